@@ -1,0 +1,180 @@
+#pragma once
+// The reader's main window: the editor with its transport buttons, sliders, face and LED bar, and
+// the reading loop that speaks the editor text sentence by sentence.
+//
+// The class is split over several files by concern:
+//   MainFormU.cpp            creation of the form and its non-visual components, message posting
+//   MainFormU_Reading.cpp    the reading loop (engine notices, spoken word, smooth scroll)
+//   MainFormU_Transport.cpp  play, pause, stop, skip, caret-move update, speed slider, Controls menu
+//   other MainFormU_*.cpp    start-up and settings, voices and faces, documents, clipboard, command line
+
+#include "DisplaySettings.h"
+#include "ui_MainFormU.h"
+
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class TTTS;
+class TpmuSentences;
+class TLQNPLanguage;
+class TLQNPVoice;
+class TAppBar;
+class TTimer;
+class QEvent;
+class QCloseEvent;
+
+// Private messages the main window posts to itself.
+constexpr int WM_USER = 1024;
+constexpr int WM_UPDATE_CONTROLS = WM_USER + 1;
+constexpr int WM_PASTE_AND_PLAY = WM_USER + 3;
+constexpr int WM_SPEAK_NEXT = WM_USER + 4;
+constexpr int WM_MINIMIZE_APP = WM_USER + 5;
+
+class TfrmMain : public QMainWindow, public Ui::TfrmMain
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // ---- Non-visual components of the form (created with the form, owned by it) ----------------
+    TTTS *TTS1 = nullptr;
+    TTimer *TimerParDelay = nullptr;     // paragraph pause, one-shot
+    TTimer *TimerAppBarDelay = nullptr;  // unhide delay of the docked bar, one-shot
+
+    // ---- Private messages ----------------------------------------------------------------------
+    // Posts Msg to this window through the event loop; its handler runs later from the loop.
+    void PostMessage(int Msg, quintptr WParam = 0, quintptr LParam = 0);
+
+    // ---- Reading loop (MainFormU_Reading.cpp) --------------------------------------------------
+    void StartSpeaking(int From, int To);
+    void TTSold1WordPositionEvent(QObject *Sender, qint64 SpeechTimeStamp, int dwByteOffset);
+    void TTS1AudioStartEvent(QObject *Sender, qint64 qTimeStamp);
+    void TTS1AudioStopEvent(QObject *Sender, qint64 qTimeStamp);
+    void WMSpeakNext();
+    void TimerParDelayTimer(QObject *Sender);
+    void CenterSpokenWord();
+    void SmoothScrollMemo(TPlusMemoU *Memo, int Target);
+
+    // ---- Transport commands (MainFormU_Transport.cpp) ------------------------------------------
+    void btnPlayClick(QObject *Sender);
+    void mnuTKPlayClick(QObject *Sender);
+    void Playfrombeginning1Click(QObject *Sender);
+    void mainPlaySelectionClick(QObject *Sender);
+    void btnPauseResumeClick(QObject *Sender);
+    void mnuTKPauseClick(QObject *Sender);
+    void btnResetClick(QObject *Sender);
+    void btnFastForwardClick(QObject *Sender);
+    void btnFastBackwardClick(QObject *Sender);
+    void PlusMemo1SelMove(QObject *Sender);
+    void WMUpdateControls(quintptr LParam);
+    void PlusMemo1MouseDown(QObject *Sender);
+    void PlusMemo1MouseUp(QObject *Sender);
+    void sclSpeedChange(QObject *Sender, int ScrollPos);
+    void lblSpeedClick(QObject *Sender);
+    static bool IsBlankSentence(const QString &Text);
+    void Controls1Click(QObject *Sender);
+
+    // ---- Start-up and shutdown, settings (MainFormU_Startup.cpp, MainFormU_Settings.cpp) --------
+    // The constructor calls Loaded() and then FormCreate(this) under the creation guard; the close
+    // event runs FormCloseQuery and then FormClose; the destructor runs FormDestroy first.
+    void Loaded();
+    void FormCreate(QObject *Sender);
+    void FormCloseQuery(QObject *Sender, bool &CanClose);
+    void FormClose(QObject *Sender, int &Action);
+    void FormDestroy(QObject *Sender);
+    void ApplyDisplaySettings();
+    void SetPanelColor(uint32_t Color);
+    void WMMinimizeApp();
+
+    // ---- Voices and faces --------------------------------------------------------------------
+
+    // ---- Documents, clipboard, command line ----------------------------------------------------
+    void WMPasteAndPlay();
+
+    // ---- Docking, tray, keyboard ---------------------------------------------------------------
+
+    // ---- Test access ---------------------------------------------------------------------------
+    // The reading state as tests and the other commands see it.
+    bool Speaking() const { return FSpeaking; }
+    bool RangeMode() const { return FRangeMode; }
+
+protected:
+    bool event(QEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void CreateComponents();   // the form's non-visual components with their form values
+    void BindEvents();         // the form's event bindings
+    void EndOfReading();       // end of reading, run by the audio-stop handler
+    void CaretMoveUpdate() { PlusMemo1SelMove(PlusMemo1); }
+    bool PlayButtonDown() const;
+    void SetSpeedButtonDown(TSpeedButton *Button, bool Down);
+
+    // ---- Smooth scroll state (the animation runs from the event loop) ---------------------------
+    class TSmoothScroll *FScroll = nullptr;
+
+public:
+    // Private state of the main window, in declaration order. Public only so that every file of
+    // the window and the tests can reach it by name; nothing outside the window writes it.
+    bool FStayOnTop = false;
+    bool FLargeButtons = false;
+    bool FAudioStopSeen = false;
+    bool FSyncingClipboardCombo = false;
+    QStringList *FHistory = nullptr;     // owned; the five recent-document names, most recent first
+    bool FHistoryChanged = false;
+    bool FStopWhilePaused = false;
+    bool FAudioStarted = false;
+    TAppBar *FAppBar = nullptr;          // owned; the desktop bar while docked
+    QString FExeDir;                     // program folder, with a trailing separator
+    QString FDocDir;                     // FExeDir + "MyReadings/"
+    QString FHomeDir;                    // equal to FDocDir
+    bool FLoading = false;
+    QString FVersion;
+    int FStartupState = 0;
+    int FHomeKind = 0;
+    QString FHomeFile;
+    QString FHomeInternet;
+    int FStateArg = 0;
+    bool FStateArgGiven = false;
+    bool FReadOnStartup = false;
+    TDisplaySettings FDisplay;
+    uint8_t FCustomPron = 0;
+    QRect FFloatBounds;                  // the floating window's bounds
+    int FDockHeight = 0;
+    bool FDocked = false;
+    QString FDocumentFilter;
+    bool FPromptSave = false;
+    bool FSettingsLoaded = false;
+    int FFaceCount = 0;
+    bool FReadDropText = false;
+    bool FNoAutoHideMsg = false;
+    int FVoiceIndex = 0;
+    int FLanguageVoiceIndex = 0;
+    int FLanguageUI = 0;
+    TLQNPLanguage *FLanguage = nullptr;  // not owned: the current voice language
+    TLQNPVoice *FVoice = nullptr;        // not owned: the current voice
+    QString FCurrentFile;
+    bool FSpeaking = false;
+    bool FFaceTalking = false;
+    QString FLastClipboardText;
+    int FSpeakStart = 0;
+    bool FAdvanceOnStop = false;
+    bool FKeepSelection = false;
+    bool FRangeMode = false;
+    int FRangeEnd = 0;
+    uint8_t FActionCode = 0;
+    bool FSuppressKeyPress = false;
+    bool FOwnClipboardCopy = false;
+    bool FFirstClipboardChange = false;
+    quintptr FNextClipboardViewer = 0;   // no clipboard viewer chain here; kept for its users
+    TpmuSentences *FSpeakCursor = nullptr;  // owned; follows the speaking
+    TpmuSentences *FNavCursor = nullptr;    // owned; navigation and button states
+};
+
+extern TfrmMain *frmMain;
