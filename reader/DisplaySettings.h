@@ -13,3 +13,19 @@ struct TDisplaySettings {
     uint32_t UrlColor = 16711680;     // $FF0000
     uint32_t SpokenWordColor = 65535; // $FFFF
 };
+<<<<<<< HEAD
+=======
+
+// Reading and writing of the display group in a section of an ini file (the reader uses
+// "FullScreen"). Only the font's colour, name and size are stored; its style is not.
+// Ini is the program's ini class (ReadInteger/ReadString/WriteInteger/WriteString).
+template <class Ini>
+void ReadDisplaySettings(Ini &ini, const QString &section, TDisplaySettings &d);
+template <class Ini>
+void WriteDisplaySettings(Ini &ini, const QString &section, const TDisplaySettings &d);
+
+// A font size read from a file that the editor cannot show is taken as the default.
+int SaneFontSize(int points);
+
+#include "DisplaySettings.inl"
+>>>>>>> acfae6a (Reader settings file record, display settings and program folder, with tests)

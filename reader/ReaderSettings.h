@@ -1,0 +1,70 @@
+#pragma once
+// The reader's settings file "lqPlus.ini": every key with its default, read in one go at
+// start-up and written in one go at exit, in the file's own key order. The main window copies
+// the values into its fields and controls in the order of its start-up steps and fills the
+// record from them again at exit.
+
+#include "DisplaySettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+struct TReaderSettings {
+    // [Program]
+    QString ProgramTitle = QStringLiteral("Loquaverse Plus 2003");
+    // [Current]
+    int LanguageUI = 0;
+    int LanguageVoice = 0;
+    int Voice = 0;
+    int ParDelay = 300;
+    int AppbarDelay = 250;
+    bool ReadDropText = true;
+    bool NoAutoHideMsg = false;
+    int ClipboardType = 0;
+    // [Display]
+    int CustomPron = 1;
+    bool TrayIcon = false;
+    uint32_t BackgroundColor = 13460499; // $CD6413
+    int DockHeight = 150;
+    bool DockHide = true;
+    bool Docked = false;
+    // [FullScreen]
+    TDisplaySettings Display;
+    bool StayOnTop = false;
+    int Height = 525;
+    int Width = 600;
+    int Top = 0;  // default: centred on the screen
+    int Left = 0;
+    bool LargeButtons = false;
+    // [Startup]
+    int HomeKind = 2;
+    QString HomeFile;
+    QString HomeInternet;
+    bool ReadOnStartup = false;
+    int State = 2;
+    int FaceCount = 0;
+    // [Files]
+    bool PromptSave = false;
+    // [History]: always five entries, most recent first
+    QStringList History = QStringList(5, QString());
+    bool HistoryChanged = false; // written at exit only when set
+};
+
+// The values the exit writes into [Program] besides the settings.
+inline const QString kReaderVersion = QStringLiteral("2003.1.10");
+inline const QString kReaderName = QStringLiteral("Loquaverse Plus 2003");
+inline const QString kReaderExtension = QStringLiteral(".lqps");
+
+// Reads every key with its default. screenWidth and screenHeight give the default window
+// position (centred). A paragraph pause of 0 or less is read as 1 ms: a timer of interval 0
+// never fires and the reading would stall at the first paragraph end.
+template <class Ini>
+TReaderSettings ReadReaderSettings(Ini &ini, int screenWidth, int screenHeight);
+
+// Writes the keys the exit writes, in their order: NoAutoHideMsg only when set, [History]
+// only when HistoryChanged; ProgramTitle never.
+template <class Ini>
+void WriteReaderSettings(Ini &ini, const TReaderSettings &s);
+
+#include "ReaderSettings.inl"
