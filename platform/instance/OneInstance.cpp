@@ -1,0 +1,343 @@
+#include "OneInstance.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+// Message: magic, version, then a 32-bit body length and the body.
+const QByteArray kMagic("LQIH\x01", 5);
+constexpr quint32 kMaxBody = 4 + 4 + TOneInstance::MaxTokenBytes
+                             + TOneInstance::MaxParams * (4 + TOneInstance::MaxParamLength * 4);
+constexpr char kAck = 0x06;
+constexpr char kRefused = 0x15;
+// A client that does not finish its message in this time is dropped.
+constexpr int kReceiveTimeoutMs = 5000;
+
+bool SafePrivateFolder(const QString &path, bool create, QString *error)
+{
+    const QByteArray p = QFile::encodeName(path);
+    if (create && ::mkdir(p.constData(), 0700) != 0 && errno != EEXIST) {
+        *error = QStringLiteral("Cannot create %1").arg(path);
+        return false;
+    }
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        *error = QStringLiteral("%1 is not a folder").arg(path);
+        return false;
+    }
+    if (st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
+        *error = QStringLiteral("%1 is not a private folder of this user").arg(path);
+        return false;
+    }
+    return true;
+}
+
+bool IsOurSocketFile(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISSOCK(st.st_mode) && st.st_uid == ::getuid();
+}
+
+bool PathExists(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+void PutU32(QByteArray &out, quint32 v)
+{
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    out.append(b, 4);
+}
+
+bool GetU32(const QByteArray &in, qsizetype &pos, quint32 *v)
+{
+    if (in.size() - pos < 4)
+        return false;
+    const auto *d = reinterpret_cast<const uchar *>(in.constData() + pos);
+    *v = (quint32(d[0]) << 24) | (quint32(d[1]) << 16) | (quint32(d[2]) << 8) | quint32(d[3]);
+    pos += 4;
+    return true;
+}
+
+bool GetUtf8(const QByteArray &in, qsizetype &pos, quint32 len, QString *out)
+{
+    if (quint64(in.size() - pos) < len)
+        return false;
+    const QByteArray bytes = in.mid(pos, len);
+    pos += len;
+    if (bytes.contains('\0'))
+        return false;
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    *out = dec(bytes);
+    return !dec.hasError();
+}
+
+} // namespace
+
+long LqPeerUid(QLocalSocket *socket)
+{
+    if (!socket)
+        return -1;
+    struct ucred cred {};
+    socklen_t len = sizeof cred;
+    const int fd = int(socket->socketDescriptor());
+    if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred)
+        return -1;
+    return long(cred.uid);
+}
+
+TOneInstance::TOneInstance(QObject *parent) : QObject(parent) {}
+
+TOneInstance::~TOneInstance()
+{
+    if (FServer)
+        FServer->close(); // removes the socket file
+}
+
+QString TOneInstance::InstanceName() const
+{
+    if (!FInstanceName.isEmpty())
+        return FInstanceName;
+    QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return name.isEmpty() ? QStringLiteral("Loquaverse") : name;
+}
+
+QString TOneInstance::SocketFolder(QString *error)
+{
+    QString dummy;
+    QString &err = error ? *error : dummy;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && SafePrivateFolder(runtime, false, &err))
+        return QDir::cleanPath(runtime);
+    // No usable runtime folder: a folder of our own that only this user can enter.
+    const QString own = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/loquaverse-%1").arg(::getuid());
+    if (SafePrivateFolder(own, true, &err))
+        return own;
+    return QString();
+}
+
+QString TOneInstance::ActivationTokenFromEnvironment()
+{
+    QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    if (token.isEmpty())
+        token = qEnvironmentVariable("DESKTOP_STARTUP_ID");
+    if (token.toUtf8().size() > MaxTokenBytes)
+        token.clear();
+    return token;
+}
+
+QByteArray TOneInstance::EncodeMessage(const QStringList &params, const QString &token)
+{
+    QByteArray body;
+    const QByteArray tok = token.toUtf8().left(MaxTokenBytes);
+    PutU32(body, quint32(tok.size()));
+    body.append(tok);
+    const int count = int(qMin<qsizetype>(params.size(), MaxParams));
+    PutU32(body, quint32(count));
+    for (int i = 0; i < count; ++i) {
+        QString p = params.at(i).left(MaxParamLength);
+        // Do not leave half of a surrogate pair at the cut.
+        if (!p.isEmpty() && p.back().isHighSurrogate())
+            p.chop(1);
+        p.remove(QChar(0));
+        const QByteArray b = p.toUtf8();
+        PutU32(body, quint32(b.size()));
+        body.append(b);
+    }
+    QByteArray msg = kMagic;
+    PutU32(msg, quint32(body.size()));
+    msg.append(body);
+    return msg;
+}
+
+bool TOneInstance::DecodeMessage(const QByteArray &body, QStringList *params, QString *token)
+{
+    qsizetype pos = 0;
+    quint32 len = 0;
+    if (!GetU32(body, pos, &len) || len > quint32(MaxTokenBytes) || !GetUtf8(body, pos, len, token))
+        return false;
+    quint32 count = 0;
+    if (!GetU32(body, pos, &count) || count > quint32(MaxParams))
+        return false;
+    QStringList out;
+    for (quint32 i = 0; i < count; ++i) {
+        QString p;
+        if (!GetU32(body, pos, &len) || len > quint32(MaxParamLength * 4) || !GetUtf8(body, pos, len, &p)
+            || p.size() > MaxParamLength)
+            return false;
+        out << p;
+    }
+    if (pos != body.size())
+        return false;
+    *params = out;
+    return true;
+}
+
+TOneInstance::TStartResult TOneInstance::Start(const QStringList &params)
+{
+    FLastError.clear();
+    const QString folder = SocketFolder(&FLastError);
+    if (folder.isEmpty())
+        return TStartResult::RunAlone;
+    FSocketPath = folder + QLatin1Char('/') + InstanceName() + QStringLiteral(".instance");
+    if (QFile::encodeName(FSocketPath).size() >= 108) { // sun_path
+        FLastError = QStringLiteral("Socket path too long: %1").arg(FSocketPath);
+        return TStartResult::RunAlone;
+    }
+
+    // The lock makes connect-or-claim one step, so two first starts at the same moment end
+    // with one instance; a lock left by a crash is taken over by QLockFile.
+    QLockFile lock(FSocketPath + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    const bool locked = lock.tryLock(HandOverTimeoutMs);
+
+    QLocalSocket socket;
+    socket.connectToServer(FSocketPath);
+    if (socket.waitForConnected(HandOverTimeoutMs)) {
+        if (locked)
+            lock.unlock();
+        return HandOver(socket, params);
+    }
+    if (!locked) {
+        FLastError = QStringLiteral("Cannot lock %1").arg(lock.fileName());
+        return TStartResult::RunAlone;
+    }
+    // Nobody answers: a socket file left there belongs to a crashed instance.
+    if (PathExists(FSocketPath)) {
+        if (!IsOurSocketFile(FSocketPath)) {
+            FLastError = QStringLiteral("%1 is not our socket").arg(FSocketPath);
+            return TStartResult::RunAlone;
+        }
+        QFile::remove(FSocketPath);
+    }
+    return Listen(FSocketPath) ? TStartResult::FirstInstance : TStartResult::RunAlone;
+}
+
+bool TOneInstance::Listen(const QString &path)
+{
+    auto *server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(path)) {
+        FLastError = server->errorString();
+        delete server;
+        return false;
+    }
+    FServer = server;
+    connect(server, &QLocalServer::newConnection, this, &TOneInstance::OnNewConnection);
+    return true;
+}
+
+TOneInstance::TStartResult TOneInstance::HandOver(QLocalSocket &socket, const QStringList &params)
+{
+    if (LqPeerUid(&socket) != long(::getuid())) {
+        FLastError = QStringLiteral("The instance socket belongs to another user");
+        return TStartResult::RunAlone;
+    }
+    socket.write(EncodeMessage(params, ActivationTokenFromEnvironment()));
+    QDeadlineTimer deadline(HandOverTimeoutMs);
+    while (socket.bytesToWrite() > 0 && !deadline.hasExpired())
+        if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
+            break;
+    while (socket.bytesAvailable() < 1 && !deadline.hasExpired()
+           && socket.state() == QLocalSocket::ConnectedState)
+        socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    char reply = 0;
+    if (socket.read(&reply, 1) == 1 && reply == kAck) {
+        socket.disconnectFromServer();
+        return TStartResult::HandedOver;
+    }
+    FLastError = QStringLiteral("The running instance did not take the parameters");
+    return TStartResult::RunAlone;
+}
+
+void TOneInstance::OnNewConnection()
+{
+    while (QLocalSocket *socket = FServer ? FServer->nextPendingConnection() : nullptr) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (LqPeerUid(socket) != long(::getuid())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // Drop a client that never finishes its message.
+        QPointer<QLocalSocket> guard(socket);
+        QTimer::singleShot(kReceiveTimeoutMs, socket, [guard] {
+            if (guard && !guard->property("lqDone").toBool()) {
+                guard->abort();
+                guard->deleteLater();
+            }
+        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        if (socket->bytesAvailable() > 0)
+            OnReadyRead(socket);
+    }
+}
+
+void TOneInstance::OnReadyRead(QLocalSocket *socket)
+{
+    if (socket->property("lqDone").toBool())
+        return;
+    auto refuse = [socket] {
+        socket->setProperty("lqDone", true);
+        socket->write(&kRefused, 1);
+        socket->flush();
+        socket->disconnectFromServer();
+    };
+    QByteArray buf = socket->property("lqBuf").toByteArray();
+    buf += socket->read(qint64(kMagic.size() + 4 + kMaxBody) - buf.size() + 1);
+    socket->setProperty("lqBuf", buf);
+
+    if (!buf.startsWith(kMagic.left(qMin(buf.size(), kMagic.size())))) {
+        refuse();
+        return;
+    }
+    if (buf.size() < kMagic.size() + 4)
+        return;
+    qsizetype pos = kMagic.size();
+    quint32 len = 0;
+    GetU32(buf, pos, &len);
+    if (len > kMaxBody || buf.size() > pos + qsizetype(len)) {
+        refuse();
+        return;
+    }
+    if (buf.size() < pos + qsizetype(len))
+        return; // wait for the rest
+    QStringList params;
+    QString token;
+    if (!DecodeMessage(buf.mid(pos), &params, &token)) {
+        refuse();
+        return;
+    }
+    // Acknowledge first: the second start must not wait for whatever the handler does.
+    socket->setProperty("lqDone", true);
+    socket->setProperty("lqBuf", QVariant());
+    socket->write(&kAck, 1);
+    socket->flush();
+    socket->disconnectFromServer();
+    QMetaObject::invokeMethod(this, [this, params, token] {
+        try {
+            emit InstanceStarted(params, token);
+        } catch (...) {
+            // A failing handler must not take the event loop down; the instance goes on.
+        }
+    }, Qt::QueuedConnection);
+}

@@ -1,0 +1,77 @@
+// TOneInstance: keeps one running instance per program file and hands the parameters of a
+// later start to it over a local socket.
+//
+// The socket lives in $XDG_RUNTIME_DIR (or, without one, in a folder of ours that only the
+// user can enter) and is named after the program file, so each edition keeps its own instance.
+// Only processes of the same user are served; the peer's user id is checked on both ends.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QLocalServer;
+class QLocalSocket;
+
+class TOneInstance : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int MaxParams = 10;
+    static constexpr int MaxParamLength = 300;
+    static constexpr int MaxTokenBytes = 1024;
+    static constexpr int HandOverTimeoutMs = 10000;
+
+    enum class TStartResult {
+        FirstInstance, // this process listens for hand-overs
+        HandedOver,    // the running instance took the parameters: end this process
+        RunAlone       // no hand-over possible: run as an ordinary instance that does not listen
+    };
+
+    explicit TOneInstance(QObject *parent = nullptr);
+    ~TOneInstance() override;
+
+    // Name the socket is called after; defaults to the program file's name.
+    void SetInstanceName(const QString &name) { FInstanceName = name; }
+    QString InstanceName() const;
+
+    // Either claims the instance or hands Params (at most MaxParams, each cut to MaxParamLength
+    // characters) and the desktop activation token to the running instance.
+    TStartResult Start(const QStringList &params);
+
+    bool IsFirstInstance() const { return FServer != nullptr; }
+    QString SocketPath() const { return FSocketPath; }
+    // Why the last Start could not claim or hand over (empty when it could).
+    QString LastError() const { return FLastError; }
+
+    // Folder for the socket: $XDG_RUNTIME_DIR when it is ours, else a private 0700 folder.
+    // Empty (with *error set) when no safe folder exists.
+    static QString SocketFolder(QString *error = nullptr);
+    // The activation token of this process's start (XDG_ACTIVATION_TOKEN or DESKTOP_STARTUP_ID).
+    static QString ActivationTokenFromEnvironment();
+
+    // Wire format, public for tests of the refusal rules.
+    static QByteArray EncodeMessage(const QStringList &params, const QString &token);
+    // Parses one whole message body; false when malformed or over a limit.
+    static bool DecodeMessage(const QByteArray &body, QStringList *params, QString *token);
+
+signals:
+    // A later start handed over its parameters; emitted from the event loop after the
+    // second process has been acknowledged.
+    void InstanceStarted(const QStringList &params, const QString &activationToken);
+
+private:
+    bool Listen(const QString &path);
+    TStartResult HandOver(QLocalSocket &socket, const QStringList &params);
+    void OnNewConnection();
+    void OnReadyRead(QLocalSocket *socket);
+
+    QString FInstanceName;
+    QString FSocketPath;
+    QString FLastError;
+    QLocalServer *FServer = nullptr;
+};
+
+// Peer user id of a connected local socket, or -1 when unknown.
+long LqPeerUid(QLocalSocket *socket);

@@ -1,0 +1,237 @@
+#include "OneInstance.h"
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#define QTRY_VERIFY_WITH_TIMEOUT_NORET(expr, timeout)                                            \
+    do {                                                                                           \
+        QDeadlineTimer d_(timeout);                                                                \
+        while (!(expr) && !d_.hasExpired())                                                        \
+            QTest::qWait(10);                                                                      \
+    } while (0)
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+class TestOneInstance : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir FRuntime;
+    QString FName;
+    int FCounter = 0;
+
+    QString NextName() { return QStringLiteral("LqProbe%1").arg(++FCounter); }
+
+    static QString RunProbe(const QString &name, const QStringList &args, int stayMs = 0,
+                            const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(LQ_INSTANCE_PROBE), QStringList{name, QString::number(stayMs)} + args);
+        // Keep this process's event loop running: it may be the instance the probe talks to.
+        QTRY_VERIFY_WITH_TIMEOUT_NORET(p.state() == QProcess::NotRunning, 20000);
+        if (p.state() != QProcess::NotRunning)
+            return QStringLiteral("timeout");
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(FRuntime.isValid());
+        ::chmod(QFile::encodeName(FRuntime.path()).constData(), 0700);
+        // A private runtime folder: no hand-over to or from anything else on this machine.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(FRuntime.path()));
+    }
+
+    void handOverToRunningInstance_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("text and document") << QStringList{"/TEXT=Hello there", "/home/u/a b.txt"}
+                                           << QStringList{"/TEXT=Hello there", "/home/u/a b.txt"};
+        QTest::newRow("no arguments") << QStringList{} << QStringList{};
+        QStringList twelve;
+        for (int i = 0; i < 12; ++i)
+            twelve << QString::number(i);
+        QTest::newRow("twelve arguments") << twelve << twelve.mid(0, 10);
+        QTest::newRow("long argument cut")
+            << QStringList{QString(400, QLatin1Char('x'))} << QStringList{QString(300, QLatin1Char('x'))};
+        QTest::newRow("non-latin") << QStringList{QString::fromUtf8("/TEXT=Ça va, 東京")}
+                                   << QStringList{QString::fromUtf8("/TEXT=Ça va, 東京")};
+    }
+
+    void handOverToRunningInstance()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, expected);
+        TOneInstance first;
+        first.SetInstanceName(NextName());
+        QCOMPARE(first.Start({}), TOneInstance::TStartResult::FirstInstance);
+        QVERIFY(first.SocketPath().startsWith(FRuntime.path() + '/'));
+        QSignalSpy spy(&first, &TOneInstance::InstanceStarted);
+
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("token-42"));
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(LQ_INSTANCE_PROBE), QStringList{first.InstanceName(), "0"} + args);
+        QVERIFY(spy.wait(10000));
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(second.readAllStandardOutput()).trimmed(), QStringLiteral("handed"));
+        QCOMPARE(spy.at(0).at(0).toStringList(), expected);
+        QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("token-42"));
+    }
+
+    // Each program file keeps its own instance.
+    void instancesAreNamedAfterTheProgram()
+    {
+        TOneInstance plus, basic;
+        plus.SetInstanceName(NextName());
+        basic.SetInstanceName(NextName());
+        QCOMPARE(plus.Start({}), TOneInstance::TStartResult::FirstInstance);
+        QCOMPARE(basic.Start({}), TOneInstance::TStartResult::FirstInstance);
+        QVERIFY(plus.SocketPath() != basic.SocketPath());
+    }
+
+    void malformedMessagesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        auto withBody = [](const QByteArray &body) {
+            QByteArray m("LQIH\x01", 5);
+            const quint32 n = quint32(body.size());
+            m.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
+            return m + body;
+        };
+        auto u32 = [](quint32 n) {
+            return QByteArray() + char(n >> 24) + char(n >> 16) + char(n >> 8) + char(n);
+        };
+        QTest::newRow("garbage") << QByteArray("hello, anybody there?\n");
+        QTest::newRow("huge length") << (QByteArray("LQIH\x01", 5) + u32(0x7fffffff));
+        QTest::newRow("eleven params") << withBody(u32(0) + u32(11) + QByteArray(11, '\0').replace('\0', "\0\0\0\0"));
+        QTest::newRow("param too long")
+            << withBody(u32(0) + u32(1) + u32(301) + QByteArray(301, 'a'));
+        QTest::newRow("param past end") << withBody(u32(0) + u32(1) + u32(50) + QByteArray("abc"));
+        QTest::newRow("trailing bytes") << withBody(u32(0) + u32(0) + QByteArray("x"));
+        QTest::newRow("bad utf-8") << withBody(u32(0) + u32(1) + u32(2) + QByteArray("\xC3\x28", 2));
+        QTest::newRow("nul inside") << withBody(u32(0) + u32(1) + u32(3) + QByteArray("a\0b", 3));
+    }
+
+    void malformedMessagesAreRefused()
+    {
+        QFETCH(QByteArray, raw);
+        TOneInstance first;
+        first.SetInstanceName(NextName());
+        QCOMPARE(first.Start({}), TOneInstance::TStartResult::FirstInstance);
+        QSignalSpy spy(&first, &TOneInstance::InstanceStarted);
+
+        QLocalSocket client;
+        client.connectToServer(first.SocketPath());
+        QVERIFY(client.waitForConnected(2000));
+        client.write(raw);
+        client.flush();
+        QTRY_VERIFY_WITH_TIMEOUT(client.bytesAvailable() > 0 || client.state() != QLocalSocket::ConnectedState, 5000);
+        const QByteArray reply = client.readAll();
+        QVERIFY(!reply.contains('\x06'));
+        QCOMPARE(spy.size(), 0);
+
+        // The instance goes on serving well-formed hand-overs.
+        QCOMPARE(RunProbe(first.InstanceName(), {"/CLIP"}), QStringLiteral("handed"));
+        QTRY_COMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toStringList(), QStringList{"/CLIP"});
+    }
+
+    // A socket file left by a crash is replaced; anything that is not our socket is left alone.
+    void staleSocketIsReplaced()
+    {
+        const QString name = NextName();
+        const QString path = FRuntime.path() + '/' + name + ".instance";
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        qstrncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof addr.sun_path);
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+        ::close(fd); // bound, never listened: a dead socket file
+
+        TOneInstance first;
+        first.SetInstanceName(name);
+        QCOMPARE(first.Start({}), TOneInstance::TStartResult::FirstInstance);
+        QCOMPARE(RunProbe(name, {"x"}), QStringLiteral("handed"));
+    }
+
+    void foreignFileIsNotRemoved()
+    {
+        const QString name = NextName();
+        const QString path = FRuntime.path() + '/' + name + ".instance";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+        f.close();
+        TOneInstance one;
+        one.SetInstanceName(name);
+        QCOMPARE(one.Start({}), TOneInstance::TStartResult::RunAlone);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("keep me"));
+    }
+
+    // Several first starts at the same moment end with exactly one instance.
+    void simultaneousFirstStarts()
+    {
+        const QString name = NextName();
+        QList<QProcess *> procs;
+        for (int i = 0; i < 4; ++i) {
+            auto *p = new QProcess(this);
+            p->start(QStringLiteral(LQ_INSTANCE_PROBE), QStringList{name, "2500", QString::number(i)});
+            procs << p;
+        }
+        int firsts = 0, handed = 0, got = 0;
+        for (QProcess *p : procs) {
+            QVERIFY(p->waitForFinished(20000));
+            const QString out = QString::fromUtf8(p->readAllStandardOutput());
+            firsts += out.startsWith("first");
+            handed += out.startsWith("handed");
+            got += int(out.count(QStringLiteral("\ngot ")));
+            delete p;
+        }
+        QCOMPARE(firsts, 1);
+        QCOMPARE(handed, 3);
+        QCOMPARE(got, 3);
+    }
+
+    // Without a runtime folder the socket goes into a folder only this user can enter.
+    void privateFolderWithoutRuntimeDir()
+    {
+        QTemporaryDir tmp;
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        QString error;
+        const QString folder = TOneInstance::SocketFolder(&error);
+        // A runtime folder that others can enter is not used either.
+        ::chmod(QFile::encodeName(tmp.path()).constData(), 0755);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(tmp.path()));
+        const QString folder2 = TOneInstance::SocketFolder(&error);
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        if (oldTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTmp);
+
+        QCOMPARE(folder, QDir::cleanPath(tmp.path()) + QStringLiteral("/loquaverse-%1").arg(::getuid()));
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+        QCOMPARE(folder2, folder);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOneInstance)
+#include "tst_oneinstance.moc"
