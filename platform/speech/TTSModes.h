@@ -17,7 +17,15 @@ struct TTSModeInfo {
     QString MfgName;       // maker name
     QString EngineVoice;   // espeak voice identifier, e.g. "gmw/en"
     QString Variant;       // espeak variant name ("" for the voice's own)
+    int NaturalPitch = 0;  // base pitch in hertz the mode speaks with by itself (0: unknown)
 };
+
+// The identifier of a mode: QUuid::createUuidV5 with the namespace below and the name
+// "espeak-ng:" + espeak voice identifier, followed by "+" + variant when there is one
+// (for example "espeak-ng:gmw/en" and "espeak-ng:gmw/en+f2").
+QUuid TTSModeGuid(const QString &engineVoice, const QString &variant);
+// Upper-case text form with braces, as files hold it: {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
+QString TTSModeGuidText(const QUuid &id);
 
 class ITTSEnum {
 public:
