@@ -1,0 +1,204 @@
+#include "HtmlPrepass.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+bool StartsWithCI(const QString &s, qsizetype at, QLatin1String what)
+{
+    return s.size() - at >= what.size() && QStringView(s).mid(at, what.size()).compare(what, Qt::CaseInsensitive) == 0;
+}
+
+bool IsSpace(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\f'); }
+
+// Attributes of a tag from just after its name up to its ">" (quotes respected).
+// Returns the position after the ">" (or the end of the text).
+qsizetype ReadAttributes(const QString &s, qsizetype i, QList<QPair<QString, QString>> &attrs)
+{
+    const qsizetype n = s.size();
+    while (i < n) {
+        while (i < n && (IsSpace(s[i]) || s[i] == QLatin1Char('/')))
+            ++i;
+        if (i >= n)
+            break;
+        if (s[i] == QLatin1Char('>'))
+            return i + 1;
+        qsizetype start = i;
+        while (i < n && !IsSpace(s[i]) && s[i] != QLatin1Char('=') && s[i] != QLatin1Char('>'))
+            ++i;
+        QString name = s.mid(start, i - start);
+        while (i < n && IsSpace(s[i]))
+            ++i;
+        QString value;
+        if (i < n && s[i] == QLatin1Char('=')) {
+            ++i;
+            while (i < n && IsSpace(s[i]))
+                ++i;
+            if (i < n && (s[i] == QLatin1Char('"') || s[i] == QLatin1Char('\''))) {
+                const QChar q = s[i++];
+                start = i;
+                while (i < n && s[i] != q)
+                    ++i;
+                value = s.mid(start, i - start);
+                if (i < n)
+                    ++i;
+            } else {
+                start = i;
+                while (i < n && !IsSpace(s[i]) && s[i] != QLatin1Char('>'))
+                    ++i;
+                value = s.mid(start, i - start);
+            }
+        }
+        if (!name.isEmpty())
+            attrs.append({name, value});
+    }
+    return n;
+}
+
+QString Attr(const QList<QPair<QString, QString>> &attrs, QLatin1String name)
+{
+    for (const auto &a : attrs)
+        if (a.first.compare(name, Qt::CaseInsensitive) == 0)
+            return a.second;
+    return QString();
+}
+
+// "name=value" words of an include comment; quotes around a value are dropped.
+QStringList IncludeParams(const QString &s)
+{
+    QStringList out;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n) {
+        while (i < n && IsSpace(s[i]))
+            ++i;
+        if (i >= n)
+            break;
+        QString word;
+        while (i < n && !IsSpace(s[i])) {
+            if (s[i] == QLatin1Char('"') || s[i] == QLatin1Char('\'')) {
+                const QChar q = s[i++];
+                while (i < n && s[i] != q)
+                    word.append(s[i++]);
+                if (i < n)
+                    ++i;
+            } else {
+                word.append(s[i++]);
+            }
+        }
+        out.append(word);
+    }
+    return out;
+}
+
+void ParseRefresh(const QString &content, THtmlPrepassResult &r)
+{
+    QString c = content.trimmed();
+    qsizetype i = 0;
+    while (i < c.size() && c[i].isDigit())
+        ++i;
+    bool ok = false;
+    int delay = c.left(i).toInt(&ok);
+    if (!ok)
+        delay = 0;
+    QString url;
+    qsizetype semi = c.indexOf(QLatin1Char(';'), i);
+    if (semi < 0)
+        semi = c.indexOf(QLatin1Char(','), i);
+    if (semi >= 0) {
+        QString rest = c.mid(semi + 1).trimmed();
+        if (StartsWithCI(rest, 0, QLatin1String("url"))) {
+            rest = rest.mid(3).trimmed();
+            if (rest.startsWith(QLatin1Char('=')))
+                rest = rest.mid(1).trimmed();
+        }
+        if (rest.size() >= 2 && (rest.front() == QLatin1Char('"') || rest.front() == QLatin1Char('\''))
+            && rest.back() == rest.front())
+            rest = rest.mid(1, rest.size() - 2);
+        url = rest;
+    }
+    r.HasRefresh = true;
+    r.RefreshDelay = std::max(1, delay);
+    r.RefreshURL = url;
+}
+
+} // namespace
+
+THtmlPrepassResult HtmlPrepass(const QString &Page, const THtmlPrepassEvents &Events)
+{
+    THtmlPrepassResult r;
+    QString s = Page;
+    qsizetype i = 0;
+    qsizetype noIncludesBefore = 0; // inside inserted text no include comment is expanded
+    while (i < s.size()) {
+        i = s.indexOf(QLatin1Char('<'), i);
+        if (i < 0)
+            break;
+        if (StartsWithCI(s, i, QLatin1String("<!--"))) {
+            qsizetype end = s.indexOf(QLatin1String("-->"), i + 4);
+            const qsizetype stop = end < 0 ? s.size() : end + 3;
+            if (i + 4 < s.size() && s[i + 4] == QLatin1Char('#') && i >= noIncludesBefore) {
+                const QString body = s.mid(i + 5, (end < 0 ? s.size() : end) - (i + 5));
+                qsizetype k = 0;
+                while (k < body.size() && !IsSpace(body[k]))
+                    ++k;
+                const QString command = body.left(k);
+                const QStringList params = IncludeParams(body.mid(k));
+                QString inserted;
+                if (Events.Include)
+                    inserted = HtmlDecodePageBytes(Events.Include(command, params));
+                s.replace(i, stop - i, inserted);
+                noIncludesBefore = i + inserted.size();
+                continue; // META tags inside the inserted text are still reported
+            }
+            i = stop;
+            continue;
+        }
+        if (StartsWithCI(s, i, QLatin1String("<meta"))
+            && (i + 5 >= s.size() || IsSpace(s[i + 5]) || s[i + 5] == QLatin1Char('>') || s[i + 5] == QLatin1Char('/'))) {
+            QList<QPair<QString, QString>> attrs;
+            const qsizetype next = ReadAttributes(s, i + 5, attrs);
+            const QString httpEq = Attr(attrs, QLatin1String("http-equiv"));
+            const QString name = Attr(attrs, QLatin1String("name"));
+            const QString content = Attr(attrs, QLatin1String("content"));
+            if (Events.Meta)
+                Events.Meta(httpEq, name, content);
+            if (httpEq.compare(QLatin1String("refresh"), Qt::CaseInsensitive) == 0)
+                ParseRefresh(content, r);
+            i = next;
+            continue;
+        }
+        for (QLatin1String raw : {QLatin1String("script"), QLatin1String("style")}) {
+            if (StartsWithCI(s, i + 1, raw)) {
+                const qsizetype close = s.indexOf(QLatin1String("</") + raw, i + 1, Qt::CaseInsensitive);
+                i = close < 0 ? s.size() - 1 : close;
+                break;
+            }
+        }
+        ++i;
+    }
+    r.Html = s;
+    return r;
+}
+
+QString HtmlDecodePageBytes(const QByteArray &Bytes)
+{
+    QByteArray b = Bytes;
+    if (b.startsWith("\xEF\xBB\xBF"))
+        b = b.mid(3);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(b);
+    if (!utf8.hasError())
+        return text;
+    static const char16_t cp1252[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    text.clear();
+    text.reserve(b.size());
+    for (char ch : std::as_const(b)) {
+        const uchar c = uchar(ch);
+        text.append(c >= 0x80 && c < 0xA0 ? QChar(cp1252[c - 0x80]) : QChar(c));
+    }
+    return text;
+}

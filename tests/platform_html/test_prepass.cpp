@@ -1,0 +1,87 @@
+// The pass over a page's text: META tags, include comments and META refresh.
+#include <QtTest>
+#include "HtmlPrepass.h"
+
+class TestPrepass : public QObject {
+    Q_OBJECT
+private slots:
+    void metaTags();
+    void includes();
+    void refresh_data();
+    void refresh();
+    void decoding();
+};
+
+void TestPrepass::metaTags()
+{
+    QStringList seen;
+    THtmlPrepassEvents ev;
+    ev.Meta = [&](const QString &h, const QString &n, const QString &c) { seen << h + "|" + n + "|" + c; };
+    const auto r = HtmlPrepass(
+        "<html><head><META WIDTH=600 height='400'><meta name=\"author\" content=\"Us &amp; co\">"
+        "<!-- <meta name=hidden> --><script>var s='<meta name=script>';</script>"
+        "<meta http-equiv=Refresh content=\"3; URL=next.html\"/></head><body>x</body></html>",
+        ev);
+    QCOMPARE(seen, QStringList({"||", "|author|Us &amp; co", "Refresh||3; URL=next.html"}));
+    QVERIFY(r.HasRefresh);
+    QCOMPARE(r.RefreshDelay, 3);
+    QCOMPARE(r.RefreshURL, QString("next.html"));
+}
+
+void TestPrepass::includes()
+{
+    QStringList calls;
+    QStringList metas;
+    THtmlPrepassEvents ev;
+    ev.Meta = [&](const QString &, const QString &n, const QString &) { metas << n; };
+    ev.Include = [&](const QString &cmd, const QStringList &params) -> QByteArray {
+        calls << cmd + "(" + params.join(",") + ")";
+        if (cmd == "Include")
+            return "<b>in</b><!--#Date--><meta name=inner>";
+        if (cmd == "Date")
+            return "Monday";
+        return QByteArray();
+    };
+    const auto r = HtmlPrepass("a<!--#Include FILE=\"menu.inc\" x='1 2'-->b<!--#Date-->c<!--#Unknown-->d<!-- plain -->", ev);
+    QCOMPARE(calls, QStringList({"Include(FILE=menu.inc,x=1 2)", "Date()", "Unknown()"}));
+    // The inserted text keeps its own include comment unexpanded, but its META tags are reported.
+    QCOMPARE(r.Html, QString("a<b>in</b><!--#Date--><meta name=inner>bMondaycd<!-- plain -->"));
+    QCOMPARE(metas, QStringList({"inner"}));
+    QVERIFY(!r.HasRefresh);
+    // An include comment without its end runs to the end of the page.
+    calls.clear();
+    const auto open = HtmlPrepass("x<!--#Date", ev);
+    QCOMPARE(open.Html, QString("xMonday"));
+}
+
+void TestPrepass::refresh_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("zero is one") << "0;url=a.html" << 1 << "a.html";
+    QTest::newRow("blanks") << " 5 ; URL = 'b c.html' " << 5 << "b c.html";
+    QTest::newRow("no target") << "7" << 7 << "";
+    QTest::newRow("garbage") << "soon" << 1 << "";
+}
+
+void TestPrepass::refresh()
+{
+    QFETCH(QString, content);
+    QFETCH(int, delay);
+    QFETCH(QString, url);
+    const auto r = HtmlPrepass("<meta http-equiv=\"refresh\" content=\"" + content + "\">", {});
+    QVERIFY(r.HasRefresh);
+    QCOMPARE(r.RefreshDelay, delay);
+    QCOMPARE(r.RefreshURL, url);
+}
+
+void TestPrepass::decoding()
+{
+    QCOMPARE(HtmlDecodePageBytes("caf\xC3\xA9"), QString::fromUtf8("café"));
+    QCOMPARE(HtmlDecodePageBytes("caf\xE9 \x80"), QString::fromUtf8("café €"));
+    QCOMPARE(HtmlDecodePageBytes("\xEF\xBB\xBFok"), QString("ok"));
+}
+
+QTEST_APPLESS_MAIN(TestPrepass)
+#include "test_prepass.moc"
