@@ -13,8 +13,6 @@ struct TDisplaySettings {
     uint32_t UrlColor = 16711680;     // $FF0000
     uint32_t SpokenWordColor = 65535; // $FFFF
 };
-<<<<<<< HEAD
-=======
 
 // Reading and writing of the display group in a section of an ini file (the reader uses
 // "FullScreen"). Only the font's colour, name and size are stored; its style is not.
@@ -28,4 +26,3 @@ void WriteDisplaySettings(Ini &ini, const QString &section, const TDisplaySettin
 int SaneFontSize(int points);
 
 #include "DisplaySettings.inl"
->>>>>>> acfae6a (Reader settings file record, display settings and program folder, with tests)
