@@ -102,6 +102,7 @@ struct SynthContext {
     qint64 startPos;           // queue position of the first sample of this synthesis
     qint64 produced = 0;
     qint64 lastMarker = 0;
+    int lastWord = -1;         // code point index of the last word reported
 };
 SynthContext *gSynth = nullptr; // touched only on the espeak thread
 QByteArray gVoice;              // voice currently selected in espeak (espeak thread)
@@ -120,8 +121,10 @@ int SynthCallback(short *wav, int count, espeak_EVENT *events)
         if (e->type != espeakEVENT_WORD || e->text_position <= 0)
             continue;
         const size_t cp = size_t(e->text_position - 1);
-        if (cp >= c->utf16Of.size())
+        // espeak may report one word several times (for example around a clause boundary).
+        if (cp >= c->utf16Of.size() || int(cp) <= c->lastWord)
             continue;
+        c->lastWord = int(cp);
         qint64 pos = c->startPos + qint64(e->audio_position) * st->rate / 1000;
         pos = std::max(pos, c->lastMarker);
         c->lastMarker = pos;
