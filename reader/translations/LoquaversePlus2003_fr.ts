@@ -1,0 +1,242 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="fr_FR" sourcelanguage="en">
+<context>
+    <name>TfrmMain</name>
+    <message>
+        <source>Loquaverse Plus 2003</source>
+        <translation>Loquaverse Plus 2003</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lire</translation>
+    </message>
+    <message>
+        <source>Play from the caret</source>
+        <translation>Lire à partir du curseur</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Pause or resume</source>
+        <translation>Mettre en pause ou reprendre</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêt</translation>
+    </message>
+    <message>
+        <source>Stop reading</source>
+        <translation>Arrêter la lecture</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Suivante</translation>
+    </message>
+    <message>
+        <source>Next sentence</source>
+        <translation>Phrase suivante</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Précédente</translation>
+    </message>
+    <message>
+        <source>Previous sentence</source>
+        <translation>Phrase précédente</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>Sélection</translation>
+    </message>
+    <message>
+        <source>Read the selection</source>
+        <translation>Lire la sélection</translation>
+    </message>
+    <message>
+        <source>ClipPlay</source>
+        <translation>Coller-lire</translation>
+    </message>
+    <message>
+        <source>Paste the clipboard text and read it</source>
+        <translation>Coller le texte du presse-papiers et le lire</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Début</translation>
+    </message>
+    <message>
+        <source>Read from the beginning</source>
+        <translation>Lire depuis le début</translation>
+    </message>
+    <message>
+        <source>Dock</source>
+        <translation>Ancrer</translation>
+    </message>
+    <message>
+        <source>Dock as a bar at top</source>
+        <translation>Ancrer en barre en haut de l'écran</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Vitesse</translation>
+    </message>
+    <message>
+        <source>Click here to reset speed</source>
+        <translation>Cliquez ici pour rétablir la vitesse</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>Taille du texte</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Police</translation>
+    </message>
+    <message>
+        <source>AT&amp;&amp;T</source>
+        <translation>AT&amp;&amp;T</translation>
+    </message>
+    <message>
+        <source>Natural Voices</source>
+        <translation>Natural Voices</translation>
+    </message>
+    <message>
+        <source>QFrame#panFace { background: black; }</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Please do not click on face</source>
+        <translation>Merci de ne pas cliquer sur le visage</translation>
+    </message>
+    <message>
+        <source>Previous voice</source>
+        <translation>Voix précédente</translation>
+    </message>
+    <message>
+        <source>Next voice</source>
+        <translation>Voix suivante</translation>
+    </message>
+    <message>
+        <source>Un Dock</source>
+        <translation>Libérer</translation>
+    </message>
+    <message>
+        <source>Return to floating window</source>
+        <translation>Revenir à la fenêtre flottante</translation>
+    </message>
+    <message>
+        <source>Expand</source>
+        <translation>Agrandir</translation>
+    </message>
+    <message>
+        <source>Expand or contract vertically</source>
+        <translation>Agrandir ou réduire en hauteur</translation>
+    </message>
+    <message>
+        <source>Auto-hide</source>
+        <translation>Masquage auto</translation>
+    </message>
+    <message>
+        <source>Contract</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Save changes before closing?</source>
+        <translation>Enregistrer les modifications avant de fermer ?</translation>
+    </message>
+    <message>
+        <source>Click on icon to show Loquaverse.</source>
+        <translation>Cliquez sur l'icône pour afficher Loquaverse.</translation>
+    </message>
+    <message>
+        <source>Right-click on icon to control Loquaverse.</source>
+        <translation>Cliquez avec le bouton droit sur l'icône pour piloter Loquaverse.</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Édition</translation>
+    </message>
+    <message>
+        <source>&amp;Controls</source>
+        <translation>&amp;Commandes</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>&amp;Play    [Ctrl-Space]</source>
+        <translation>&amp;Lire    [Ctrl-Espace]</translation>
+    </message>
+    <message>
+        <source>P&amp;ause [Ctrl-Space]</source>
+        <translation>P&amp;ause [Ctrl-Espace]</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Arrêt</translation>
+    </message>
+    <message>
+        <source>Paste and Pla&amp;y</source>
+        <translation>Coller et l&amp;ire</translation>
+    </message>
+    <message>
+        <source>Play from &amp;beginning</source>
+        <translation>Lire depuis le &amp;début</translation>
+    </message>
+    <message>
+        <source>Pla&amp;y selection</source>
+        <translation>Lire la &amp;sélection</translation>
+    </message>
+    <message>
+        <source>&amp;Fast forward</source>
+        <translation>Phrase &amp;suivante</translation>
+    </message>
+    <message>
+        <source>Fast back&amp;ward</source>
+        <translation>Phrase &amp;précédente</translation>
+    </message>
+    <message>
+        <source>&amp;Dock</source>
+        <translation>&amp;Ancrer</translation>
+    </message>
+    <message>
+        <source>Ctrl+Alt+D</source>
+        <translation>Ctrl+Alt+D</translation>
+    </message>
+    <message>
+        <source>&amp;Upgrading to PLUS version</source>
+        <translation>&amp;Passer à la version PLUS</translation>
+    </message>
+    <message>
+        <source>Voice not installed</source>
+        <translation>Voix non installée</translation>
+    </message>
+    <message>
+        <source>Voice error</source>
+        <translation>Erreur de voix</translation>
+    </message>
+    <message>
+        <source>Error loading </source>
+        <translation>Erreur de chargement de </translation>
+    </message>
+    <message>
+        <source>Search string not found</source>
+        <translation>Texte recherché introuvable</translation>
+    </message>
+    <message>
+        <source>Right click for options</source>
+        <translation>Clic droit pour les options</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>Fichiers texte (*.txt);;Tous les fichiers (*)</translation>
+    </message>
+</context>
+</TS>
