@@ -1,0 +1,152 @@
+#pragma once
+// The editor's document model: the text with positions in which every paragraph end counts as
+// two characters (CR at the paragraph's end, LF one after), paragraph access, the highlighting
+// with its change points, background formatting in short steps, and the registry of navigators.
+// Free of widgets: it works on a QTextDocument that a TPlusMemoU shows, or on its own.
+
+#include "PlusHighlight.h"
+#include "PlusMemoTypes.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+class QTextDocument;
+class TPlusNavigatorU;
+
+// What a navigator tells of its paragraph.
+struct TPlusParRecord {
+    QString Text;       // the paragraph's characters; the character after them reads as 0
+    int Length = 0;     // paragraph end excluded
+    int Start = 0;      // position of its first character
+};
+
+class TPlusDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit TPlusDocument(QObject *parent = nullptr);
+    // Works on doc, which must outlive this model.
+    explicit TPlusDocument(QTextDocument *doc, QObject *parent = nullptr);
+    ~TPlusDocument() override;
+
+    QTextDocument *Document() const { return FDoc; }
+
+    // Text. Line breaks of any kind (CR LF, LF, CR, U+2029) start a new paragraph.
+    void SetText(const QString &text);
+    QString GetText() const;            // paragraph ends as CR LF
+    QStringList GetLines() const;
+    void SetLines(const QStringList &lines);
+
+    // Positions (paragraph ends count two).
+    int TextLength() const;
+    int ParCount() const;
+    int ParStart(int par) const;        // par is clamped to the paragraphs
+    int ParLength(int par) const;
+    QString ParText(int par) const;
+    TPlusParRecord ParRecord(int par) const;
+    int ClampPos(int pos) const { return pos < 0 ? 0 : (pos > TextLength() ? TextLength() : pos); }
+    // Paragraph and offset of a (clamped) position; the offset may be Length (CR) or Length + 1 (LF).
+    void PosToPar(int pos, int &par, int &offset) const;
+    int ParOfPos(int pos) const;
+    // Qt's document position of a position; CR and LF map to the paragraph's end.
+    int ToDocPos(int pos) const;
+    int FromDocPos(int docPos) const;
+    QChar CharAt(int pos) const;        // 13 at a paragraph end, 10 one after, 0 at the text end
+    // count characters from pos, CR LF at paragraph ends; nothing for count <= 0.
+    QString CopyText(int pos, int count) const;
+    void AppendText(int pos, int count, QString &out) const;
+    // First paragraph of the block of non-empty paragraphs that holds par (walking back over
+    // non-empty predecessors).
+    int BlockStartPar(int par) const;
+
+    // Display lines (wrapped lines counted): the showing editor tells them; without one every
+    // paragraph is one line.
+    int DisplayLineOf(int pos) const;
+    std::function<int(int)> DisplayLineProvider;
+
+    // Highlighting.
+    void SetSeparators(const QString &chars);
+    QString GetSeparators() const { return FSeparators.Get(); }
+    const TPlusSeparators &Separators() const { return FSeparators; }
+    TPlusKeywordList &Keywords() { return FKeywords; }
+    TUrlHighlighterU &UrlHighlighter() { return FUrl; }
+    void SetStartStopKeys(const std::vector<TPlusStartStopKey> &keys);
+    const std::vector<TPlusStartStopKey> &StartStopKeys() const { return FStartStop; }
+    // Renews the highlighting of the whole text (keywords, addresses and key pairs changed).
+    void ReApplyKeywords();
+
+    // Runs and change points of a formatted paragraph; empty for one not yet formatted.
+    const TPlusRuns &Runs(int par) const;
+    const std::vector<TPlusChangePoint> &ChangePoints(int par) const;
+    // The run covering pos, or none.
+    const TPlusRun *RunAt(int pos, int *runStart = nullptr) const;
+
+    // Background formatting: paragraphs before FirstUnformattedPar() carry valid highlighting.
+    int FirstUnformattedPar() const;
+    // One step: formats at least one paragraph (when any is left), then more until budgetMs has
+    // passed. Runs also while updates are locked. True while paragraphs remain.
+    bool BackgroundFormat(int budgetMs = 25);
+    void FormatAll();
+    // Formatting on its own through the event loop (a zero timer), on by default.
+    void SetAutoFormat(bool on);
+    bool AutoFormat() const { return FAutoFormat; }
+
+    // Update lock: while locked the automatic formatting pauses (explicit steps still run).
+    void BeginUpdate();
+    void EndUpdate();
+    bool UpdatesLocked() const { return FUpdateLock > 0; }
+
+    // Counters that grow with each change of the text, or of the highlighting.
+    quint64 TextRevision() const { return FTextRevision; }
+    quint64 StyleRevision() const { return FStyleRevision; }
+    // Lowest paragraph whose highlighting changed after revision rev (of StyleRevision);
+    // 0 when that is no longer known, ParCount() when nothing changed.
+    int StyleChangedFrom(quint64 rev) const;
+
+    // Show highlighting in the document's layout (set by the editor widget).
+    void SetDisplayFormats(bool on) { FDisplayFormats = on; }
+
+    // Navigators register themselves; they are detached when the model goes.
+    void RegisterNavigator(TPlusNavigatorU *nav);
+    void UnregisterNavigator(TPlusNavigatorU *nav);
+
+signals:
+    // Paragraphs [fromPar, toPar] got new highlighting.
+    void HighlightChanged(int fromPar, int toPar);
+    void FormattingDone();
+
+private:
+    void Init();
+    void OnContentsChange(int from, int removed, int added);
+    void ScheduleFormat();
+    void FormatPar(QTextBlock block, int par);
+    void InvalidateCaches();
+    QTextBlock Block(int par) const;
+
+    QTextDocument *FDoc = nullptr;
+    bool FOwnDoc = false;
+    TPlusSeparators FSeparators;
+    TPlusKeywordList FKeywords;
+    TUrlHighlighterU FUrl;
+    std::vector<TPlusStartStopKey> FStartStop;
+    int FFirstUnformatted = 0;
+    quint32 FGeneration = 1;       // grows when the highlighting rules change
+    int FUpdateLock = 0;
+    bool FAutoFormat = true;
+    bool FDisplayFormats = false;
+    QTimer FTimer;
+    quint64 FTextRevision = 0;
+    quint64 FStyleRevision = 0;
+    std::vector<std::pair<quint64, int>> FStyleLog;   // recent (revision, paragraph)
+    mutable int FLastPar = 0;
+    mutable quint64 FBlockStartRev = ~0ull;
+    mutable std::vector<int> FBlockStart;
+    mutable int FTextPar = -1;
+    mutable quint64 FTextParRev = ~0ull;
+    mutable QString FTextParCache;
+    std::vector<TPlusNavigatorU *> FNavigators;
+};

@@ -1,0 +1,408 @@
+#include "PlusMemoU.h"
+#include "PlusNavigatorU.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QUrl>
+
+TPlusMemoU::TPlusMemoU(QWidget *parent) : QTextEdit(parent)
+{
+    setAcceptRichText(false);
+    FModel = new TPlusDocument(document(), this);
+    FModel->SetDisplayFormats(true);
+    FModel->DisplayLineProvider = [this](int pos) { return GetDisplayLine(pos); };
+    viewport()->setMouseTracking(true);
+    const QPalette pal = QApplication::palette(this);
+    FSelBack = pal.color(QPalette::Active, QPalette::Highlight);
+    FSelText = pal.color(QPalette::Active, QPalette::HighlightedText);
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        try {
+            emit OnChange();
+        } catch (...) {
+        }
+    });
+    auto selMoved = [this] {
+        try {
+            const QTextCursor c = textCursor();
+            const int s = FModel->FromDocPos(c.position());
+            const int l = FModel->FromDocPos(c.anchor()) - s;
+            if (s == FLastSelStart && l == FLastSelLength)
+                return;
+            FLastSelStart = s;
+            FLastSelLength = l;
+            emit OnSelMove();
+        } catch (...) {
+        }
+    };
+    connect(this, &QTextEdit::cursorPositionChanged, this, selMoved);
+    connect(this, &QTextEdit::selectionChanged, this, selMoved);
+}
+
+TPlusMemoU::~TPlusMemoU()
+{
+    // The model detaches its navigators; delete it while the document still exists.
+    FModel->DisplayLineProvider = nullptr;
+    delete FModel;
+    FModel = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+void TPlusMemoU::SetText(const QString &text) { FModel->SetText(text); }
+QString TPlusMemoU::GetText() const { return FModel->GetText(); }
+QStringList TPlusMemoU::GetLines() const { return FModel->GetLines(); }
+void TPlusMemoU::SetLines(const QStringList &lines) { FModel->SetLines(lines); }
+int TPlusMemoU::GetTextLen() const { return FModel->TextLength(); }
+bool TPlusMemoU::GetModified() const { return document()->isModified(); }
+void TPlusMemoU::SetModified(bool on) { document()->setModified(on); }
+
+// ---------------------------------------------------------------------------------------------
+// Selection
+
+void TPlusMemoU::ApplyCursorNoScroll(const QTextCursor &c)
+{
+    // QTextEdit scrolls the cursor into view when it is set; the reader scrolls by itself.
+    const int h = horizontalScrollBar()->value();
+    const int v = verticalScrollBar()->value();
+    setTextCursor(c);
+    horizontalScrollBar()->setValue(h);
+    verticalScrollBar()->setValue(v);
+}
+
+int TPlusMemoU::GetSelStart() const { return FModel->FromDocPos(textCursor().position()); }
+
+void TPlusMemoU::SetSelStart(int pos)
+{
+    QTextCursor c(document());
+    c.setPosition(FModel->ToDocPos(pos));
+    ApplyCursorNoScroll(c);
+}
+
+int TPlusMemoU::GetSelLength() const
+{
+    const QTextCursor c = textCursor();
+    return FModel->FromDocPos(c.anchor()) - FModel->FromDocPos(c.position());
+}
+
+void TPlusMemoU::SetSelLength(int length)
+{
+    const int caret = GetSelStart();
+    const int other = FModel->ClampPos(caret + length);
+    QTextCursor c(document());
+    c.setPosition(FModel->ToDocPos(other));
+    c.setPosition(FModel->ToDocPos(caret), QTextCursor::KeepAnchor);
+    ApplyCursorNoScroll(c);
+}
+
+QString TPlusMemoU::GetSelText() const
+{
+    const int s = GetSelStart();
+    const int l = GetSelLength();
+    const int from = l < 0 ? s + l : s;
+    return FModel->CopyText(from, std::abs(l));
+}
+
+void TPlusMemoU::SetSelTextBuf(const QString &text)
+{
+    QTextCursor c = textCursor();
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    c.insertText(t);
+    ApplyCursorNoScroll(c);
+}
+
+void TPlusMemoU::ScrollInView() { ensureCursorVisible(); }
+
+QString TPlusMemoU::GetWordAtCaret() const
+{
+    int par, off;
+    FModel->PosToPar(GetSelStart(), par, off);
+    const QString t = FModel->ParText(par);
+    off = std::min(off, int(t.size()));
+    const TPlusSeparators &seps = FModel->Separators();
+    int e = off;
+    while (e < t.size() && !seps.Contains(t[e]))
+        ++e;
+    int s = off;
+    while (s > 0 && !seps.Contains(t[s - 1]))
+        --s;
+    return t.mid(s, e - s);
+}
+
+bool TPlusMemoU::FindText(const QString &text, bool down, bool wholeWord, bool matchCase)
+{
+    if (text.isEmpty())
+        return false;
+    QTextDocument::FindFlags flags;
+    if (!down)
+        flags |= QTextDocument::FindBackward;
+    if (wholeWord)
+        flags |= QTextDocument::FindWholeWords;
+    if (matchCase)
+        flags |= QTextDocument::FindCaseSensitively;
+    QTextCursor from(document());
+    from.setPosition(textCursor().position());
+    const QTextCursor hit = document()->find(text, from, flags);
+    if (hit.isNull())
+        return false;
+    const int s = FModel->FromDocPos(hit.selectionStart());
+    const int e = FModel->FromDocPos(hit.selectionEnd());
+    if (down) {
+        SetSelStart(e);
+        SetSelLength(s - e);
+    } else {
+        SetSelStart(s);
+        SetSelLength(e - s);
+    }
+    return true;
+}
+
+QString TPlusMemoU::CopyTextAt(const TPlusNavigatorU &nav, int count) const
+{
+    return FModel->CopyText(nav.GetPos(), count);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Look
+
+void TPlusMemoU::ApplySelColors()
+{
+    QPalette pal = palette();
+    const QPalette app = QApplication::palette(this);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        if (FOptions & pmoWindowsSelColors) {
+            pal.setColor(group, QPalette::Highlight, FSelBack);
+            pal.setColor(group, QPalette::HighlightedText, FSelText);
+        } else {
+            pal.setColor(group, QPalette::Highlight, app.color(QPalette::Active, QPalette::Highlight));
+            pal.setColor(group, QPalette::HighlightedText,
+                         app.color(QPalette::Active, QPalette::HighlightedText));
+        }
+    }
+    setPalette(pal);
+}
+
+void TPlusMemoU::SetSelBackColor(const QColor &c)
+{
+    FSelBack = c;
+    ApplySelColors();
+}
+
+void TPlusMemoU::SetSelTextColor(const QColor &c)
+{
+    FSelText = c;
+    ApplySelColors();
+}
+
+void TPlusMemoU::SetOptions(TPlusMemoOptions options)
+{
+    FOptions = options;
+    ApplySelColors();
+}
+
+void TPlusMemoU::SetFontColor(const QColor &c)
+{
+    QPalette pal = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Text, c);
+    setPalette(pal);
+}
+
+QColor TPlusMemoU::GetFontColor() const { return palette().color(QPalette::Active, QPalette::Text); }
+
+void TPlusMemoU::SetBackColor(const QColor &c)
+{
+    QPalette pal = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Base, c);
+    setPalette(pal);
+}
+
+QColor TPlusMemoU::GetBackColor() const { return palette().color(QPalette::Active, QPalette::Base); }
+
+void TPlusMemoU::SetDisplayOnly(bool on)
+{
+    setReadOnly(on);
+    // Read-only text keeps its selection visible and selectable by code.
+    if (on)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    else
+        setTextInteractionFlags(Qt::TextEditorInteraction);
+}
+
+void TPlusMemoU::SetWordWrap(bool on) { setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap); }
+
+// ---------------------------------------------------------------------------------------------
+// Display lines and origin
+
+int TPlusMemoU::LineHeight() const
+{
+    const QTextBlock b = document()->firstBlock();
+    document()->documentLayout()->blockBoundingRect(b);
+    if (const QTextLayout *lay = b.layout(); lay && lay->lineCount() > 0)
+        return std::max(1, qRound(lay->lineAt(0).height()));
+    return std::max(1, fontMetrics().height());
+}
+
+// Display lines are counted in line heights from the top of the text, so that a line number
+// times LineHeight is its vertical origin.
+int TPlusMemoU::GetDisplayLineCount() const
+{
+    const qreal margin = document()->documentMargin();
+    const qreal h = document()->documentLayout()->documentSize().height() - 2 * margin;
+    return std::max(1, int(std::lround(h / LineHeight())));
+}
+
+int TPlusMemoU::GetDisplayLine(int pos) const
+{
+    int par, off;
+    FModel->PosToPar(pos, par, off);
+    const QTextBlock b = document()->findBlockByNumber(par);
+    const QRectF r = document()->documentLayout()->blockBoundingRect(b);
+    qreal y = r.top();
+    if (const QTextLayout *lay = b.layout(); lay && lay->lineCount() > 0) {
+        QTextLine tl = lay->lineForTextPosition(std::min(off, b.length() - 1));
+        if (!tl.isValid())
+            tl = lay->lineAt(lay->lineCount() - 1);
+        y += tl.y() + tl.height() / 2;
+    } else {
+        y += LineHeight() / 2.0;
+    }
+    return std::max(0, int((y - document()->documentMargin()) / LineHeight()));
+}
+
+int TPlusMemoU::GetTopOrigin() const { return verticalScrollBar()->value(); }
+
+void TPlusMemoU::SetTopOrigin(int y) { verticalScrollBar()->setValue(y); }
+
+int TPlusMemoU::ClientHeight() const { return viewport()->height(); }
+
+void TPlusMemoU::RepaintNow() { viewport()->repaint(); }
+
+// ---------------------------------------------------------------------------------------------
+// Highlighting
+
+void TPlusMemoU::ReApplyKeywords()
+{
+    FModel->ReApplyKeywords();
+    viewport()->update();
+}
+
+void TPlusMemoU::BeginUpdate()
+{
+    if (FUpdateLock++ == 0)
+        viewport()->setUpdatesEnabled(false);
+    FModel->BeginUpdate();
+}
+
+void TPlusMemoU::EndUpdate()
+{
+    if (FUpdateLock == 0)
+        return;
+    FModel->EndUpdate();
+    if (--FUpdateLock == 0) {
+        viewport()->setUpdatesEnabled(true);
+        viewport()->update();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse: token clicks and cursors
+
+int TPlusMemoU::PosAtPoint(const QPoint &viewportPoint, bool *onText) const
+{
+    const QPointF docPoint(viewportPoint.x() + horizontalScrollBar()->value(),
+                           viewportPoint.y() + verticalScrollBar()->value());
+    const int hit = document()->documentLayout()->hitTest(docPoint, Qt::ExactHit);
+    if (onText)
+        *onText = hit >= 0;
+    if (hit < 0)
+        return -1;
+    return FModel->FromDocPos(hit);
+}
+
+void TPlusMemoU::ClickToken(int pos)
+{
+    int start = 0;
+    const TPlusRun *run = FModel->RunAt(pos, &start);
+    if (!run)
+        return;
+    const int context = run->Record.ContextValue();
+    if (context == 0)
+        return;
+    const int stop = start + run->Length;
+    emit OnContext(context, start, stop);
+    const TUrlHighlighterU &url = FModel->UrlHighlighter();
+    if (url.Launch && (context == urlWebContext || context == urlEmailContext)) {
+        QString address = FModel->CopyText(start, run->Length);
+        if (context == urlWebContext && address.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+            address.prepend(QLatin1String("http://"));
+        if (context == urlEmailContext && !address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+            address.prepend(QLatin1String("mailto:"));
+        const QUrl u(address, QUrl::StrictMode);
+        if (u.isValid())
+            QDesktopServices::openUrl(u);
+    }
+}
+
+void TPlusMemoU::mousePressEvent(QMouseEvent *e)
+{
+    try {
+        FPressPos = PosAtPoint(e->position().toPoint());
+        QTextEdit::mousePressEvent(e);
+        if (e->button() == Qt::RightButton && FPressPos >= 0)
+            ClickToken(FPressPos);
+    } catch (...) {
+    }
+}
+
+void TPlusMemoU::mouseReleaseEvent(QMouseEvent *e)
+{
+    try {
+        QTextEdit::mouseReleaseEvent(e);
+        const int pos = PosAtPoint(e->position().toPoint());
+        if (e->button() == Qt::LeftButton && pos >= 0 && pos == FPressPos)
+            ClickToken(pos);
+        FPressPos = -1;
+    } catch (...) {
+    }
+}
+
+void TPlusMemoU::mouseMoveEvent(QMouseEvent *e)
+{
+    try {
+        QTextEdit::mouseMoveEvent(e);
+        const int pos = PosAtPoint(e->position().toPoint());
+        const TPlusRun *run = pos >= 0 ? FModel->RunAt(pos) : nullptr;
+        if (run && run->Cursor > 0)
+            viewport()->setCursor(Qt::CursorShape(run->Cursor - 1));
+        else
+            viewport()->setCursor(isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor);
+    } catch (...) {
+    }
+}
+
+void TPlusMemoU::focusInEvent(QFocusEvent *e)
+{
+    try {
+        QTextEdit::focusInEvent(e);
+    } catch (...) {
+    }
+}
+
+void TPlusMemoU::focusOutEvent(QFocusEvent *e)
+{
+    try {
+        QTextEdit::focusOutEvent(e);
+    } catch (...) {
+    }
+}

@@ -1,0 +1,214 @@
+// The editor widget: selection by code (signed length, no scrolling), colours, display lines,
+// vertical origin, find and the word at the caret.
+
+#include "PlusMemoU.h"
+#include "PlusNavigatorU.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestMemo : public QObject {
+    Q_OBJECT
+private slots:
+    void selection_data();
+    void selection();
+    void selectionByCodeDoesNotScroll();
+    void selColorsHoldWhenInactive();
+    void displayLinesAndOrigin();
+    void displayOnly();
+    void findText();
+    void wordAtCaret_data();
+    void wordAtCaret();
+    void navigatorsAfterMemoGoes();
+    void contextClick();
+
+private:
+    static QString LongText(int lines)
+    {
+        QStringList l;
+        for (int i = 0; i < lines; ++i)
+            l << QString("Line number %1 of the text.").arg(i);
+        return l.join("\r\n");
+    }
+};
+
+void TestMemo::selection_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("expectLength");
+    QTest::addColumn<QString>("selText");
+    // "abc" CR LF "defg"
+    QTest::newRow("forward") << 1 << 2 << 2 << QString("bc");
+    QTest::newRow("across end") << 2 << 4 << 4 << QString("c\r\nd");
+    QTest::newRow("backward onto LF") << 7 << -3 << -4 << QString("\r\nde");
+    QTest::newRow("clamped") << 8 << 50 << 1 << QString("g");
+    QTest::newRow("clamped back") << 2 << -9 << -2 << QString("ab");
+}
+
+void TestMemo::selection()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(int, expectLength);
+    QFETCH(QString, selText);
+    TPlusMemoU memo;
+    memo.SetText("abc\r\ndefg");
+    QCOMPARE(memo.GetTextLen(), 9);
+    memo.SetSelStart(start);
+    QCOMPARE(memo.GetSelStart(), start);
+    QCOMPARE(memo.GetSelLength(), 0);
+    memo.SetSelLength(length);
+    QCOMPARE(memo.GetSelStart(), start);
+    // An end between CR and LF takes the whole paragraph end.
+    QCOMPARE(memo.GetSelLength(), expectLength);
+    QCOMPARE(memo.GetSelText(), selText);
+}
+
+void TestMemo::selectionByCodeDoesNotScroll()
+{
+    TPlusMemoU memo;
+    memo.resize(300, 200);
+    memo.show();
+    memo.SetText(LongText(400));
+    QCOMPARE(memo.GetTopOrigin(), 0);
+    QSignalSpy moved(&memo, &TPlusMemoU::OnSelMove);
+    const int far = memo.GetTextLen() - 10;
+    memo.SetSelStart(far);
+    memo.SetSelLength(4);
+    QCOMPARE(memo.GetTopOrigin(), 0);
+    QCOMPARE(memo.GetSelStart(), far);
+    QVERIFY(moved.count() >= 1);
+    memo.ScrollInView();
+    QVERIFY(memo.GetTopOrigin() > 0);
+}
+
+void TestMemo::selColorsHoldWhenInactive()
+{
+    TPlusMemoU memo;
+    memo.SetSelBackColor(QColor(255, 255, 0));
+    memo.SetSelTextColor(QColor(0, 0, 0));
+    memo.SetOptions(memo.GetOptions() | pmoWindowsSelColors);
+    for (auto g : {QPalette::Active, QPalette::Inactive}) {
+        QCOMPARE(memo.palette().color(g, QPalette::Highlight), QColor(255, 255, 0));
+        QCOMPARE(memo.palette().color(g, QPalette::HighlightedText), QColor(0, 0, 0));
+    }
+    memo.SetOptions(memo.GetOptions() & ~pmoWindowsSelColors);
+    QVERIFY(memo.palette().color(QPalette::Inactive, QPalette::Highlight) != QColor(255, 255, 0));
+    memo.SetFontColor(Qt::red);
+    QCOMPARE(memo.GetFontColor(), QColor(Qt::red));
+}
+
+void TestMemo::displayLinesAndOrigin()
+{
+    TPlusMemoU memo;
+    memo.resize(260, 200);
+    memo.show();
+    memo.SetText(LongText(100) + "\r\n" + QString("word ").repeated(60));
+    const int h = memo.LineHeight();
+    QVERIFY(h > 0);
+    const int lines = memo.GetDisplayLineCount();
+    QVERIFY2(lines > 101, qPrintable(QString::number(lines)));   // the last paragraph wraps
+    QCOMPARE(memo.GetDisplayLine(0), 0);
+    TPlusNavigatorU nav(&memo);
+    nav.SetPos(memo.Model()->ParStart(50));
+    QCOMPARE(nav.GetDisplayLine(), memo.GetDisplayLine(nav.GetPos()));
+    QCOMPARE(nav.GetDisplayLine(), 50);
+    QCOMPARE(memo.GetDisplayLine(memo.GetTextLen()), lines - 1);
+    memo.SetTopOrigin(20 * h);
+    QCOMPARE(memo.GetTopOrigin(), 20 * h);
+    memo.RepaintNow();
+    memo.SetTopOrigin(-5);
+    QCOMPARE(memo.GetTopOrigin(), 0);
+}
+
+void TestMemo::displayOnly()
+{
+    TPlusMemoU memo;
+    memo.SetText("abc");
+    memo.SetDisplayOnly(true);
+    QVERIFY(memo.GetDisplayOnly());
+    memo.SetSelStart(1);
+    memo.SetSelLength(1);
+    QCOMPARE(memo.GetSelText(), QString("b"));
+    QTest::keyClick(memo.viewport(), Qt::Key_X);
+    QCOMPARE(memo.GetText(), QString("abc"));
+    memo.SetDisplayOnly(false);
+    QVERIFY(!memo.GetDisplayOnly());
+}
+
+void TestMemo::findText()
+{
+    TPlusMemoU memo;
+    memo.SetText("one two\r\nTwo twofold two");
+    memo.SetSelStart(0);
+    QVERIFY(memo.FindText("two", true, false, true));
+    QCOMPARE(memo.GetSelStart(), 7);
+    QCOMPARE(memo.GetSelLength(), -3);
+    QVERIFY(memo.FindText("two", true, true, true));   // whole word: skips "twofold"
+    QCOMPARE(memo.GetSelStart(), 24);
+    QVERIFY(!memo.FindText("two", true, true, true));
+    QVERIFY(memo.FindText("TWO", false, true, false));
+    QCOMPARE(memo.GetSelStart(), 21);
+    QCOMPARE(memo.GetSelLength(), 3);
+}
+
+void TestMemo::wordAtCaret_data()
+{
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("word");
+    // "hello big-world" CR LF "x"
+    QTest::newRow("inside") << 2 << QString("hello");
+    QTest::newRow("start") << 0 << QString("hello");
+    QTest::newRow("between") << 5 << QString("hello");
+    QTest::newRow("after separator") << 6 << QString("big");
+    QTest::newRow("hyphen") << 9 << QString("big");
+    QTest::newRow("last") << 15 << QString("world");
+}
+
+void TestMemo::wordAtCaret()
+{
+    QFETCH(int, caret);
+    QFETCH(QString, word);
+    TPlusMemoU memo;
+    memo.SetSeparators(" #*,-./:;=[]_{}");
+    memo.SetText("hello big-world\r\nx");
+    memo.SetSelStart(caret);
+    QCOMPARE(memo.GetWordAtCaret(), word);
+}
+
+void TestMemo::navigatorsAfterMemoGoes()
+{
+    auto *memo = new TPlusMemoU;
+    memo->SetText("text");
+    TPlusNavigatorU nav(memo);
+    nav.SetPos(2);
+    delete memo;
+    QCOMPARE(nav.GetPos(), 0);
+    QVERIFY(!nav.ForwardToStyleChange());
+}
+
+void TestMemo::contextClick()
+{
+    TPlusMemoU memo;
+    memo.UrlHighlighter().Launch = false;
+    memo.resize(400, 200);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    memo.SetStartStopKeys({TPlusStartStopKey{"[", "]", QColor(Qt::blue), QColor(), int(Qt::PointingHandCursor) + 1, 1, 0}});
+    memo.SetText("open [doc.txt] now");
+    memo.Model()->FormatAll();
+    QSignalSpy ctx(&memo, &TPlusMemoU::OnContext);
+    QTextCursor c(memo.document());
+    c.setPosition(8);
+    const QPoint p = memo.cursorRect(c).center();
+    QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, p);
+    QCOMPARE(ctx.count(), 1);
+    QCOMPARE(ctx[0][0].toInt(), 1);
+    QCOMPARE(ctx[0][1].toInt(), 5);
+    QCOMPARE(ctx[0][2].toInt(), 14);
+}
+
+QTEST_MAIN(TestMemo)
+#include "tst_memo.moc"
