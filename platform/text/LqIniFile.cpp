@@ -342,8 +342,10 @@ bool TLqIniFile::TryUpdateFile(QString *error)
         return fail(QStringLiteral("The settings have no file name."));
     if (m_unreadable)
         return fail(QStringLiteral("%1 could not be read and is not overwritten.").arg(m_fileName));
+    // Unbuffered: a short write (disk full, size limit) shows in the write's result; through
+    // the buffer it would be lost and the cut file committed.
     QSaveFile f(m_fileName);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(QStringLiteral("Cannot write %1: %2").arg(m_fileName, f.errorString()));
     const QByteArray bytes = LqText::Encode8Bit(Text());
     if (f.write(bytes) != bytes.size()) {

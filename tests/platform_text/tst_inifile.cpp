@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -200,6 +202,24 @@ void TestIniFile::failedSaveKeepsOldFile()
     QVERIFY(error.contains("none.ini"));
     QVERIFY(ini.IsModified());
     QVERIFY_THROWS_EXCEPTION(EIniFileError, ini.UpdateFile());
+
+    // A write cut short (disk full, file-size limit) leaves the old file whole.
+    const QString existing = dir.filePath("old.ini");
+    writeAll(existing, "[Old]\nK=1\n");
+    TLqIniFile big(existing);
+    big.WriteString("Old", "Long", QString(5000, u'x'));
+    rlimit oldLimit;
+    getrlimit(RLIMIT_FSIZE, &oldLimit);
+    rlimit small = oldLimit;
+    small.rlim_cur = 1000;
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = big.TryUpdateFile();
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    signal(SIGXFSZ, oldHandler);
+    QVERIFY(!saved);
+    QCOMPARE(readAll(existing), QByteArray("[Old]\nK=1\n"));
+    QVERIFY(big.IsModified());
 }
 
 void TestIniFile::unreadableFileNotOverwritten()
