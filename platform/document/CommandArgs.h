@@ -1,0 +1,23 @@
+#pragma once
+// The reader's command-line arguments: switches, text and document names.
+//
+// Kinds: 1 "/FILE=" document, 2 "/STATE=" window state, 3 "/ACTION=" end of reading,
+// 4 "/CLIP" (exactly), 5 "/TEXT=" text, 0 anything else (the whole argument names a document).
+
+#include <QString>
+#include <QStringList>
+
+struct TCommandArg {
+    int Kind = 0;
+    QString Value;
+};
+
+TCommandArg ParseCommandArg(const QString &Arg);
+// Code of an upper-cased "/STATE=" value: '1', '2', '3' as first character give 0, 1, 2; else 4.
+int StateArgToCode(const QString &Value);
+// Code of an upper-cased "/ACTION=" value: "CLOSE" 1, "MINIMIZE" 2, else 0.
+int ActionArgToCode(const QString &Value);
+
+// Document names of a second start made absolute against WorkingDir, so the running instance
+// (which has another working folder) opens the same files. Other arguments stay as they are.
+QStringList AbsoluteDocumentArgs(const QStringList &Args, const QString &WorkingDir);

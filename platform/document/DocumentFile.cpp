@@ -1,0 +1,82 @@
+#include "DocumentFile.h"
+
+#include "TextCodec8.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace LqDocument {
+
+namespace {
+
+QByteArray ReadBytes(const QString &fileName, bool *cutAtNul)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EDocumentError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    if (file.size() > MaxDocumentBytes)
+        throw EDocumentError(QStringLiteral("Cannot open file \"%1\". The file is too large.").arg(fileName));
+    // Read to the end rather than trusting the size (files in /proc report 0).
+    QByteArray bytes;
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(1 << 20);
+        if (chunk.isEmpty() && file.error() != QFileDevice::NoError)
+            throw EDocumentError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+        if (bytes.size() > MaxDocumentBytes)
+            throw EDocumentError(QStringLiteral("Cannot open file \"%1\". The file is too large.").arg(fileName));
+    }
+    const qsizetype nul = bytes.indexOf('\0');
+    if (cutAtNul)
+        *cutAtNul = nul >= 0;
+    if (nul >= 0)
+        bytes.truncate(nul);
+    return bytes;
+}
+
+} // namespace
+
+TDocumentText ReadDocument(const QString &fileName)
+{
+    TDocumentText result;
+    result.Text = LqText::Decode8Bit(ReadBytes(fileName, &result.CutAtNul));
+    return result;
+}
+
+QStringList ReadDocumentLines(const QString &fileName, bool *cutAtNul)
+{
+    return LqText::SplitLines(LqText::Decode8Bit(ReadBytes(fileName, cutAtNul)));
+}
+
+QString WithCrLf(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 32);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            out += QStringLiteral("\r\n");
+        } else if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            out += QStringLiteral("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void WriteDocument(const QString &fileName, const QString &text)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EDocumentError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    const QByteArray bytes = LqText::Encode8Bit(WithCrLf(text));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw EDocumentError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+} // namespace LqDocument

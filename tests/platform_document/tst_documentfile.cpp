@@ -1,0 +1,109 @@
+#include "DocumentFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace LqDocument;
+
+class TestDocumentFile : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir FDir;
+
+    QString Write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = FDir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return QString();
+        f.write(bytes);
+        return path;
+    }
+    static QByteArray Bytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+private slots:
+    void read_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("utf-8") << QByteArray("caf\xC3\xA9\r\nna\xC3\xAFve") << QString::fromUtf8("café\r\nnaïve") << false;
+        QTest::newRow("utf-8 bom dropped") << QByteArray("\xEF\xBB\xBFHi") << "Hi" << false;
+        QTest::newRow("windows-1252") << QByteArray("caf\xE9 \x93q\x94 \x80") << QString::fromUtf8("café “q” €") << false;
+        QTest::newRow("zero byte ends the text") << QByteArray("before\0after", 12) << "before" << true;
+        QTest::newRow("empty") << QByteArray() << "" << false;
+    }
+    void read()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        const TDocumentText doc = ReadDocument(Write(QStringLiteral("r.txt"), bytes));
+        QCOMPARE(doc.Text, text);
+        QCOMPARE(doc.CutAtNul, cut);
+    }
+
+    void readLines()
+    {
+        bool cut = true;
+        const QStringList lines = ReadDocumentLines(Write("l.txt", "one\r\ntwo\rthree\nfour\n"), &cut);
+        QCOMPARE(lines, (QStringList{"one", "two", "three", "four"}));
+        QVERIFY(!cut);
+        ReadDocumentLines(Write("l0.txt", QByteArray("one\ntw\0o", 8)), &cut);
+        QVERIFY(cut);
+    }
+
+    void missingFileThrows()
+    {
+        QVERIFY_THROWS_EXCEPTION(EDocumentError, ReadDocument(FDir.filePath("nope.txt")));
+        QVERIFY_THROWS_EXCEPTION(EDocumentError, ReadDocument(FDir.path())); // a folder
+    }
+
+    void writeRoundTrip()
+    {
+        const QString path = FDir.filePath("w.lqps");
+        const QString text = QString::fromUtf8("Ça\nva\r\n\u2029東京 ok");
+        WriteDocument(path, text);
+        QCOMPARE(Bytes(path), QByteArray("\xC3\x87" "a\r\nva\r\n\r\n\xE6\x9D\xB1\xE4\xBA\xAC ok"));
+        QCOMPARE(ReadDocument(path).Text, QString::fromUtf8("Ça\r\nva\r\n\r\n東京 ok"));
+    }
+
+    // A save that cannot complete (here: the file size limit is hit half-way) leaves the old
+    // file as it was and reports the failure.
+    void failedWriteKeepsOldFile()
+    {
+        const QString path = FDir.filePath("keep.txt");
+        WriteDocument(path, "old text");
+        struct rlimit old {};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 4096;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool threw = false;
+        try {
+            WriteDocument(path, QString(100000, QLatin1Char('n')));
+        } catch (const EDocumentError &) {
+            threw = true;
+        }
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY(threw);
+        QCOMPARE(Bytes(path), QByteArray("old text"));
+    }
+
+    void writeIntoMissingFolderThrows()
+    {
+        QVERIFY_THROWS_EXCEPTION(EDocumentError, WriteDocument(FDir.filePath("no/such/dir/x.txt"), "x"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocumentFile)
+#include "tst_documentfile.moc"
