@@ -1,0 +1,501 @@
+#include "pmUSentences.h"
+
+#include "LQNPLang.h"
+#include "PlusDocument.h"
+#include "PlusMemoU.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+inline bool IsAsciiLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+// Scheme and "//" of a web address, which are not spoken; an address that begins with "www."
+// is spoken whole.
+int SpokenPrefixLength(const QString &address)
+{
+    for (const char *p : {"https://", "http://", "ftp://"}) {
+        const QLatin1String prefix(p);
+        if (address.startsWith(prefix, Qt::CaseInsensitive))
+            return int(prefix.size());
+    }
+    return 0;
+}
+
+} // namespace
+
+TpmuSentences::TpmuSentences(TPlusMemoU *editor) : TpmuSentences(editor ? editor->Model() : nullptr) {}
+
+TpmuSentences::TpmuSentences(TPlusDocument *doc) : Start(doc), Stop(doc), FDoc(doc)
+{
+    SetTerminators(QStringLiteral("!.?"));
+}
+
+TpmuSentences::~TpmuSentences() = default;
+
+void TpmuSentences::SetTerminators(const QString &chars)
+{
+    Terminators.reset();
+    for (QChar c : chars)
+        if (c.unicode() < 256)
+            Terminators.set(c.unicode());
+}
+
+int TpmuSentences::Length() const { return Start.Document() ? Start.Document()->TextLength() : 0; }
+
+bool TpmuSentences::InFollowers(QChar c) const
+{
+    const char16_t u = c.unicode();
+    return u == 0 || u == ' ' || (u < 256 && Terminators.test(u));
+}
+
+bool TpmuSentences::InWordStop(QChar c) const
+{
+    const char16_t u = c.unicode();
+    if (u == 0 || u == 1 || u == 9 || u == 10 || u == 13 || u == ' ')
+        return true;
+    TPlusDocument *doc = Start.Document();
+    return doc && doc->Separators().Contains(c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sentence bounds
+
+bool TpmuSentences::ScanToTerminator(TPlusNavigatorU &n) const
+{
+    TPlusDocument *doc = n.Document();
+    if (!doc)
+        return false;
+    const int par = n.GetParNumber();
+    const int off = n.GetParOffset();
+    const QString text = doc->ParText(par);
+    const int start = doc->ParStart(par);
+    const int len = int(text.size());
+    const QChar *p = text.constData();
+    for (int i = off; i < len; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u < 256 && Terminators.test(u)) {
+            n.SetPos(start + i);
+            return true;
+        }
+    }
+    n.SetPos(start + len);
+    return false;
+}
+
+int TpmuSentences::AbbreviationIndex(const QString &par, int fullStop) const
+{
+    if (Abbreviations.isEmpty())
+        return -1;
+    int s = fullStop;
+    while (s > 0 && IsAsciiLetter(par[s - 1]))
+        --s;
+    const QString word = par.mid(s, fullStop - s);
+    for (int i = 0; i < Abbreviations.size(); ++i)
+        if (Abbreviations[i] == word)
+            return i;
+    return -1;
+}
+
+// Whether the terminator under the navigator lies in a highlighted run: the run that holds its
+// character (where a run ends right before it, the run that begins there). Its paragraph is
+// formatted first, so that the bounds do not depend on how far background formatting has come.
+bool TpmuSentences::TerminatorHighlighted(TPlusNavigatorU &n) const
+{
+    TPlusDocument *doc = n.Document();
+    const int par = n.GetParNumber();
+    while (par >= doc->FirstUnformattedPar() && doc->BackgroundFormat(25)) {
+    }
+    n.SkipStyleChanges();
+    return n.GetStyleRecord().Highlighted();
+}
+
+bool TpmuSentences::FindSentenceEnd(TPlusNavigatorU &n, int s, int m) const
+{
+    TPlusDocument *doc = n.Document();
+    if (!doc)
+        return false;
+    const int L = doc->TextLength();
+    bool found = false;
+    while (n.GetPos() < m && !found) {
+        if (ScanToTerminator(n)) {
+            const int t = n.GetPos();
+            const int par = n.GetParNumber();
+            const QString text = doc->ParText(par);
+            const int off = n.GetParOffset();
+            bool end = true;
+            if (t - s < MinLength) {
+                end = false;
+            } else {
+                const QChar after = off + 1 < text.size() ? text[off + 1] : QChar(0);
+                if (!InFollowers(after))
+                    end = false;
+                else if (SkipHighlighted && TerminatorHighlighted(n))
+                    end = false;
+                else if (text[off] == QLatin1Char('.') && AbbreviationIndex(text, off) >= 0)
+                    end = false;
+            }
+            found = end;
+            n.SetPos(t + 1);
+        } else {
+            const int e = n.GetPos();
+            if (e >= L) {
+                found = true;
+            } else {
+                const int next = n.GetParNumber() + 1;
+                const int nlen = doc->ParLength(next);
+                if (nlen == 0) {
+                    found = true;
+                } else if (nlen > MinLength) {
+                    const QChar first = doc->ParText(next)[0];
+                    if (first.unicode() >= 'A' && first.unicode() <= 'Z')
+                        found = true;
+                }
+                n.SetPos(e + 2);
+            }
+        }
+    }
+    return found && n.GetPos() <= m;
+}
+
+void TpmuSentences::CheckCache()
+{
+    TPlusDocument *doc = Start.Document();
+    if (!doc) {
+        FChains.clear();
+        return;
+    }
+    if (FCacheTextRev != doc->TextRevision() || FCacheTerminators != Terminators
+        || FCacheMinLength != MinLength || FCacheAbbreviations != Abbreviations
+        || FCacheSkipHighlighted != SkipHighlighted) {
+        FChains.clear();
+        FCacheTextRev = doc->TextRevision();
+        FCacheStyleRev = doc->StyleRevision();
+        FCacheTerminators = Terminators;
+        FCacheMinLength = MinLength;
+        FCacheAbbreviations = Abbreviations;
+        FCacheSkipHighlighted = SkipHighlighted;
+        return;
+    }
+    if (FCacheStyleRev != doc->StyleRevision()) {
+        // Highlighting changed from some paragraph on: starts found by scanning only earlier
+        // paragraphs stay good.
+        const int low = doc->StyleChangedFrom(FCacheStyleRev);
+        for (Chain &c : FChains) {
+            auto keep = std::find_if(c.Starts.begin() + 1, c.Starts.end(),
+                                     [&](int pos) { return doc->ParOfPos(pos) >= low; });
+            if (keep != c.Starts.end()) {
+                c.Starts.erase(keep, c.Starts.end());
+                c.Exhausted = false;
+            }
+        }
+        FCacheStyleRev = doc->StyleRevision();
+    }
+}
+
+// The sentence chain of a block: each start is where the sentence end found from the previous
+// start left the scan. The start of target is the last one not after it.
+int TpmuSentences::CachedStart(int blockStart, int target)
+{
+    CheckCache();
+    Chain *chain = nullptr;
+    for (Chain &c : FChains)
+        if (c.BlockStart == blockStart)
+            chain = &c;
+    if (!chain) {
+        if (FChains.size() >= 8) {
+            auto oldest = std::min_element(FChains.begin(), FChains.end(),
+                                           [](const Chain &a, const Chain &b) { return a.Used < b.Used; });
+            FChains.erase(oldest);
+        }
+        FChains.push_back(Chain{blockStart, {blockStart}, false, 0});
+        chain = &FChains.back();
+    }
+    chain->Used = ++FUseClock;
+    if (!chain->Exhausted && chain->Starts.back() <= target) {
+        TPlusNavigatorU n(Start.Document());
+        const int L = Length();
+        while (chain->Starts.back() <= target) {
+            const int s = chain->Starts.back();
+            n.SetPos(s);
+            if (!FindSentenceEnd(n, s, L) || n.GetPos() <= s) {
+                chain->Exhausted = true;
+                break;
+            }
+            chain->Starts.push_back(n.GetPos());
+        }
+    }
+    auto it = std::upper_bound(chain->Starts.begin(), chain->Starts.end(), target);
+    return *(it - 1);
+}
+
+int TpmuSentences::LocateStart(int target)
+{
+    TPlusDocument *doc = Start.Document();
+    const int blockPar = doc->BlockStartPar(doc->ParOfPos(target));
+    const int blockStart = doc->ParStart(blockPar);
+    if (UseSentenceCache)
+        return CachedStart(blockStart, target);
+    TPlusNavigatorU n(doc);
+    n.SetPos(blockStart);
+    int s = blockStart;
+    while (true) {
+        s = n.GetPos();
+        if (!FindSentenceEnd(n, s, target))
+            break;
+    }
+    return s;
+}
+
+void TpmuSentences::Locate(bool findStart, bool findStop)
+{
+    TPlusDocument *doc = Start.Document();
+    if (!doc || !Collapsed())
+        return;
+    const int L = doc->TextLength();
+    if (findStart) {
+        int target = Start.GetPos();
+        // At the text's end the cursor stands on the last sentence, not after it.
+        if (target >= L && L > 0)
+            target = L - 1;
+        Start.SetPos(LocateStart(target));
+        while (Start.GetPos() < L && Start.GetParOffset() >= doc->ParLength(Start.GetParNumber())) {
+            Start.SetPos(Start.GetPos() + 2);
+            if (Stop.GetPos() < Start.GetPos())
+                Stop.Assign(Start);
+        }
+    }
+    if (findStop)
+        FindSentenceEnd(Stop, Start.GetPos(), L);
+}
+
+QString TpmuSentences::GetSentenceText()
+{
+    if (Collapsed())
+        Locate(true, true);
+    return TextOfRange(Start.GetPos(), Stop.GetPos());
+}
+
+int TpmuSentences::GetSentenceStart()
+{
+    if (Collapsed())
+        Locate(true, true);
+    return Start.GetPos();
+}
+
+int TpmuSentences::GetSentenceEnd()
+{
+    if (Collapsed())
+        Locate(true, true);
+    return Stop.GetPos();
+}
+
+void TpmuSentences::SetPosition(int pos)
+{
+    Start.SetPos(pos);
+    Stop.Assign(Start);
+}
+
+bool TpmuSentences::NextSentence()
+{
+    TPlusDocument *doc = Start.Document();
+    if (!doc)
+        return false;
+    if (Collapsed())
+        Locate(false, true);
+    const int L = doc->TextLength();
+    auto atParEnd = [&] { return Stop.GetParOffset() >= doc->ParLength(Stop.GetParNumber()); };
+    if (Stop.GetPos() < L)
+        Stop.SetPos(Stop.GetPos() + (atParEnd() ? 2 : 1));
+    while (Stop.GetPos() < L && atParEnd())
+        Stop.SetPos(Stop.GetPos() + 2);
+    if (Stop.GetPos() < L) {
+        Start.Assign(Stop);
+        return true;
+    }
+    Stop.Assign(Start);
+    return false;
+}
+
+bool TpmuSentences::PreviousSentence()
+{
+    TPlusDocument *doc = Start.Document();
+    if (!doc)
+        return false;
+    if (Collapsed())
+        Locate(true, false);
+    const int s0 = Start.GetPos();
+    auto toPrevParEnd = [&] {
+        const int prev = Start.GetParNumber() - 1;
+        Start.SetPos(doc->ParStart(prev) + doc->ParLength(prev));
+    };
+    while (Start.GetParNumber() != 0 && doc->ParLength(Start.GetParNumber()) != 0)
+        toPrevParEnd();
+    while (Start.GetParNumber() != 0 && doc->ParLength(Start.GetParNumber()) == 0)
+        toPrevParEnd();
+    Start.SetPos(doc->ParStart(Start.GetParNumber()));
+    Stop.Assign(Start);
+    int p;
+    do {
+        p = Start.GetPos();
+    } while (NextSentence() && Start.GetPos() < s0);
+    Start.SetPos(p);
+    Stop.Assign(Start);
+    return s0 > p;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Spoken text
+
+QString TpmuSentences::TextOfRange(int a, int b)
+{
+    Start.SetPos(a);
+    Stop.SetPos(b);
+    return ApplyExclusions(BuildSpokenText(UrlContext));
+}
+
+QString TpmuSentences::BuildSpokenText(int urlContext)
+{
+    Map.clear();
+    TPlusDocument *doc = Start.Document();
+    const int a = Start.GetPos();
+    const int b = Stop.GetPos();
+    if (!doc || b <= a)
+        return QString();
+
+    // Highlighting is valid only where formatting has been; every paragraph of the range is
+    // waited for (formatting runs from the top, so the last one suffices). Each step formats at
+    // least one paragraph, so the wait ends.
+    const int lastPar = doc->ParOfPos(b - 1);
+    while (lastPar >= doc->FirstUnformattedPar() && doc->BackgroundFormat(25)) {
+    }
+
+    struct Token {
+        int Start, End, Entry;
+    };
+    std::vector<Token> tokens;
+    if (Dictionary) {
+        const int L = doc->TextLength();
+        TPlusNavigatorU n(doc);
+        n.SetPos(a);
+        // Step back to the start of a run of positive context, so that the walk below sees
+        // runs in the same order whatever the range start.
+        if (n.GetStyleAtPos() > 0)
+            n.BackToStyleChange(0);
+        while (n.ForwardToStyleChange(b - 1)) {
+            n.SkipStyleChanges();
+            const int c = n.GetStyleAtPos();
+            if (c < DictContext && c != urlContext) {
+                // Past this run; a change point beyond the range ends the walk anyway.
+                n.ForwardToStyleChange(b);
+            } else {
+                const int s = n.GetPos();
+                if (!n.ForwardToStyleChange())
+                    n.SetPos(L);
+                tokens.push_back({s, n.GetPos(), c - DictContext});
+            }
+            n.SkipStyleChanges();
+        }
+    }
+
+    // The text is built by appending: a token that begins before the range and reaches into
+    // it, or reaches beyond its end, is spoken whole and mapped to its part inside the range;
+    // one that lies wholly before the range is not spoken.
+    QString out;
+    out.reserve(b - a + 16);
+    int cur = a;
+    for (const Token &t : tokens) {
+        if (t.End <= a)
+            continue;
+        const int s = std::max(t.Start, cur);
+        const int e = std::min(t.End, b);
+        if (e <= s)
+            continue;
+        doc->AppendText(cur, s - cur, out);
+        QString replacement;
+        if (t.Entry < 0) {
+            const QString address = doc->CopyText(t.Start, t.End - t.Start);
+            replacement = address.mid(SpokenPrefixLength(address));
+        } else if (t.Entry < Dictionary->Count()) {
+            replacement = Dictionary->GetPronunciation(t.Entry);
+        } else {
+            replacement = doc->CopyText(t.Start, t.End - t.Start);
+        }
+        TSpokenMapRecord r;
+        r.SourceOffset = s - a;
+        r.SourceLength = e - s;
+        r.SpokenOffset = qint32(out.size());
+        r.SpokenLength = qint32(replacement.size());
+        r.EntryIndex = t.Entry;
+        out += replacement;
+        Map.push_back(r);
+        cur = e;
+    }
+    doc->AppendText(cur, b - cur, out);
+    return out;
+}
+
+QString TpmuSentences::ApplyExclusions(const QString &text)
+{
+    CharMap = text;
+    if (ExcludeChars.isEmpty())
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (ExcludeChars.contains(text[i]))
+            CharMap[i] = QChar(1);
+        else
+            result.append(text[i]);
+    }
+    return result;
+}
+
+void TpmuSentences::MapSpokenOffset(int spokenOffset, int &editorOffset, int &wordLength) const
+{
+    const int n = int(CharMap.size());
+    const QChar *m = CharMap.constData();
+    // o: index in the substituted text of the character the engine reported.
+    int o = 0;
+    int counted = 0;
+    const int want = std::max(0, spokenOffset);
+    while (true) {
+        while (o < n && m[o].unicode() == 1)
+            ++o;
+        if (counted == want || o >= n)
+            break;
+        ++counted;
+        ++o;
+    }
+    if (counted < want)
+        o += want - counted;   // past the text: keep counting as if characters followed
+
+    auto it = std::upper_bound(Map.begin(), Map.end(), o,
+                               [](int v, const TSpokenMapRecord &r) { return v < r.SpokenOffset; });
+    if (it != Map.begin()) {
+        const TSpokenMapRecord &r = *(it - 1);
+        if (o > r.SpokenOffset + r.SpokenLength) {
+            editorOffset = r.SourceOffset + r.SourceLength + (o - r.SpokenOffset - r.SpokenLength);
+        } else {
+            editorOffset = r.SourceOffset;
+            wordLength = r.SourceLength;
+            return;
+        }
+    } else {
+        editorOffset = o;
+    }
+    auto at = [&](int i) { return i < n ? m[i] : QChar(0); };
+    if (InWordStop(at(o))) {
+        wordLength = 1;
+        return;
+    }
+    int len = 1;
+    while (!InWordStop(at(o + len)))
+        ++len;
+    wordLength = len;
+}

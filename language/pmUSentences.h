@@ -1,0 +1,97 @@
+#pragma once
+// The sentence cursor over the editor text: where sentences begin and end, moving to the next
+// and previous sentence, the text handed to the speech engine for a sentence or any range
+// (pronunciations and web addresses substituted, excluded characters removed), and the mapping
+// of the engine's offsets in that text back to editor positions.
+
+#include "PlusNavigatorU.h"
+
+#include <QString>
+#include <QStringList>
+#include <bitset>
+#include <vector>
+
+class TPlusMemoU;
+class TPlusDocument;
+class TLQDictionary;
+
+// One substituted token of the last text built.
+struct TSpokenMapRecord {
+    qint32 SourceOffset = 0;   // token start in the editor, relative to the range start
+    qint32 SpokenOffset = 0;   // start of its replacement in the substituted text
+    qint32 SourceLength = 0;
+    qint32 SpokenLength = 0;
+    qint32 EntryIndex = 0;     // dictionary entry, or negative for a web address
+};
+
+class TpmuSentences {
+public:
+    explicit TpmuSentences(TPlusMemoU *editor);
+    explicit TpmuSentences(TPlusDocument *doc);
+    ~TpmuSentences();
+    TpmuSentences(const TpmuSentences &) = delete;
+    TpmuSentences &operator=(const TpmuSentences &) = delete;
+
+    TPlusNavigatorU Start;                  // start of the current sentence or range
+    TPlusNavigatorU Stop;                   // its end (exclusive)
+    std::bitset<256> Terminators;           // characters that can end a sentence
+    int MinLength = 4;
+    QStringList Abbreviations;              // letters-only words after which "." ends nothing
+    QString ExcludeChars = QStringLiteral("<>");
+    bool SkipHighlighted = true;
+    QString CharMap;                        // last substituted text, excluded characters as 1
+    TLQDictionary *Dictionary = nullptr;    // not owned
+    std::vector<TSpokenMapRecord> Map;
+    int DictContext = 0x4000;
+    int UrlContext = 1024;
+    // Sentence starts found in a block are remembered until the text or its highlighting changes;
+    // the results are those of a scan from the block's start every time.
+    bool UseSentenceCache = true;
+
+    void SetTerminators(const QString &chars);
+
+    QString GetSentenceText();
+    int GetSentenceStart();
+    int GetSentenceEnd();
+    bool NextSentence();
+    bool PreviousSentence();
+    void SetPosition(int pos);
+    QString TextOfRange(int a, int b);
+    // Maps an offset of the last spoken text to an editor offset relative to the range start
+    // and the length of the word there.
+    void MapSpokenOffset(int spokenOffset, int &editorOffset, int &wordLength) const;
+
+    bool Collapsed() const { return Start.GetPos() == Stop.GetPos(); }
+
+private:
+    struct Chain {
+        int BlockStart = 0;
+        std::vector<int> Starts;
+        bool Exhausted = false;
+        unsigned Used = 0;
+    };
+
+    bool ScanToTerminator(TPlusNavigatorU &n) const;
+    bool FindSentenceEnd(TPlusNavigatorU &n, int s, int m) const;
+    bool TerminatorHighlighted(TPlusNavigatorU &n) const;
+    int AbbreviationIndex(const QString &par, int fullStop) const;
+    void Locate(bool findStart, bool findStop);
+    int LocateStart(int target);
+    int CachedStart(int blockStart, int target);
+    QString BuildSpokenText(int urlContext);
+    QString ApplyExclusions(const QString &text);
+    bool InFollowers(QChar c) const;
+    bool InWordStop(QChar c) const;
+    int Length() const;
+    void CheckCache();
+
+    TPlusDocument *FDoc = nullptr;
+    std::vector<Chain> FChains;
+    unsigned FUseClock = 0;
+    quint64 FCacheTextRev = ~0ull;
+    quint64 FCacheStyleRev = ~0ull;
+    std::bitset<256> FCacheTerminators;
+    int FCacheMinLength = -1;
+    QStringList FCacheAbbreviations;
+    bool FCacheSkipHighlighted = true;
+};
