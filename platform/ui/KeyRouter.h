@@ -1,0 +1,69 @@
+#pragma once
+// The one application-wide key router. For every key stroke, in this order:
+//   1. menu shortcuts: the context menu (TPopupMenu::AttachTo) of the focused control, or of
+//      the nearest widget around it that has one, then the window's main menu (TMainMenu) while
+//      it is attached. An item with that shortcut takes the key, also when disabled (then
+//      nothing happens) and also when hidden (then it is clicked). Nothing below sees the key
+//      and no character follows.
+//   2. the window's key-down handler (TFormKeys::OnKeyDown), when the window previews keys or
+//      has the focus itself; setting Key to 0 keeps the key-down from the focused control.
+//   3. the character of the stroke (Qt's text of the key event, also for Esc, Enter and
+//      Ctrl+letter) goes to TFormKeys::OnKeyPress; setting it to QChar() keeps it from the
+//      control. A key-down set to 0 still produces its character.
+//   4. the focused control gets what is left: the untouched event; or, when only the key-down
+//      was taken, a key event with key 0 that carries only the text; or, when only the
+//      character was taken, the key event without text. Controls with key-down and key-press
+//      events of their own split the event the same way (key() != 0: key-down; text: char).
+//
+//     TFormKeys *keys = TFormKeys::For(this);   // this: the window
+//     keys->SetKeyPreview(true);
+//     keys->OnKeyDown = [this](QObject *Sender, quint16 &Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+//     keys->OnKeyPress = [this](QObject *Sender, QChar &Key) { FormKeyPress(Sender, Key); };
+// Handlers run guarded. The router installs itself when the first menu or TFormKeys exists.
+
+#include "ui/Keys.h"
+
+#include <QChar>
+#include <QObject>
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+class TMenuItem;
+
+using TKeyEvent = std::function<void(QObject *Sender, quint16 &Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(QObject *Sender, QChar &Key)>;
+
+class TFormKeys : public QObject {
+    Q_OBJECT
+public:
+    // The key events of a window (created on first use, owned by the window).
+    static TFormKeys *For(QWidget *window);
+    static TFormKeys *Find(const QWidget *window);
+
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool v) { FKeyPreview = v; }
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+
+private:
+    explicit TFormKeys(QWidget *window);
+    bool FKeyPreview = false;
+};
+
+class TKeyRouter : public QObject {
+    Q_OBJECT
+public:
+    static void Install();
+    // The menu item that a key stroke for `target` (a focused widget) would go to, or nullptr.
+    static TMenuItem *ShortCutItem(QWidget *target, QKeyCombination key);
+    // The shortcut form of a key event (modifiers Shift, Ctrl, Alt, Meta; keypad flag dropped).
+    static QKeyCombination KeyOf(const QKeyEvent *e);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using QObject::QObject;
+    const QEvent *FResent = nullptr;
+};

@@ -1,0 +1,307 @@
+// Menu items, the shortcut router and the window's key events.
+#include "ui/KeyRouter.h"
+#include "ui/Menus.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// A focusable control that records what reaches its own key handling.
+class Probe : public QWidget {
+public:
+    explicit Probe(QWidget *parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+    QList<QPair<int, QString>> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (!isModifier(e->key()))
+            keys << qMakePair(e->key(), e->text());
+    }
+
+public:
+    static bool isModifier(int k) { return k == Qt::Key_Control || k == Qt::Key_Shift || k == Qt::Key_Alt || k == Qt::Key_Meta; }
+};
+
+struct Fixture {
+    QMainWindow win;
+    Probe *editor;
+    Probe *other;
+    TMainMenu *main;
+    TPopupMenu *popup;
+    QStringList clicked;
+    QList<quint16> formKeys;
+    QString formChars;
+
+    Fixture()
+    {
+        auto *central = new QWidget;
+        auto *lay = new QVBoxLayout(central);
+        editor = new Probe(central);
+        other = new Probe(central);
+        lay->addWidget(editor);
+        lay->addWidget(other);
+        win.setCentralWidget(central);
+        main = new TMainMenu(&win);
+        main->SetMenuBar(win.menuBar());
+        auto rec = [this](QObject *s) { clicked << s->objectName(); };
+        TMenuItem *file = main->Items()->Add("File1", "&File");
+        TMenuItem *sub = file->Add("popFile", "&More");
+        sub->Add("Open1", "&Open", QKeySequence("Ctrl+O"), rec);
+        sub->SetVisible(false);
+        TMenuItem *edit = main->Items()->Add("Edit1", "&Edit");
+        edit->Add("Undo1", "&Undo", QKeySequence("Ctrl+Z"), rec);
+        edit->Add("Clear1", "Cle&ar", QKeySequence(Qt::Key_Delete), rec);
+        edit->Add("RepeatFind1", "&Repeat Find", QKeySequence(Qt::Key_F3), rec)->SetEnabled(false);
+        TMenuItem *hidden = edit->Add("EditWith1", "&Edit with", QKeySequence("Ctrl+E"), rec);
+        hidden->SetVisible(false);
+        TMenuItem *controls = main->Items()->Add("Controls1", "&Controls");
+        controls->Add("mnuDock", "&Dock", QKeySequence("Ctrl+Alt+D"), rec);
+        popup = new TPopupMenu(&win);
+        popup->Items()->Add("mnuPopupUndo", "&Undo", QKeySequence("Ctrl+Z"), rec);
+        popup->Items()->Add("mnuPopupFind", "&Find...", QKeySequence("Ctrl+F"), rec);
+        popup->AttachTo(editor);
+        TFormKeys *keys = TFormKeys::For(&win);
+        keys->SetKeyPreview(true);
+        keys->OnKeyDown = [this](QObject *, quint16 &Key, TShiftState) {
+            if (Key != VK_CONTROL && Key != VK_SHIFT && Key != VK_MENU)
+                formKeys << Key;
+        };
+        keys->OnKeyPress = [this](QObject *, QChar &Key) { formChars += Key; };
+        win.show();
+        win.activateWindow();
+    }
+};
+
+} // namespace
+
+class TestMenus : public QObject {
+    Q_OBJECT
+private slots:
+    void shortcutRules_data();
+    void shortcutRules();
+    void formKeyHandlersSplitTheStroke_data();
+    void formKeyHandlersSplitTheStroke();
+    void formWithoutPreviewSeesOnlyItsOwnKeys();
+    void popupShowsItemsAsTheyStand();
+    void radioItemsUncheckTheirGroup();
+    void mainMenuTitleClickRunsBeforeOpening();
+    void menuChangeEvent();
+};
+
+// focus, attached, key, the item clicked ("" none), whether the window's and the control's
+// key handling saw the key-down.
+void TestMenus::shortcutRules_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("attached");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("formSees");
+    QTest::addColumn<bool>("controlSees");
+    QTest::newRow("context menu before main menu") << "editor" << true << QKeySequence("Ctrl+Z") << "mnuPopupUndo" << false << false;
+    QTest::newRow("main menu for a control without one") << "other" << true << QKeySequence("Ctrl+Z") << "Undo1" << false << false;
+    QTest::newRow("main menu when the context menu lacks the key") << "editor" << true << QKeySequence(Qt::Key_Delete) << "Clear1" << false << false;
+    QTest::newRow("disabled item takes the key") << "other" << true << QKeySequence(Qt::Key_F3) << "" << false << false;
+    QTest::newRow("hidden item is clicked") << "other" << true << QKeySequence("Ctrl+E") << "EditWith1" << false << false;
+    QTest::newRow("item of a hidden submenu is clicked") << "other" << true << QKeySequence("Ctrl+O") << "Open1" << false << false;
+    QTest::newRow("modifiers compared exactly") << "other" << true << QKeySequence("Ctrl+Shift+Z") << "" << true << true;
+    QTest::newRow("detached main menu: key goes on") << "other" << false << QKeySequence("Ctrl+Z") << "" << true << true;
+    QTest::newRow("detached main menu: disabled item no longer takes it") << "other" << false << QKeySequence(Qt::Key_F3) << "" << true << true;
+    QTest::newRow("detached main menu: context menu still works") << "editor" << false << QKeySequence("Ctrl+F") << "mnuPopupFind" << false << false;
+    QTest::newRow("context menu only for its control") << "other" << true << QKeySequence("Ctrl+F") << "" << true << true;
+    QTest::newRow("three modifiers") << "other" << true << QKeySequence("Ctrl+Alt+D") << "mnuDock" << false << false;
+}
+
+void TestMenus::shortcutRules()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, attached);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, item);
+    QFETCH(bool, formSees);
+    QFETCH(bool, controlSees);
+    Fixture f;
+    f.main->SetAttached(attached);
+    QCOMPARE(f.win.menuBar()->isVisible(), attached);
+    Probe *target = focus == "editor" ? f.editor : f.other;
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    const QKeyCombination k = key[0];
+    QTest::keyClick(target, k.key(), k.keyboardModifiers());
+    QCOMPARE(f.clicked, item.isEmpty() ? QStringList() : QStringList{item});
+    QCOMPARE(!f.formKeys.isEmpty(), formSees);
+    QCOMPARE(!target->keys.isEmpty(), controlSees);
+}
+
+// What the window's handlers do to a stroke, and what the focused control then gets.
+void TestMenus::formKeyHandlersSplitTheStroke_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("zeroKey");
+    QTest::addColumn<bool>("zeroChar");
+    QTest::addColumn<int>("controlKey"); // -1: nothing reached the control
+    QTest::addColumn<QString>("controlText");
+    QTest::newRow("untouched") << int(Qt::Key_A) << false << false << int(Qt::Key_A) << "a";
+    QTest::newRow("key-down taken, character goes on") << int(Qt::Key_Space) << true << false << 0 << " ";
+    QTest::newRow("character taken, key-down goes on") << int(Qt::Key_Space) << false << true << int(Qt::Key_Space) << "";
+    QTest::newRow("both taken") << int(Qt::Key_Space) << true << true << -1 << "";
+    QTest::newRow("key without character, taken") << int(Qt::Key_Left) << true << false << -1 << "";
+}
+
+void TestMenus::formKeyHandlersSplitTheStroke()
+{
+    QFETCH(int, key);
+    QFETCH(bool, zeroKey);
+    QFETCH(bool, zeroChar);
+    QFETCH(int, controlKey);
+    QFETCH(QString, controlText);
+    Fixture f;
+    TFormKeys *keys = TFormKeys::For(&f.win);
+    QObject *sender = nullptr;
+    keys->OnKeyDown = [&](QObject *s, quint16 &Key, TShiftState) {
+        sender = s;
+        f.formKeys << Key;
+        if (zeroKey)
+            Key = 0;
+    };
+    keys->OnKeyPress = [&](QObject *, QChar &c) {
+        f.formChars += c;
+        if (zeroChar)
+            c = QChar();
+    };
+    f.other->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.other);
+    QTest::keyClick(f.other, Qt::Key(key));
+    QCOMPARE(sender, &f.win);
+    QCOMPARE(f.formKeys.size(), 1);
+    if (controlKey < 0) {
+        QVERIFY(f.other->keys.isEmpty());
+        return;
+    }
+    QCOMPARE(f.other->keys.size(), 1);
+    QCOMPARE(f.other->keys[0].first, controlKey);
+    QCOMPARE(f.other->keys[0].second, controlText);
+}
+
+void TestMenus::formWithoutPreviewSeesOnlyItsOwnKeys()
+{
+    Fixture f;
+    TFormKeys::For(&f.win)->SetKeyPreview(false);
+    f.other->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.other);
+    QTest::keyClick(f.other, Qt::Key_A);
+    QVERIFY(f.formKeys.isEmpty());
+    QCOMPARE(f.other->keys.size(), 1);
+}
+
+void TestMenus::popupShowsItemsAsTheyStand()
+{
+    QWidget owner;
+    TPopupMenu popup(&owner);
+    int popups = 0;
+    TMenuItem *copy = popup.Items()->Add("popCopy", "&Copy", QKeySequence("Ctrl+C"));
+    TMenuItem *edit = popup.Items()->Add("popEdit", "&Edit with HomeSite", QKeySequence("Ctrl+E"));
+    popup.Items()->AddSeparator("N1");
+    TMenuItem *file = popup.Items()->Add("popFile", "&File");
+    TMenuItem *name = file->Add("popFileName", "FileName");
+    name->SetChecked(true);
+    popup.OnPopup = [&](QObject *s) {
+        ++popups;
+        QCOMPARE(s, &popup);
+        edit->SetVisible(false);
+        copy->SetEnabled(false);
+    };
+    QMenu *m = popup.QtMenu();
+    m->popup(QPoint(10, 10));
+    QTRY_VERIFY(m->isVisible());
+    QCOMPARE(popups, 1);
+    const QList<QAction *> acts = m->actions();
+    QCOMPARE(acts.size(), 3); // Copy, separator, File
+    QCOMPARE(acts[0]->text(), QString("&Copy\t") + QKeySequence("Ctrl+C").toString(QKeySequence::NativeText));
+    QVERIFY(!acts[0]->isEnabled());
+    QVERIFY(acts[1]->isSeparator());
+    QMenu *sub = QMenu::menuInAction(acts[2]);
+    QVERIFY(sub);
+    emit sub->aboutToShow();
+    QCOMPARE(sub->actions().size(), 1);
+    QVERIFY(sub->actions()[0]->isChecked());
+    m->hide();
+
+    // A chosen entry is clicked only while enabled.
+    int clicks = 0;
+    copy->OnClick = [&](QObject *) { ++clicks; };
+    copy->SetEnabled(true);
+    popup.OnPopup = nullptr;
+    m->popup(QPoint(10, 10));
+    QTRY_VERIFY(m->isVisible());
+    m->actions()[0]->trigger();
+    QCOMPARE(clicks, 1);
+    m->hide();
+}
+
+void TestMenus::radioItemsUncheckTheirGroup()
+{
+    QObject owner;
+    TPopupMenu popup(&owner);
+    QList<TMenuItem *> modes;
+    for (int i = 0; i < 5; ++i) {
+        TMenuItem *m = popup.Items()->Add(QString("mode%1").arg(i), QString("Mode %1").arg(i));
+        m->SetRadioItem(true);
+        m->SetGroupIndex(1);
+        modes << m;
+    }
+    modes[1]->SetChecked(true);
+    modes[3]->SetChecked(true);
+    QVERIFY(!modes[1]->Checked());
+    QVERIFY(modes[3]->Checked());
+    QCOMPARE(popup.FindItem("mode3"), modes[3]);
+}
+
+void TestMenus::mainMenuTitleClickRunsBeforeOpening()
+{
+    Fixture f;
+    TMenuItem *controls = f.main->FindItem("Controls1");
+    TMenuItem *dock = f.main->FindItem("mnuDock");
+    controls->OnClick = [&](QObject *) { dock->SetCaption("&Undock"); };
+    QMenu *m = nullptr;
+    QTRY_VERIFY([&] {
+        for (QAction *a : f.win.menuBar()->actions())
+            if (a->objectName() == "Controls1")
+                m = QMenu::menuInAction(a);
+        return m != nullptr;
+    }());
+    emit m->aboutToShow();
+    QCOMPARE(m->actions().value(0)->text().section('\t', 0, 0), QString("&Undock"));
+
+    // A caption change of a title reaches the bar.
+    controls->SetCaption("&Steuerung");
+    QTRY_VERIFY([&] {
+        for (QAction *a : f.win.menuBar()->actions())
+            if (a->objectName() == "Controls1")
+                return a->text() == "&Steuerung";
+        return false;
+    }());
+}
+
+void TestMenus::menuChangeEvent()
+{
+    QObject owner;
+    TPopupMenu popup(&owner);
+    TMenuItem *name = popup.Items()->Add("popFileName", "FileName");
+    int changes = 0;
+    popup.OnChange = [&](QObject *, TMenuItem *, bool) {
+        ++changes;
+        name->SetCaption("/disc/index.html"); // a handler that changes the menu again settles
+    };
+    name->SetEnabled(false);
+    QCOMPARE(name->Caption(), QString("/disc/index.html"));
+    QCOMPARE(changes, 2);
+}
+
+QTEST_MAIN(TestMenus)
+#include "tst_menus.moc"
