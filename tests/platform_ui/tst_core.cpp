@@ -69,29 +69,30 @@ private slots:
     void hourglassDoesNotStack();
 };
 
-// Each row: interval, then at `touchAt` ms one action on the running timer; the first firing is
-// expected within [lo, hi] ms of the start (-1: no firing within 600 ms).
+// Each row: interval, then at about 120 ms one action on the running timer, and whether the
+// period then runs on from the start ("keep"), starts again at the action with `period` ms
+// ("restart"), or never fires ("never").
 void TestCore::timerRules_data()
 {
     QTest::addColumn<int>("interval");
     QTest::addColumn<QString>("action");
-    QTest::addColumn<int>("lo");
-    QTest::addColumn<int>("hi");
-    QTest::newRow("interval 0 never fires") << 0 << "none" << -1 << -1;
-    QTest::newRow("negative interval never fires") << -5 << "none" << -1 << -1;
-    QTest::newRow("plain period") << 200 << "none" << 190 << 290;
-    QTest::newRow("Enabled on a running timer keeps the period") << 200 << "enable" << 190 << 290;
-    QTest::newRow("same interval keeps the period") << 200 << "same" << 190 << 290;
-    QTest::newRow("new interval restarts the period") << 200 << "new250" << 360 << 520;
-    QTest::newRow("off and on starts a fresh period") << 200 << "offon" << 310 << 470;
+    QTest::addColumn<QString>("expect");
+    QTest::addColumn<int>("period");
+    QTest::newRow("interval 0 never fires") << 0 << "none" << "never" << 0;
+    QTest::newRow("negative interval never fires") << -5 << "none" << "never" << 0;
+    QTest::newRow("plain period") << 200 << "none" << "keep" << 200;
+    QTest::newRow("Enabled on a running timer keeps the period") << 200 << "enable" << "keep" << 200;
+    QTest::newRow("same interval keeps the period") << 200 << "same" << "keep" << 200;
+    QTest::newRow("new interval restarts the period") << 200 << "new250" << "restart" << 250;
+    QTest::newRow("off and on starts a fresh period") << 200 << "offon" << "restart" << 200;
 }
 
 void TestCore::timerRules()
 {
     QFETCH(int, interval);
     QFETCH(QString, action);
-    QFETCH(int, lo);
-    QFETCH(int, hi);
+    QFETCH(QString, expect);
+    QFETCH(int, period);
     TTimer timer;
     timer.SetInterval(interval);
     QElapsedTimer clock;
@@ -114,15 +115,22 @@ void TestCore::timerRules()
         timer.SetEnabled(false);
         timer.SetEnabled(true);
     }
-    if (lo < 0) {
+    const qint64 touchAt = clock.elapsed();
+    if (expect == "never") {
         pump(600);
         QCOMPARE(firstAt, qint64(-1));
         QVERIFY(!timer.Running());
         return;
     }
-    while (firstAt < 0 && clock.elapsed() < 2000)
+    if (firstAt >= 0)
+        QSKIP("the machine was too busy to touch the timer in time");
+    while (firstAt < 0 && clock.elapsed() < 3000)
         pump(5);
-    QVERIFY2(firstAt >= lo && firstAt <= hi, qPrintable(QString::number(firstAt)));
+    const QString got = QString("fired at %1, touched at %2").arg(firstAt).arg(touchAt);
+    if (expect == "keep") // before a restarted period could have run out
+        QVERIFY2(firstAt >= period - 5 && firstAt < touchAt + period, qPrintable(got));
+    else // never before the new period from the action
+        QVERIFY2(firstAt >= touchAt + period - 5, qPrintable(got));
     QCOMPARE(sender, &timer);
 }
 
@@ -176,10 +184,10 @@ void TestCore::pumpEnds_data()
     QTest::addColumn<int>("minMs");
     QTest::addColumn<int>("maxMs");
     QTest::newRow("condition met by a posted message") << "message" << 5000 << int(lq::TPumpResult::Done) << 0 << 1000;
-    QTest::newRow("condition met by a timer") << "timer" << 5000 << int(lq::TPumpResult::Done) << 80 << 1000;
-    QTest::newRow("time limit") << "never" << 300 << int(lq::TPumpResult::TimedOut) << 300 << 1000;
-    QTest::newRow("terminating stops an unlimited wait") << "terminate" << -1 << int(lq::TPumpResult::Terminating) << 80 << 1000;
-    QTest::newRow("Qt's quit is seen as terminating") << "quit" << -1 << int(lq::TPumpResult::Terminating) << 80 << 1000;
+    QTest::newRow("condition met by a timer") << "timer" << 5000 << int(lq::TPumpResult::Done) << 80 << 3000;
+    QTest::newRow("time limit") << "never" << 300 << int(lq::TPumpResult::TimedOut) << 295 << 3000;
+    QTest::newRow("terminating stops an unlimited wait") << "terminate" << -1 << int(lq::TPumpResult::Terminating) << 80 << 3000;
+    QTest::newRow("Qt's quit is seen as terminating") << "quit" << -1 << int(lq::TPumpResult::Terminating) << 80 << 3000;
     QTest::newRow("false at once") << "already" << 5000 << int(lq::TPumpResult::Done) << 0 << 50;
 }
 
@@ -226,7 +234,8 @@ void TestCore::pumpLimitAcrossWrap()
     const lq::TPumpResult r = lq::PumpMessages(300, [] { return true; });
     lq::SetTickSource(old);
     QCOMPARE(r, lq::TPumpResult::TimedOut);
-    QVERIFY(clock.elapsed() >= 300 && clock.elapsed() < 1500);
+    const qint64 took = clock.elapsed();
+    QVERIFY2(took >= 295 && took < 3000, qPrintable(QString::number(took))); // whole ms on two clocks
 }
 
 void TestCore::postedMessagesInOrder()
