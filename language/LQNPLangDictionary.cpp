@@ -24,7 +24,7 @@ const QString kInvalidStream = QStringLiteral("Invalid Pronunciation stream");
 struct StreamFailure {};
 
 // Reads exact byte counts from a stream. A length read from the file never sizes an allocation
-// by itself: long values are read in pieces, so memory grows only with bytes really there.
+// by itself: long values are read in chunks, so memory grows only with bytes really there.
 class Reader {
 public:
     explicit Reader(QIODevice &d) : m_dev(d) {}

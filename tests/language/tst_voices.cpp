@@ -41,6 +41,7 @@ private slots:
     void modeIdText();
     void installedCheckTiming();
     void installedCheckMakerAndFailures();
+    void installedCheckRealEngine();
     void saveWritesOnlyChangedVoices();
     void pictures();
     void browsePicture();
@@ -207,6 +208,24 @@ void TestVoices::installedCheckMakerAndFailures()
     QVERIFY(voice(1)->IsInstalled());
     QVERIFY(!voice(1)->IsATTVoice());
     QVERIFY(!voice(2)->IsInstalled()); // malformed identifier matches nothing
+}
+
+// The espeak-ng enumerator: a voice naming one of its modes by the speech layer's identifier
+// is installed, in any of the text forms; an unknown identifier is not.
+void TestVoices::installedCheckRealEngine()
+{
+    LanguageFolder folder;
+    const QString en = TTSModeGuidText(TTSModeGuid(QStringLiteral("gmw/en"), QString()));
+    const QString fr = TTSModeGuidText(TTSModeGuid(QStringLiteral("roa/fr"), QStringLiteral("f2")));
+    QString bare = fr;
+    bare.remove(u'{').remove(u'}').remove(u'-');
+    folder.write("lqplusLanguage.ini", "[Mixed]\nNoVoices=3\nModeId1=" + en.toLatin1() + "\nModeId2="
+                     + bare.toLatin1() + "\nModeId3={01234567-89AB-CDEF-0123-456789ABCDEF}\n");
+    QVERIFY(voice(0)->IsInstalled());
+    QVERIFY(voice(1)->IsInstalled());
+    QVERIFY(!voice(2)->IsInstalled());
+    QVERIFY(!EngineModes.empty());
+    QCOMPARE(EngineModes.size(), EngineModeIsATT.size());
 }
 
 void TestVoices::saveWritesOnlyChangedVoices()
