@@ -136,21 +136,32 @@ void SaveLanguages()
         return;
     std::unique_ptr<TLQNPLanguageList> list = std::move(g_languageList);
     std::unique_ptr<TLqIniFile> ini;
+    std::vector<TLQNPVoice *> changed; // marked changed again when the file cannot be written
     for (TLQNPLanguage *lang : list->Objects) {
         if (!lang->Loaded)
             continue;
         if (!ini) {
-            bool changed = false;
-            for (int i = 0; i < lang->Count() && !changed; ++i)
-                changed = lang->GetVoice(i)->Modified;
-            if (!changed)
+            bool any = false;
+            for (int i = 0; i < lang->Count() && !any; ++i)
+                any = lang->GetVoice(i)->Modified;
+            if (!any)
                 continue;
             ini = std::make_unique<TLqIniFile>(LanguageIni());
         }
+        for (int i = 0; i < lang->Count(); ++i)
+            if (lang->GetVoice(i)->Loaded && lang->GetVoice(i)->Modified)
+                changed.push_back(lang->GetVoice(i));
         lang->Save(ini.get());
     }
-    if (ini)
+    if (!ini)
+        return;
+    try {
         ini->UpdateFile();
+    } catch (...) {
+        for (TLQNPVoice *v : changed)
+            v->Modified = true;
+        throw;
+    }
 }
 
 void LQNPLangResetForTests()

@@ -241,6 +241,17 @@ void TestCatalogue::saveLanguagesWritesFromFirstChangedLanguage()
     QVERIFY(!ini.ValueExists("German", "CurrentSpeed1")); // unchanged voice
     QVERIFY(!changed->Modified);
 
+    // A file that cannot be written: raised, and the voice is still marked changed.
+    LQNPLangResetForTests();
+    folder.write("lqplusLanguage.ini", kIni);
+    TLQNPVoice *pending = GetLanguages()->Objects[0]->GetVoice(0);
+    pending->SetSpeed(300);
+    QFile::remove(folder.file("lqplusLanguage.ini"));
+    QDir().mkdir(folder.file("lqplusLanguage.ini"));
+    QVERIFY_THROWS_EXCEPTION(EIniFileError, SaveLanguages());
+    QVERIFY(pending->Modified);
+    QDir().rmdir(folder.file("lqplusLanguage.ini"));
+
     // Nothing changed: the file is not touched at all.
     LQNPLangResetForTests();
     folder.write("lqplusLanguage.ini", kIni);
