@@ -73,10 +73,9 @@ bool TpmuSentences::ScanToTerminator(TPlusNavigatorU &n) const
         return false;
     const int par = n.GetParNumber();
     const int off = n.GetParOffset();
-    const QString text = doc->ParText(par);
+    int len = 0;
+    const QChar *p = doc->ParChars(par, len);
     const int start = doc->ParStart(par);
-    const int len = int(text.size());
-    const QChar *p = text.constData();
     for (int i = off; i < len; ++i) {
         const char16_t u = p[i].unicode();
         if (u < 256 && Terminators.test(u)) {
@@ -126,18 +125,19 @@ bool TpmuSentences::FindSentenceEnd(TPlusNavigatorU &n, int s, int m) const
         if (ScanToTerminator(n)) {
             const int t = n.GetPos();
             const int par = n.GetParNumber();
-            const QString text = doc->ParText(par);
+            int len = 0;
+            const QChar *text = doc->ParChars(par, len);
             const int off = n.GetParOffset();
             bool end = true;
             if (t - s < MinLength) {
                 end = false;
             } else {
-                const QChar after = off + 1 < text.size() ? text[off + 1] : QChar(0);
+                const QChar after = off + 1 < len ? text[off + 1] : QChar(0);
                 if (!InFollowers(after))
                     end = false;
                 else if (SkipHighlighted && TerminatorHighlighted(n))
                     end = false;
-                else if (text[off] == QLatin1Char('.') && AbbreviationIndex(text, off) >= 0)
+                else if (text[off] == QLatin1Char('.') && AbbreviationIndex(doc->ParText(par), off) >= 0)
                     end = false;
             }
             found = end;
@@ -445,13 +445,30 @@ QString TpmuSentences::ApplyExclusions(const QString &text)
     CharMap = text;
     if (ExcludeChars.isEmpty())
         return text;
+    const QChar *ex = ExcludeChars.constData();
+    const qsizetype nex = ExcludeChars.size();
+    auto excluded = [ex, nex](QChar c) {
+        for (qsizetype k = 0; k < nex; ++k)
+            if (ex[k] == c)
+                return true;
+        return false;
+    };
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype first = 0;
+    while (first < n && !excluded(p[first]))
+        ++first;
+    if (first == n)
+        return text;
     QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (ExcludeChars.contains(text[i]))
-            CharMap[i] = QChar(1);
+    result.reserve(n);
+    result.append(p, first);
+    QChar *map = CharMap.data();
+    for (qsizetype i = first; i < n; ++i) {
+        if (excluded(p[i]))
+            map[i] = QChar(1);
         else
-            result.append(text[i]);
+            result.append(p[i]);
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QTextDocument>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <algorithm>
 
@@ -141,9 +142,17 @@ QStringList TPlusDocument::GetLines() const
 
 void TPlusDocument::SetLines(const QStringList &lines) { SetText(lines.join(QLatin1Char('\n'))); }
 
-int TPlusDocument::TextLength() const { return FDoc->characterCount() - 1 + FDoc->blockCount() - 1; }
+int TPlusDocument::TextLength() const
+{
+    EnsureIndex();
+    return FTextLen;
+}
 
-int TPlusDocument::ParCount() const { return FDoc->blockCount(); }
+int TPlusDocument::ParCount() const
+{
+    EnsureIndex();
+    return int(FParStarts.size());
+}
 
 QTextBlock TPlusDocument::Block(int par) const
 {
@@ -151,23 +160,95 @@ QTextBlock TPlusDocument::Block(int par) const
     return FDoc->findBlockByNumber(par);
 }
 
-int TPlusDocument::ParStart(int par) const
+// Marks a paragraph whose highlighting record has not been looked up yet.
+static QTextBlockUserData *const kDataUnknown = reinterpret_cast<QTextBlockUserData *>(uintptr_t(1));
+
+void TPlusDocument::EnsureIndex() const
 {
-    par = std::clamp(par, 0, ParCount() - 1);
-    return FDoc->findBlockByNumber(par).position() + par;
+    if (FIndexRev == FTextRevision && !FParStarts.empty())
+        return;
+    const int n = std::max(1, FDoc->blockCount());
+    FParStarts.assign(size_t(n), 0);
+    FParLens.assign(size_t(n), 0);
+    FParData.assign(size_t(n), kDataUnknown);
+    int docPos = 0;
+    int i = 0;
+    for (QTextBlock b = FDoc->begin(); b.isValid() && i < n; b = b.next(), ++i) {
+        FParStarts[size_t(i)] = docPos + i;
+        FParLens[size_t(i)] = b.length() - 1;
+        docPos += b.length();
+    }
+    FTextLen = n > 0 ? FParStarts[size_t(n - 1)] + FParLens[size_t(n - 1)] : 0;
+    FSeqPar = -1;
+    FSeqBlock = QTextBlock();
+    FIndexRev = FTextRevision;
 }
 
-int TPlusDocument::ParLength(int par) const { return Block(par).length() - 1; }
+QTextBlock TPlusDocument::BlockAt(int par) const
+{
+    if (FSeqPar >= 0 && FSeqBlock.isValid()) {
+        if (par == FSeqPar)
+            return FSeqBlock;
+        if (par == FSeqPar + 1) {
+            FSeqBlock = FSeqBlock.next();
+            FSeqPar = par;
+            return FSeqBlock;
+        }
+    }
+    FSeqBlock = FDoc->findBlockByNumber(par);
+    FSeqPar = par;
+    return FSeqBlock;
+}
+
+int TPlusDocument::ParStart(int par) const
+{
+    EnsureIndex();
+    par = std::clamp(par, 0, int(FParStarts.size()) - 1);
+    return FParStarts[size_t(par)];
+}
+
+int TPlusDocument::ParLength(int par) const
+{
+    EnsureIndex();
+    par = std::clamp(par, 0, int(FParLens.size()) - 1);
+    return FParLens[size_t(par)];
+}
+
+// The text is read out of the document in one piece on first use after a change: far cheaper
+// than asking each block for its text.
+void TPlusDocument::EnsureRaw() const
+{
+    EnsureIndex();
+    if (FRawValid)
+        return;
+    FRawText = FDoc->toRawText();
+    const size_t n = FParStarts.size();
+    const qsizetype need = qsizetype(FParStarts[n - 1]) - qsizetype(n - 1) + FParLens[n - 1];
+    if (FRawText.size() < need) {
+        // Not laid out as expected: build it block by block.
+        FRawText.clear();
+        FRawText.reserve(need + qsizetype(n));
+        for (QTextBlock b = FDoc->begin(); b.isValid(); b = b.next()) {
+            FRawText += b.text();
+            FRawText += QChar(QChar::ParagraphSeparator);
+        }
+    }
+    FRawValid = true;
+}
+
+const QChar *TPlusDocument::ParChars(int par, int &length) const
+{
+    EnsureRaw();
+    par = std::clamp(par, 0, int(FParStarts.size()) - 1);
+    length = FParLens[size_t(par)];
+    return FRawText.constData() + (FParStarts[size_t(par)] - par);
+}
 
 QString TPlusDocument::ParText(int par) const
 {
-    par = std::clamp(par, 0, ParCount() - 1);
-    if (par != FTextPar || FTextParRev != FTextRevision) {
-        FTextParCache = Block(par).text();
-        FTextPar = par;
-        FTextParRev = FTextRevision;
-    }
-    return FTextParCache;
+    int len = 0;
+    const QChar *p = ParChars(par, len);
+    return QString(p, len);
 }
 
 TPlusParRecord TPlusDocument::ParRecord(int par) const
@@ -182,25 +263,21 @@ TPlusParRecord TPlusDocument::ParRecord(int par) const
 
 void TPlusDocument::PosToPar(int pos, int &par, int &offset) const
 {
+    EnsureIndex();
     pos = ClampPos(pos);
-    const int n = ParCount();
+    const int n = int(FParStarts.size());
     int p = std::clamp(FLastPar, 0, n - 1);
-    int s = ParStart(p);
-    if (!(s <= pos && (p + 1 >= n || pos < ParStart(p + 1)))) {
-        int lo = 0, hi = n - 1;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo + 1) / 2;
-            if (ParStart(mid) <= pos)
-                lo = mid;
-            else
-                hi = mid - 1;
+    if (!(FParStarts[size_t(p)] <= pos && (p + 1 >= n || pos < FParStarts[size_t(p + 1)]))) {
+        if (p + 2 < n && FParStarts[size_t(p + 1)] <= pos && pos < FParStarts[size_t(p + 2)]) {
+            ++p;
+        } else {
+            auto it = std::upper_bound(FParStarts.begin(), FParStarts.end(), pos);
+            p = int(it - FParStarts.begin()) - 1;
         }
-        p = lo;
-        s = ParStart(p);
         FLastPar = p;
     }
     par = p;
-    offset = pos - s;
+    offset = pos - FParStarts[size_t(p)];
 }
 
 int TPlusDocument::ParOfPos(int pos) const
@@ -214,8 +291,7 @@ int TPlusDocument::ToDocPos(int pos) const
 {
     int par, off;
     PosToPar(pos, par, off);
-    const QTextBlock b = Block(par);
-    return b.position() + std::min(off, b.length() - 1);
+    return FParStarts[size_t(par)] - par + std::min(off, FParLens[size_t(par)]);
 }
 
 int TPlusDocument::FromDocPos(int docPos) const
@@ -231,10 +307,10 @@ QChar TPlusDocument::CharAt(int pos) const
         return QChar(0);
     int par, off;
     PosToPar(pos, par, off);
-    const QTextBlock b = Block(par);
-    const int len = b.length() - 1;
+    int len = 0;
+    const QChar *t = ParChars(par, len);
     if (off < len)
-        return FDoc->characterAt(b.position() + off);
+        return t[off];
     return off == len ? QChar(13) : QChar(10);
 }
 
@@ -247,11 +323,11 @@ void TPlusDocument::AppendText(int pos, int count, QString &out) const
     PosToPar(pos, par, off);
     const int n = ParCount();
     while (count > 0 && par < n) {
-        const QString t = ParText(par);
-        const int len = int(t.size());
+        int len = 0;
+        const QChar *t = ParChars(par, len);
         if (off < len) {
             const int take = std::min(count, len - off);
-            out.append(QStringView(t).mid(off, take));
+            out.append(t + off, take);
             count -= take;
             off += take;
         }
@@ -282,19 +358,17 @@ QString TPlusDocument::CopyText(int pos, int count) const
 
 int TPlusDocument::BlockStartPar(int par) const
 {
-    const int n = ParCount();
+    EnsureIndex();
+    const int n = int(FParLens.size());
     par = std::clamp(par, 0, n - 1);
     if (FBlockStartRev != FTextRevision || int(FBlockStart.size()) != n) {
         FBlockStart.assign(size_t(n), 0);
         int start = 0;
-        int i = 0;
-        bool prevEmpty = false;
-        for (QTextBlock b = FDoc->begin(); b.isValid() && i < n; b = b.next(), ++i) {
+        for (int i = 0; i < n; ++i) {
             // The walk back stops at paragraph 0 or when the previous paragraph is empty.
-            if (i > 0 && prevEmpty)
+            if (i > 0 && FParLens[size_t(i - 1)] == 0)
                 start = i;
             FBlockStart[size_t(i)] = start;
-            prevEmpty = b.length() <= 1;
         }
         FBlockStartRev = FTextRevision;
     }
@@ -330,19 +404,28 @@ void TPlusDocument::ReApplyKeywords()
     ScheduleFormat();
 }
 
+
 const TPlusRuns &TPlusDocument::Runs(int par) const
 {
-    if (par < 0 || par >= std::min(FFirstUnformatted, ParCount()))
+    if (par < 0 || par >= FirstUnformattedPar())
         return kNoRuns;
-    auto *d = static_cast<TParData *>(FDoc->findBlockByNumber(par).userData());
+    EnsureIndex();
+    QTextBlockUserData *&slot = FParData[size_t(par)];
+    if (slot == kDataUnknown)
+        slot = BlockAt(par).userData();
+    const auto *d = static_cast<const TParData *>(slot);
     return d ? d->Runs : kNoRuns;
 }
 
 const std::vector<TPlusChangePoint> &TPlusDocument::ChangePoints(int par) const
 {
-    if (par < 0 || par >= std::min(FFirstUnformatted, ParCount()))
+    if (par < 0 || par >= FirstUnformattedPar())
         return kNoPoints;
-    auto *d = static_cast<TParData *>(FDoc->findBlockByNumber(par).userData());
+    EnsureIndex();
+    QTextBlockUserData *&slot = FParData[size_t(par)];
+    if (slot == kDataUnknown)
+        slot = BlockAt(par).userData();
+    const auto *d = static_cast<const TParData *>(slot);
     return d ? d->Points : kNoPoints;
 }
 
@@ -380,6 +463,8 @@ void TPlusDocument::FormatPar(QTextBlock block, int par)
     if (!d) {
         d = new TParData;
         block.setUserData(d);
+        if (FIndexRev == FTextRevision && size_t(par) < FParData.size())
+            FParData[size_t(par)] = d;
     }
     d->Generation = FGeneration;
     d->Hash = hash;
@@ -480,7 +565,6 @@ int TPlusDocument::StyleChangedFrom(quint64 rev) const
 void TPlusDocument::InvalidateCaches()
 {
     ++FTextRevision;
-    FTextPar = -1;
 }
 
 void TPlusDocument::OnContentsChange(int from, int removed, int added)
@@ -489,6 +573,23 @@ void TPlusDocument::OnContentsChange(int from, int removed, int added)
     Q_UNUSED(added);
     try {
         InvalidateCaches();
+        // Keep the text copy in step: the document's positions are its indexes.
+        if (FRawValid) {
+            const int docLen = FDoc->characterCount();
+            if (from >= 0 && removed >= 0 && added >= 0 && from + removed <= FRawText.size()
+                && from + added <= docLen) {
+                QTextCursor c(FDoc);
+                c.setPosition(from);
+                c.setPosition(std::min(from + added, docLen - 1), QTextCursor::KeepAnchor);
+                QString inserted = c.selectedText();
+                inserted.resize(std::min<qsizetype>(inserted.size(), added));
+                FRawText.replace(from, removed, inserted);
+                if (FRawText.size() != docLen - 1 && FRawText.size() != docLen)
+                    FRawValid = false;
+            } else {
+                FRawValid = false;
+            }
+        }
         const int par = FDoc->findBlock(from).blockNumber();
         if (par >= 0)
             FFirstUnformatted = std::min(FFirstUnformatted, par);

@@ -47,8 +47,14 @@ public:
     int ParStart(int par) const;        // par is clamped to the paragraphs
     int ParLength(int par) const;
     QString ParText(int par) const;
+    // The paragraph's characters without a copy; valid until the text changes.
+    const QChar *ParChars(int par, int &length) const;
     TPlusParRecord ParRecord(int par) const;
-    int ClampPos(int pos) const { return pos < 0 ? 0 : (pos > TextLength() ? TextLength() : pos); }
+    int ClampPos(int pos) const
+    {
+        const int L = TextLength();
+        return pos < 0 ? 0 : (pos > L ? L : pos);
+    }
     // Paragraph and offset of a (clamped) position; the offset may be Length (CR) or Length + 1 (LF).
     void PosToPar(int pos, int &par, int &offset) const;
     int ParOfPos(int pos) const;
@@ -142,11 +148,21 @@ private:
     quint64 FTextRevision = 0;
     quint64 FStyleRevision = 0;
     std::vector<std::pair<quint64, int>> FStyleLog;   // recent (revision, paragraph)
+    // Paragraph index of the current text, rebuilt on first use after a change.
+    void EnsureIndex() const;
+    mutable quint64 FIndexRev = ~0ull;
+    mutable int FTextLen = 0;
+    mutable QTextBlock FSeqBlock;     // last block looked up, for walks in paragraph order
+    mutable int FSeqPar = -1;
+    QTextBlock BlockAt(int par) const;
+    mutable std::vector<int> FParStarts;
+    mutable std::vector<int> FParLens;
+    mutable QString FRawText;         // the whole text, paragraphs separated by one character
+    mutable bool FRawValid = false;
+    void EnsureRaw() const;
+    mutable std::vector<QTextBlockUserData *> FParData;
     mutable int FLastPar = 0;
     mutable quint64 FBlockStartRev = ~0ull;
     mutable std::vector<int> FBlockStart;
-    mutable int FTextPar = -1;
-    mutable quint64 FTextParRev = ~0ull;
-    mutable QString FTextParCache;
     std::vector<TPlusNavigatorU *> FNavigators;
 };

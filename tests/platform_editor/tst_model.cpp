@@ -6,6 +6,8 @@
 
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QRandomGenerator>
+#include <QTextBlock>
 #include <QtTest>
 
 class TestModel : public QObject {
@@ -20,6 +22,7 @@ private slots:
     void blockStart();
     void navigatorAfterEdits();
     void navigatorOutlivesModel();
+    void textFollowsEdits();
 };
 
 void TestModel::lengthAndParagraphs_data()
@@ -163,6 +166,39 @@ void TestModel::navigatorOutlivesModel()
     QCOMPARE(nav.GetCurrentChar(), QChar(0));
     QVERIFY(!nav.ForwardToStyleChange());
     QCOMPARE(nav.GetParRecord().Length, 0);
+}
+
+void TestModel::textFollowsEdits()
+{
+    TPlusDocument doc;
+    doc.SetText("alpha beta\r\ngamma\r\n\r\ndelta epsilon");
+    QRandomGenerator rng(7);
+    auto check = [&] {
+        QCOMPARE(doc.ParCount(), doc.Document()->blockCount());
+        int i = 0;
+        for (QTextBlock b = doc.Document()->begin(); b.isValid(); b = b.next(), ++i) {
+            QCOMPARE(doc.ParText(i), b.text());
+            QCOMPARE(doc.ParStart(i), b.position() + i);
+        }
+        QCOMPARE(doc.GetText(), doc.CopyText(0, doc.TextLength()));
+    };
+    check();
+    const QStringList inserts{"x", "\n", "two\nlines", "", "\u00e9\u2028z", "\n\n"};
+    for (int k = 0; k < 200; ++k) {
+        QTextCursor c(doc.Document());
+        const int n = doc.Document()->characterCount() - 1;
+        c.setPosition(int(rng.bounded(n + 1)));
+        c.setPosition(int(rng.bounded(n + 1)), QTextCursor::KeepAnchor);
+        if (k % 3 == 0)
+            c.removeSelectedText();
+        else
+            c.insertText(inserts[int(rng.bounded(inserts.size()))]);
+        check();
+        if (k % 50 == 0) {
+            doc.Document()->undo();
+            check();
+        }
+    }
 }
 
 QTEST_MAIN(TestModel)

@@ -1,0 +1,174 @@
+// Walks every sentence of a long text with NextSentence and GetSentenceText and compares the
+// cost per sentence at the end of the text with that at its start, and the whole walk with a
+// plain linear scan of the text for terminators. Once without, once with a dictionary of 1,000
+// entries highlighted as keywords.
+//
+//   bench_sentences [path-to-text]     (default: ../shared/corpus/war-and-peace.txt)
+//
+// Blank lines are removed, so the text is one block of non-empty paragraphs: the worst case for
+// locating a sentence's start.
+
+#include "LQNPLang.h"
+#include "PlusDocument.h"
+#include "PlusPronunciationKeywords.h"
+#include "pmUSentences.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+QString LoadText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        return {};
+    }
+    QString t = QString::fromUtf8(f.readAll());
+    if (t.startsWith(QChar(0xFEFF)))
+        t.remove(0, 1);
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = t.split(QLatin1Char('\n'));
+    lines.removeIf([](const QString &l) { return l.trimmed().isEmpty(); });
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The plain scan: every character of the text tested against the terminators.
+double LinearScanMs(const QString &text, int &count)
+{
+    QElapsedTimer t;
+    t.start();
+    count = 0;
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u == '.' || u == '!' || u == '?')
+            ++count;
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+struct WalkResult {
+    int sentences = 0;
+    double totalMs = 0;
+    double firstMs = 0;    // first tenth of the sentences
+    double lastMs = 0;     // last tenth
+    qint64 spokenChars = 0;
+};
+
+WalkResult Walk(TpmuSentences &cur, int expectedSentences)
+{
+    WalkResult r;
+    std::vector<qint64> stamps;
+    stamps.reserve(size_t(expectedSentences) + 16);
+    QElapsedTimer t;
+    t.start();
+    cur.SetPosition(0);
+    while (true) {
+        r.spokenChars += cur.GetSentenceText().size();
+        stamps.push_back(t.nsecsElapsed());
+        ++r.sentences;
+        if (!cur.NextSentence())
+            break;
+    }
+    r.totalMs = t.nsecsElapsed() / 1e6;
+    const size_t tenth = std::max<size_t>(1, stamps.size() / 10);
+    r.firstMs = stamps[tenth - 1] / 1e6;
+    r.lastMs = (stamps.back() - stamps[stamps.size() - 1 - tenth]) / 1e6;
+    return r;
+}
+
+WalkResult BestWalk(TpmuSentences &cur, int expectedSentences)
+{
+    WalkResult best;
+    for (int i = 0; i < 3; ++i) {
+        const WalkResult w = Walk(cur, expectedSentences);
+        if (i == 0 || w.totalMs < best.totalMs)
+            best = w;
+    }
+    return best;
+}
+
+void Report(const char *title, const WalkResult &w, double scanMs)
+{
+    const double ratio = w.lastMs / std::max(1e-9, w.firstMs);
+    const double scanRatio = w.totalMs / std::max(1e-9, scanMs);
+    std::printf("%s\n", title);
+    std::printf("  sentences %d, spoken characters %lld\n", w.sentences, (long long)w.spokenChars);
+    std::printf("  whole walk %.1f ms (%.2f us per sentence)\n", w.totalMs, 1000.0 * w.totalMs / w.sentences);
+    std::printf("  first tenth %.2f ms, last tenth %.2f ms: ratio end/start %.2f (target <= 2) %s\n",
+                w.firstMs, w.lastMs, ratio, ratio <= 2 ? "ok" : "MISSED");
+    std::printf("  walk / linear scan = %.1f (target <= 20) %s\n", scanRatio, scanRatio <= 20 ? "ok" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                  : QStringLiteral(LQ_SOURCE_DIR "/../shared/corpus/war-and-peace.txt");
+    QString text = LoadText(path);
+    if (text.isEmpty() && argc <= 1)
+        text = LoadText(QStringLiteral("/work/shared/corpus/war-and-peace.txt"));
+    if (text.isEmpty())
+        return 1;
+
+    int terminators = 0;
+    double scanMs = 1e9;
+    for (int i = 0; i < 5; ++i)
+        scanMs = std::min(scanMs, LinearScanMs(text, terminators));
+
+    TPlusDocument doc;
+    doc.SetAutoFormat(false);
+    QElapsedTimer t;
+    t.start();
+    doc.SetText(text);
+    std::printf("text: %lld characters, %d paragraphs, %d terminators; loaded in %.0f ms\n",
+                (long long)text.size(), doc.ParCount(), terminators, t.nsecsElapsed() / 1e6);
+    std::printf("linear scan for terminators: %.2f ms\n", scanMs);
+
+    {
+        TpmuSentences cur(&doc);
+        t.restart();
+        doc.FormatAll();
+        std::printf("highlighting (addresses only): %.0f ms\n", t.nsecsElapsed() / 1e6);
+        // The first walk also reads every paragraph out of the document once.
+        Report("first walk without dictionary:", Walk(cur, terminators), scanMs);
+        Report("walk without dictionary (best of 3):", BestWalk(cur, terminators), scanMs);
+    }
+
+    // A dictionary of the 1,000 most frequent words of four letters or more.
+    QHash<QString, int> freq;
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{4,}"));
+    for (auto it = word.globalMatch(text); it.hasNext();)
+        ++freq[it.next().captured()];
+    std::vector<std::pair<int, QString>> byCount;
+    for (auto it = freq.cbegin(); it != freq.cend(); ++it)
+        byCount.emplace_back(it.value(), it.key());
+    std::sort(byCount.begin(), byCount.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    TLQDictionary dict;
+    for (size_t i = 0; i < byCount.size() && dict.Count() < 1000; ++i)
+        dict.SetEntry(byCount[i].second, byCount[i].second.toUpper() + QStringLiteral(" said"), i % 3 == 0);
+    PlusFillPronunciationKeywords(doc.Keywords(), dict, doc.Separators(), pmsBold);
+    t.restart();
+    doc.FormatAll();
+    std::printf("highlighting with %d keywords: %.0f ms\n", dict.Count(), t.nsecsElapsed() / 1e6);
+    {
+        TpmuSentences cur(&doc);
+        cur.Dictionary = &dict;
+        Report("first walk with the dictionary:", Walk(cur, terminators), scanMs);
+        Report("walk with the dictionary (best of 3):", BestWalk(cur, terminators), scanMs);
+    }
+    return 0;
+}
