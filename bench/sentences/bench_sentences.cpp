@@ -15,7 +15,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
+#include "PlusMemoU.h"
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
@@ -113,7 +114,7 @@ void Report(const char *title, const WalkResult &w, double scanMs)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                   : QStringLiteral(LQ_SOURCE_DIR "/../shared/corpus/war-and-peace.txt");
     QString text = LoadText(path);
@@ -169,6 +170,35 @@ int main(int argc, char **argv)
         cur.Dictionary = &dict;
         Report("first walk with the dictionary:", Walk(cur, terminators), scanMs);
         Report("walk with the dictionary (best of 3):", BestWalk(cur, terminators), scanMs);
+    }
+
+    // What the reading loop asks of the editor widget for every spoken word.
+    {
+        TPlusMemoU memo;
+        memo.resize(800, 600);
+        memo.show();
+        t.restart();
+        memo.SetText(text);
+        std::printf("editor widget: text set in %.0f ms\n", t.nsecsElapsed() / 1e6);
+        t.restart();
+        const int lines = memo.GetDisplayLineCount();
+        std::printf("  display line count %d: first call %.0f ms", lines, t.nsecsElapsed() / 1e6);
+        t.restart();
+        memo.GetDisplayLineCount();
+        std::printf(", then %.3f ms\n", t.nsecsElapsed() / 1e6);
+        const int L = memo.GetTextLen();
+        const int rounds = 2000;
+        t.restart();
+        for (int i = 0; i < rounds; ++i) {
+            const int p = int((qint64(L) * (i % 100)) / 100);
+            memo.SetSelStart(p);
+            memo.SetSelLength(5);
+            const int m = (memo.GetDisplayLine(p) + memo.GetDisplayLine(p + 5)) / 2;
+            memo.SetTopOrigin(std::max(0, m * memo.LineHeight() - memo.ClientHeight() / 2));
+            memo.GetDisplayLineCount();
+        }
+        std::printf("  per spoken word (select, two display lines, line count, origin): %.1f us\n",
+                    1000.0 * (t.nsecsElapsed() / 1e6) / rounds);
     }
     return 0;
 }

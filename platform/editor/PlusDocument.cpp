@@ -16,6 +16,9 @@ public:
     quint32 Generation = 0;
     size_t Hash = 0;
     int Length = -1;
+    int PreviousState = -1;
+    int State = -1;
+    std::vector<TPlusFormatRun> Syntax;
     TPlusRuns Runs;
     std::vector<TPlusChangePoint> Points;
 };
@@ -444,13 +447,14 @@ const TPlusRun *TPlusDocument::RunAt(int pos, int *runStart) const
 
 int TPlusDocument::FirstUnformattedPar() const { return std::min(FFirstUnformatted, ParCount()); }
 
-void TPlusDocument::FormatPar(QTextBlock block, int par)
+int TPlusDocument::FormatPar(QTextBlock block, int par, int previousState)
 {
     const QString text = block.text();
     const size_t hash = qHash(text);
     auto *d = static_cast<TParData *>(block.userData());
-    if (d && d->Generation == FGeneration && d->Hash == hash && d->Length == int(text.size()))
-        return;
+    if (d && d->Generation == FGeneration && d->Hash == hash && d->Length == int(text.size())
+        && d->PreviousState == previousState)
+        return d->State;
     TPlusHighlightSetup setup;
     setup.Separators = &FSeparators;
     setup.Keywords = &FKeywords;
@@ -458,8 +462,13 @@ void TPlusDocument::FormatPar(QTextBlock block, int par)
     setup.StartStopKeys = &FStartStop;
     TPlusRuns runs;
     PlusHighlightParagraph(text, setup, runs);
-    const bool hadRuns = d && !d->Runs.empty();
+    std::vector<TPlusFormatRun> syntax;
+    int state = -1;
+    if (FSyntax)
+        FSyntax->HighlightParagraph(text, previousState, syntax, state);
+    const bool hadFormats = d && (!d->Runs.empty() || !d->Syntax.empty());
     const bool changed = !d || d->Runs != runs;
+    const bool syntaxChanged = !d || d->Syntax != syntax;
     if (!d) {
         d = new TParData;
         block.setUserData(d);
@@ -469,6 +478,10 @@ void TPlusDocument::FormatPar(QTextBlock block, int par)
     d->Generation = FGeneration;
     d->Hash = hash;
     d->Length = int(text.size());
+    d->PreviousState = previousState;
+    d->State = state;
+    if (syntaxChanged)
+        d->Syntax = std::move(syntax);
     if (changed) {
         d->Runs = std::move(runs);
         PlusRunsToChangePoints(d->Runs, d->Points);
@@ -477,8 +490,16 @@ void TPlusDocument::FormatPar(QTextBlock block, int par)
         if (FStyleLog.size() > 256)
             FStyleLog.erase(FStyleLog.begin(), FStyleLog.begin() + 128);
     }
-    if (FDisplayFormats && (changed || hadRuns)) {
+    if (FDisplayFormats && (changed || syntaxChanged || hadFormats)) {
+        // Syntax colours first; the runs on top of them.
         QList<QTextLayout::FormatRange> ranges;
+        for (const TPlusFormatRun &f : d->Syntax) {
+            QTextLayout::FormatRange fr;
+            fr.start = f.Start;
+            fr.length = f.Length;
+            fr.format = f.Format;
+            ranges << fr;
+        }
         for (const TPlusRun &r : d->Runs) {
             QTextLayout::FormatRange fr;
             fr.start = r.Start;
@@ -487,12 +508,19 @@ void TPlusDocument::FormatPar(QTextBlock block, int par)
             ranges << fr;
         }
         if (QTextLayout *lay = block.layout()) {
-            if (changed || lay->formats() != ranges) {
+            if (changed || syntaxChanged || lay->formats() != ranges) {
                 lay->setFormats(ranges);
                 FDoc->markContentsDirty(block.position(), block.length());
             }
         }
     }
+    return d->State;
+}
+
+void TPlusDocument::SetSyntaxHighlighter(IPlusSyntaxHighlighter *highlighter)
+{
+    FSyntax = highlighter;
+    ReApplyKeywords();
 }
 
 bool TPlusDocument::BackgroundFormat(int budgetMs)
@@ -507,8 +535,12 @@ bool TPlusDocument::BackgroundFormat(int budgetMs)
     const int from = FFirstUnformatted;
     const quint64 rev0 = FStyleRevision;
     QTextBlock b = FDoc->findBlockByNumber(FFirstUnformatted);
+    int state = -1;
+    if (const QTextBlock prev = b.previous(); prev.isValid())
+        if (auto *pd = static_cast<TParData *>(prev.userData()))
+            state = pd->State;
     do {
-        FormatPar(b, FFirstUnformatted);
+        state = FormatPar(b, FFirstUnformatted, state);
         ++FFirstUnformatted;
         b = b.next();
     } while (b.isValid() && FFirstUnformatted < n && clock.elapsed() < budgetMs);

@@ -82,6 +82,9 @@ public:
     TUrlHighlighterU &UrlHighlighter() { return FUrl; }
     void SetStartStopKeys(const std::vector<TPlusStartStopKey> &keys);
     const std::vector<TPlusStartStopKey> &StartStopKeys() const { return FStartStop; }
+    // Colours beneath the highlighting (not owned; none by default).
+    void SetSyntaxHighlighter(IPlusSyntaxHighlighter *highlighter);
+    IPlusSyntaxHighlighter *SyntaxHighlighter() const { return FSyntax; }
     // Renews the highlighting of the whole text (keywords, addresses and key pairs changed).
     void ReApplyKeywords();
 
@@ -129,7 +132,8 @@ private:
     void Init();
     void OnContentsChange(int from, int removed, int added);
     void ScheduleFormat();
-    void FormatPar(QTextBlock block, int par);
+    // Formats one paragraph; returns its syntax state for the next.
+    int FormatPar(QTextBlock block, int par, int previousState);
     void InvalidateCaches();
     QTextBlock Block(int par) const;
 
@@ -139,6 +143,7 @@ private:
     TPlusKeywordList FKeywords;
     TUrlHighlighterU FUrl;
     std::vector<TPlusStartStopKey> FStartStop;
+    IPlusSyntaxHighlighter *FSyntax = nullptr;
     int FFirstUnformatted = 0;
     quint32 FGeneration = 1;       // grows when the highlighting rules change
     int FUpdateLock = 0;

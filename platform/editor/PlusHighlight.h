@@ -5,6 +5,7 @@
 #include "PlusMemoTypes.h"
 
 #include <QHash>
+#include <QTextCharFormat>
 #include <QString>
 #include <bitset>
 #include <functional>
@@ -101,6 +102,26 @@ struct TPlusStartStopKey {
     int Cursor = 0;
     int Context = 0;
     quint8 Style = 0;
+};
+
+// A syntax highlighter (HTML colouring, for instance) colours paragraphs beneath the runs of
+// keywords, addresses and key pairs, for the display only. state carries what spans paragraphs
+// (a comment left open) from one paragraph to the next; -1 before the first.
+struct TPlusFormatRun {
+    int Start = 0;
+    int Length = 0;
+    QTextCharFormat Format;
+    bool operator==(const TPlusFormatRun &o) const
+    {
+        return Start == o.Start && Length == o.Length && Format == o.Format;
+    }
+};
+
+class IPlusSyntaxHighlighter {
+public:
+    virtual ~IPlusSyntaxHighlighter() = default;
+    virtual void HighlightParagraph(const QString &text, int previousState,
+                                    std::vector<TPlusFormatRun> &formats, int &state) = 0;
 };
 
 struct TPlusHighlightSetup {

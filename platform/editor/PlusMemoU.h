@@ -77,6 +77,7 @@ public:
     TUrlHighlighterU &UrlHighlighter() { return FModel->UrlHighlighter(); }
     void SetStartStopKeys(const std::vector<TPlusStartStopKey> &keys) { FModel->SetStartStopKeys(keys); }
     void ReApplyKeywords();
+    void SetSyntaxHighlighter(IPlusSyntaxHighlighter *h) { FModel->SetSyntaxHighlighter(h); }
     int FirstUnformattedPar() const { return FModel->FirstUnformattedPar(); }
     bool BackgroundFormat(int budgetMs = 25) { return FModel->BackgroundFormat(budgetMs); }
     void BeginUpdate();

@@ -4,6 +4,9 @@
 #include "PlusDocument.h"
 #include "PlusNavigatorU.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -53,6 +56,7 @@ private slots:
     void styleAtChangePoint();
     void backgroundFormatProgress();
     void editsRenewHighlighting();
+    void syntaxHighlighterCarriesState();
 };
 
 void TestStyles::keywords_data()
@@ -245,6 +249,74 @@ void TestStyles::editsRenewHighlighting()
     doc.SetText("USA again");
     QTRY_COMPARE(doc.FirstUnformattedPar(), 1);
     QCOMPARE(Show(Spans(doc, 0)), QString("0+3:16384"));
+}
+
+namespace {
+// Colours text between "/*" and "*/", also across paragraphs.
+class CommentColours : public IPlusSyntaxHighlighter {
+public:
+    int Calls = 0;
+    void HighlightParagraph(const QString &text, int previousState, std::vector<TPlusFormatRun> &formats,
+                            int &state) override
+    {
+        ++Calls;
+        QTextCharFormat f;
+        f.setForeground(Qt::darkGreen);
+        int i = 0;
+        bool open = previousState == 1;
+        int from = 0;
+        while (i <= text.size()) {
+            if (open) {
+                const int e = int(text.indexOf("*/", i));
+                const int end = e < 0 ? int(text.size()) : e + 2;
+                formats.push_back({from, end - from, f});
+                if (e < 0)
+                    break;
+                open = false;
+                i = end;
+            } else {
+                const int s = int(text.indexOf("/*", i));
+                if (s < 0)
+                    break;
+                open = true;
+                from = s;
+                i = s + 2;
+            }
+        }
+        state = open ? 1 : 0;
+    }
+};
+} // namespace
+
+void TestStyles::syntaxHighlighterCarriesState()
+{
+    TPlusDocument doc;
+    doc.SetDisplayFormats(true);
+    CommentColours colours;
+    doc.SetSyntaxHighlighter(&colours);
+    doc.SetText("a /* b\r\nc http://x.org\r\nd */ e\r\nf");
+    doc.FormatAll();
+    auto syntaxOf = [&](int par) {
+        QStringList l;
+        for (const QTextLayout::FormatRange &r : doc.Document()->findBlockByNumber(par).layout()->formats())
+            l << QString("%1+%2").arg(r.start).arg(r.length);
+        return l.join(' ');
+    };
+    QCOMPARE(syntaxOf(0), QString("2+4"));
+    QCOMPARE(syntaxOf(1), QString("0+14 2+12"));   // comment colour, address on top
+    QCOMPARE(syntaxOf(2), QString("0+4"));
+    QCOMPARE(syntaxOf(3), QString(""));
+    // Addresses inside coloured text still carry their context.
+    QCOMPARE(Show(Spans(doc, 1)), QString("2+12:1024"));
+    // Closing the comment early changes the state handed on: later paragraphs follow.
+    QTextCursor c(doc.Document());
+    c.setPosition(4);
+    c.insertText("*/");
+    doc.FormatAll();
+    QCOMPARE(syntaxOf(0), QString("2+4"));
+    QCOMPARE(syntaxOf(1), QString("2+12"));
+    QCOMPARE(syntaxOf(2), QString(""));
+    doc.SetSyntaxHighlighter(nullptr);
 }
 
 QTEST_MAIN(TestStyles)
