@@ -9,6 +9,7 @@
 //   other MainFormU_*.cpp    start-up and settings, voices and faces, documents, clipboard, command line
 
 #include "DisplaySettings.h"
+#include "ui/WindowMessages.h"
 #include "ui_MainFormU.h"
 
 #include <QMainWindow>
@@ -23,15 +24,15 @@ class TLQNPLanguage;
 class TLQNPVoice;
 class TAppBar;
 class TTimer;
+class TSmoothScroll;
 class QEvent;
 class QCloseEvent;
 
-// Private messages the main window posts to itself.
-constexpr int WM_USER = 1024;
-constexpr int WM_UPDATE_CONTROLS = WM_USER + 1;
-constexpr int WM_PASTE_AND_PLAY = WM_USER + 3;
-constexpr int WM_SPEAK_NEXT = WM_USER + 4;
-constexpr int WM_MINIMIZE_APP = WM_USER + 5;
+// Private messages the main window posts to itself (lq::PostMessage(this, ...)).
+constexpr quint32 WM_UPDATE_CONTROLS = WM_USER + 1;
+constexpr quint32 WM_PASTE_AND_PLAY = WM_USER + 3;
+constexpr quint32 WM_SPEAK_NEXT = WM_USER + 4;
+constexpr quint32 WM_MINIMIZE_APP = WM_USER + 5;
 
 class TfrmMain : public QMainWindow, public Ui::TfrmMain
 {
@@ -46,16 +47,12 @@ public:
     TTimer *TimerParDelay = nullptr;     // paragraph pause, one-shot
     TTimer *TimerAppBarDelay = nullptr;  // unhide delay of the docked bar, one-shot
 
-    // ---- Private messages ----------------------------------------------------------------------
-    // Posts Msg to this window through the event loop; its handler runs later from the loop.
-    void PostMessage(int Msg, quintptr WParam = 0, quintptr LParam = 0);
-
     // ---- Reading loop (MainFormU_Reading.cpp) --------------------------------------------------
     void StartSpeaking(int From, int To);
-    void TTSold1WordPositionEvent(QObject *Sender, qint64 SpeechTimeStamp, int dwByteOffset);
-    void TTS1AudioStartEvent(QObject *Sender, qint64 qTimeStamp);
-    void TTS1AudioStopEvent(QObject *Sender, qint64 qTimeStamp);
-    void WMSpeakNext();
+    void TTSold1WordPositionEvent(QObject *Sender, quint64 SpeechTimeStamp, int dwByteOffset);
+    void TTS1AudioStartEvent(QObject *Sender, quint64 qTimeStamp);
+    void TTS1AudioStopEvent(QObject *Sender, quint64 qTimeStamp);
+    void WMSpeakNext(TMessage &Msg);
     void TimerParDelayTimer(QObject *Sender);
     void CenterSpokenWord();
     void SmoothScrollMemo(TPlusMemoU *Memo, int Target);
@@ -71,7 +68,7 @@ public:
     void btnFastForwardClick(QObject *Sender);
     void btnFastBackwardClick(QObject *Sender);
     void PlusMemo1SelMove(QObject *Sender);
-    void WMUpdateControls(quintptr LParam);
+    void WMUpdateControls(TMessage &Msg);
     void PlusMemo1MouseDown(QObject *Sender);
     void PlusMemo1MouseUp(QObject *Sender);
     void sclSpeedChange(QObject *Sender, int ScrollPos);
@@ -89,12 +86,12 @@ public:
     void FormDestroy(QObject *Sender);
     void ApplyDisplaySettings();
     void SetPanelColor(uint32_t Color);
-    void WMMinimizeApp();
+    void WMMinimizeApp(TMessage &Msg);
 
     // ---- Voices and faces --------------------------------------------------------------------
 
     // ---- Documents, clipboard, command line ----------------------------------------------------
-    void WMPasteAndPlay();
+    void WMPasteAndPlay(TMessage &Msg);
 
     // ---- Docking, tray, keyboard ---------------------------------------------------------------
 
@@ -104,7 +101,6 @@ public:
     bool RangeMode() const { return FRangeMode; }
 
 protected:
-    bool event(QEvent *e) override;
     void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
@@ -114,10 +110,12 @@ private:
     void EndOfReading();       // end of reading, run by the audio-stop handler
     void CaretMoveUpdate() { PlusMemo1SelMove(PlusMemo1); }
     bool PlayButtonDown() const;
-    void SetSpeedButtonDown(TSpeedButton *Button, bool Down);
+    void SkipSentence(QObject *Sender, bool Forward);
 
     // ---- Smooth scroll state (the animation runs from the event loop) ---------------------------
-    class TSmoothScroll *FScroll = nullptr;
+    TSmoothScroll *FScroll = nullptr;
+    bool FCreated = false;       // the form's creation has finished
+    bool FHourGlass = false;     // the reading turned the hourglass on
 
 public:
     // Private state of the main window, in declaration order. Public only so that every file of

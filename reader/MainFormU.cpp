@@ -1,0 +1,171 @@
+// Creation of the main window: the form from its .ui file, the non-visual components with the
+// values the form gives them, and the event bindings.
+
+#include "MainFormU.h"
+#include "MainFormU_Scroll.h"
+
+#include "TTS.h"
+#include "pmUSentences.h"
+#include "ui/Application.h"
+#include "ui/Guard.h"
+#include "ui/Timer.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QMouseEvent>
+
+TfrmMain *frmMain = nullptr;
+
+namespace {
+
+// Clicks on a label reach the label's handler (labels have no click of their own in Qt).
+class TLabelClick : public QObject {
+public:
+    TLabelClick(QWidget *label, std::function<void()> onClick) : QObject(label), FOnClick(std::move(onClick))
+    {
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto *me = static_cast<QMouseEvent *>(e);
+            auto *w = static_cast<QWidget *>(watched);
+            if (me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint()))
+                lq::guarded(FOnClick);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> FOnClick;
+};
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
+{
+    if (!frmMain)
+        frmMain = this;
+    setupUi(this);
+    CreateComponents();
+    BindEvents();
+    lq::guarded([&] { Loaded(); });
+    lq::guarded([&] { FormCreate(this); });
+    FCreated = true;
+    lq::guarded([&] { CaretMoveUpdate(); });
+}
+
+TfrmMain::~TfrmMain()
+{
+    lq::guarded([&] { FormDestroy(this); });
+    // The cursors hold navigators of the editor: they go before it.
+    delete FSpeakCursor;
+    FSpeakCursor = nullptr;
+    delete FNavCursor;
+    FNavCursor = nullptr;
+    delete FScroll;
+    FScroll = nullptr;
+    if (TTS1) {
+        // Notices of a reading still running must not reach a half-destroyed window.
+        QObject::disconnect(TTS1, nullptr, this, nullptr);
+    }
+    if (frmMain == this)
+        frmMain = nullptr;
+}
+
+void TfrmMain::CreateComponents()
+{
+    // The speech component as the form sets it: default wave-out device, default mode, audio
+    // device output, inactive, plain text without control tags.
+    TTS1 = new TTTS(this);
+    TTS1->setObjectName(QStringLiteral("TTS1"));
+    TTS1->SetAudioDeviceID(-1);
+    lq::guarded([&] { TTS1->SetModeName(QStringLiteral("Default")); });
+    TTS1->SetOutputDest(odAudioDevice);
+    TTS1->SetCharacterSet(csText);
+    TTS1->SetControlTags(ctNone);
+
+    TimerParDelay = new TTimer(this);
+    TimerParDelay->setObjectName(QStringLiteral("TimerParDelay"));
+    TimerParDelay->SetEnabled(false);
+    TimerParDelay->SetInterval(300);
+
+    TimerAppBarDelay = new TTimer(this);
+    TimerAppBarDelay->setObjectName(QStringLiteral("TimerAppBarDelay"));
+    TimerAppBarDelay->SetEnabled(false);
+    TimerAppBarDelay->SetInterval(250);
+
+    FScroll = new TSmoothScroll(PlusMemo1);
+
+    // The speed slider: -10..10, top is fast.
+    sclSpeed->SetMin(-10);
+    sclSpeed->SetMax(10);
+    sclSpeed->SetPosition(0);
+    sclSpeed->SetReverseDir(true);
+    sclSpeed->SetKind(sbVertical);
+}
+
+void TfrmMain::BindEvents()
+{
+    connect(TTS1, &TTTS::OnWordPositionEvent, this, lq::guard(this, &TfrmMain::TTSold1WordPositionEvent));
+    connect(TTS1, &TTTS::OnAudioStartEvent, this, lq::guard(this, &TfrmMain::TTS1AudioStartEvent));
+    connect(TTS1, &TTTS::OnAudioStopEvent, this, lq::guard(this, &TfrmMain::TTS1AudioStopEvent));
+    TimerParDelay->OnTimer = lq::handler(this, &TfrmMain::TimerParDelayTimer);
+
+    lq::OnMessage(this, WM_SPEAK_NEXT, [this](TMessage &Msg) { WMSpeakNext(Msg); });
+    lq::OnMessage(this, WM_UPDATE_CONTROLS, [this](TMessage &Msg) { WMUpdateControls(Msg); });
+    lq::OnMessage(this, WM_PASTE_AND_PLAY, [this](TMessage &Msg) { WMPasteAndPlay(Msg); });
+    lq::OnMessage(this, WM_MINIMIZE_APP, [this](TMessage &Msg) { WMMinimizeApp(Msg); });
+
+    // Transport buttons: the four play buttons share one handler.
+    for (TSpeedButton *b : {sbtnVCRPlay, sbtnVCRPlayBegin, sbtnVCRPlaySelection, sbtnVCRPastePlay})
+        b->OnClick = lq::handler(this, &TfrmMain::btnPlayClick);
+    sbtnVCRPause->OnClick = lq::handler(this, &TfrmMain::btnPauseResumeClick);
+    sbtnVCRStop->OnClick = lq::handler(this, &TfrmMain::btnResetClick);
+    sbtnVCRFastForward->OnClick = lq::handler(this, &TfrmMain::btnFastForwardClick);
+    sbtnVCRFastBackward->OnClick = lq::handler(this, &TfrmMain::btnFastBackwardClick);
+
+    // The Controls menu.
+    connect(Controls1, &QMenu::aboutToShow, this, lq::guard([this] { Controls1Click(Controls1); }));
+    auto bindAction = [this](QAction *a, void (TfrmMain::*m)(QObject *)) {
+        connect(a, &QAction::triggered, this, lq::guard([this, a, m] { (this->*m)(a); }));
+    };
+    bindAction(mainPlay, &TfrmMain::mnuTKPlayClick);
+    bindAction(mainPause, &TfrmMain::mnuTKPauseClick);
+    bindAction(mainStop, &TfrmMain::btnResetClick);
+    bindAction(mainPlayfrombeginning, &TfrmMain::Playfrombeginning1Click);
+    bindAction(mainPlaySelection, &TfrmMain::mainPlaySelectionClick);
+    bindAction(mainFastforward, &TfrmMain::btnFastForwardClick);
+    bindAction(mainFastbackward, &TfrmMain::btnFastBackwardClick);
+
+    // Speed slider and its label.
+    sclSpeed->OnChange = [this](QObject *Sender, int ScrollPos) { sclSpeedChange(Sender, ScrollPos); };
+    new TLabelClick(lblSpeed, [this] { lblSpeedClick(lblSpeed); });
+
+    // Editor: caret moves, and the mouse (a press stops a reading, a release updates the buttons).
+    PlusMemo1->OnSelMove = lq::handler(this, &TfrmMain::PlusMemo1SelMove);
+    PlusMemo1->OnMouseDown = lq::handler(this, &TfrmMain::PlusMemo1MouseDown);
+    PlusMemo1->OnMouseUp = lq::handler(this, &TfrmMain::PlusMemo1MouseUp);
+}
+
+void TfrmMain::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        lq::guarded([&] { retranslateUi(this); });
+    QMainWindow::changeEvent(e);
+}
+
+void TfrmMain::closeEvent(QCloseEvent *e)
+{
+    bool CanClose = true;
+    lq::guarded([&] { FormCloseQuery(this, CanClose); });
+    if (!CanClose) {
+        e->ignore();
+        return;
+    }
+    int Action = 0;
+    lq::guarded([&] { FormClose(this, Action); });
+    e->accept();
+}

@@ -1,0 +1,186 @@
+// The reading loop: hands one utterance at a time to TTS1, marks and centres the word being
+// heard, and on each audio stop moves on to the next sentence (at once, or after the paragraph
+// pause) until the text or the range is exhausted.
+
+#include "MainFormU.h"
+#include "MainFormU_Scroll.h"
+
+#include "LQNPLang.h"
+#include "TTS.h"
+#include "pmUSentences.h"
+#include "ui/Application.h"
+#include "ui/ScreenCursor.h"
+#include "ui/Timer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+void TfrmMain::StartSpeaking(int From, int To)
+{
+    TTS1->SetActive(true);
+    if (FVoice) {
+        try {
+            TTS1->SetPitch(FVoice->GetPitch());
+        } catch (...) {
+            // the engine keeps its previous pitch
+        }
+        // Fails when the engine could not be activated: nothing of the reading state is set yet.
+        TTS1->SetSpeed(unsigned(FVoice->GetSpeed()));
+    } else if (!TTS1->Active()) {
+        // Without a voice nothing above asks the engine; the inactive engine must still fail here.
+        TTS1->SetSpeed(0);
+    }
+    if (FLanguage)
+        FSpeakCursor->ExcludeChars = FLanguage->GetExclude();
+
+    PlusMemo1->SetSelBackColor(FDisplay.SpokenWordColor);
+    PlusMemo1->SetSelTextColor(PlusMemo1->FontColor());
+    PlusMemo1->SetOptions(PlusMemo1->Options() | pmoWindowsSelColors);
+    PlusMemo1->SetDisplayOnly(true);
+
+    if (From > To)
+        std::swap(From, To);
+    FRangeEnd = To;
+    FSpeakCursor->SetPosition(From);
+    FSpeaking = true;
+
+    sbtnVCRPause->setEnabled(true);
+    sbtnVCRStop->setEnabled(true);
+    for (TSpeedButton *b : {sbtnVCRPlay, sbtnVCRPlaySelection, sbtnVCRPastePlay, sbtnVCRPlayBegin})
+        b->setEnabled(b->Down());
+    FRangeMode = sbtnVCRPlaySelection->Down() || sbtnVCRPastePlay->Down();
+
+    KITTScanner1->SetScanning(true);
+    KITTScanner1->SetScanColor(scRed);
+    if (TTS1->OutputDest() == odFile) {
+        lq::SetScreenCursor(crHourGlass);
+        FHourGlass = true;
+    }
+    FAdvanceOnStop = true;
+    FAudioStarted = false;
+
+    if (FRangeMode) {
+        FSpeakStart = From;
+        TTS1->Speak(FSpeakCursor->TextOfRange(From, To));
+    } else {
+        TTS1->Speak(FSpeakCursor->GetSentenceText());
+        FSpeakStart = FSpeakCursor->GetSentenceStart();
+    }
+}
+
+void TfrmMain::TTSold1WordPositionEvent(QObject *, quint64, int dwByteOffset)
+{
+    // A reading of the selection shows no word marking.
+    if (!FSpeaking || sbtnVCRPlaySelection->Down())
+        return;
+    int p = 0, n = 0;
+    FSpeakCursor->MapSpokenOffset(dwByteOffset / 2, p, n);
+    p += FSpeakStart;
+    if (PlusMemo1->GetSelStart() != p)
+        PlusMemo1->SetSelStart(p);
+    PlusMemo1->SetSelLength(n);
+    CenterSpokenWord();
+}
+
+void TfrmMain::CenterSpokenWord()
+{
+    const int selStart = PlusMemo1->GetSelStart();
+    const int selEnd = selStart + PlusMemo1->GetSelLength();
+    const int m = (PlusMemo1->GetDisplayLine(selStart) + PlusMemo1->GetDisplayLine(selEnd)) / 2;
+    const int lineHeight = PlusMemo1->LineHeight();
+    const int clientHeight = PlusMemo1->ClientHeight();
+    const qint64 target = std::max<qint64>(0, qint64(m) * lineHeight - clientHeight / 2);
+    const qint64 limit = std::max<qint64>(0, qint64(lineHeight) * (PlusMemo1->DisplayLineCount() + 1) - clientHeight);
+    SmoothScrollMemo(PlusMemo1, int(std::min(target, limit)));
+}
+
+void TfrmMain::SmoothScrollMemo(TPlusMemoU *, int Target)
+{
+    FScroll->ScrollTo(Target);
+}
+
+void TfrmMain::TTS1AudioStartEvent(QObject *, quint64)
+{
+    FAudioStarted = true;
+}
+
+void TfrmMain::TTS1AudioStopEvent(QObject *, quint64)
+{
+    FAudioStopSeen = true;
+    if (sbtnVCRPause->Down()) {
+        FStopWhilePaused = true;
+        return;
+    }
+    if (FFaceTalking) {
+        FFaceTalking = false;
+        return;
+    }
+    const int q = FSpeakCursor->Stop->GetParNumber();
+    const bool cont = FSpeaking && !FRangeMode && !Application().Terminated()
+        && (FAdvanceOnStop ? FSpeakCursor->NextSentence() : FSpeakCursor->GetSentenceEnd() < FRangeEnd);
+    if (!cont) {
+        EndOfReading();
+        return;
+    }
+    TTS1->SetActive(true);
+    if (q < FSpeakCursor->Start->GetParNumber())
+        TimerParDelay->SetEnabled(true);
+    else
+        lq::PostMessage(this, WM_SPEAK_NEXT);
+    FSpeakStart = FSpeakCursor->GetSentenceStart();
+    FAdvanceOnStop = true;
+}
+
+void TfrmMain::EndOfReading()
+{
+    for (TSpeedButton *b : {sbtnVCRPlay, sbtnVCRPlaySelection, sbtnVCRPastePlay, sbtnVCRPlayBegin, sbtnVCRPause})
+        b->SetDown(false);
+    sbtnVCRPlay->setEnabled(true);
+    sbtnVCRPastePlay->setEnabled(true);
+    sbtnVCRPlayBegin->setEnabled(true);
+    sbtnVCRStop->setEnabled(false);
+    sbtnVCRPause->setEnabled(false);
+    sbtnVCRPlaySelection->setEnabled(std::abs(PlusMemo1->GetSelLength()) > 2);
+
+    KITTScanner1->SetScanning(false);
+    KITTScanner1->SetScanColor(scGreen);
+    if (FHourGlass) {
+        lq::SetScreenCursor(crDefault);
+        FHourGlass = false;
+    }
+
+    FSpeaking = false;
+    PlusMemo1->SetOptions(PlusMemo1->Options() & ~TPlusMemoOptions(pmoWindowsSelColors));
+    PlusMemo1->SetDisplayOnly(false);
+    if (!FKeepSelection)
+        PlusMemo1->SetSelLength(0);
+    FKeepSelection = false;
+    CaretMoveUpdate();
+
+    const uint8_t action = FActionCode;
+    FActionCode = 0;
+    if (action == 1) {
+        PlusMemo1->SetModified(false);
+        close();
+    } else if (action == 2) {
+        Application().Minimize();
+    }
+}
+
+void TfrmMain::WMSpeakNext(TMessage &)
+{
+    FAudioStarted = false;
+    // A Forward or Back that moved the cursor after this message was posted: the utterance is
+    // the cursor's sentence, so its marks and its end are measured from there.
+    const QString text = FSpeakCursor->GetSentenceText();
+    FSpeakStart = FSpeakCursor->GetSentenceStart();
+    FAdvanceOnStop = true;
+    TTS1->Speak(text);
+}
+
+void TfrmMain::TimerParDelayTimer(QObject *)
+{
+    if (FSpeaking && !Application().Terminated())
+        lq::PostMessage(this, WM_SPEAK_NEXT);
+    TimerParDelay->SetEnabled(false);
+}

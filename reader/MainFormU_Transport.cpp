@@ -1,0 +1,232 @@
+// The transport commands: the play buttons and their menu entries, Pause and Resume, Stop,
+// Forward and Back, the upkeep of the buttons as the caret moves, the speed slider and its label,
+// and the Controls menu's enabled states.
+
+#include "MainFormU.h"
+#include "MainFormU_Scroll.h"
+
+#include "LQNPLang.h"
+#include "TTS.h"
+#include "pmUSentences.h"
+#include "ui/Application.h"
+#include "ui/TickCount.h"
+#include "ui/Timer.h"
+
+#include <cstdlib>
+
+bool TfrmMain::PlayButtonDown() const
+{
+    return sbtnVCRPlay->Down() || sbtnVCRPlayBegin->Down() || sbtnVCRPlaySelection->Down()
+        || sbtnVCRPastePlay->Down();
+}
+
+bool TfrmMain::IsBlankSentence(const QString &Text)
+{
+    for (const QChar c : Text) {
+        switch (c.unicode()) {
+        case 9: case 10: case 13: case 32: case 34: case 39: case 44: case 46:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmMain::btnPlayClick(QObject *Sender)
+{
+    auto *button = qobject_cast<TSpeedButton *>(Sender);
+    if (!button)
+        return;
+    if (!button->Down()) {
+        // The click toggled a down button up: a running reading's button stays down.
+        button->SetDown(true);
+        return;
+    }
+    try {
+        if (button == sbtnVCRPlaySelection) {
+            const int caret = PlusMemo1->GetSelStart();
+            StartSpeaking(caret, caret + PlusMemo1->GetSelLength());
+        } else if (button == sbtnVCRPlayBegin) {
+            StartSpeaking(0, PlusMemo1->TextLength());
+        } else if (button == sbtnVCRPastePlay) {
+            FOwnClipboardCopy = false;
+            lq::PostMessage(this, WM_PASTE_AND_PLAY);
+        } else {
+            FNavCursor->SetPosition(PlusMemo1->GetSelStart());
+            const QString t = FNavCursor->GetSentenceText();
+            if (IsBlankSentence(t) && !FNavCursor->NextSentence()) {
+                // A blank last sentence: read from the nearest earlier sentence that is not blank.
+                while (FNavCursor->PreviousSentence() && IsBlankSentence(FNavCursor->GetSentenceText())) {
+                }
+                PlusMemo1->SetSelStart(FNavCursor->GetSentenceStart());
+            }
+            StartSpeaking(PlusMemo1->GetSelStart(), PlusMemo1->TextLength());
+        }
+    } catch (...) {
+        // A reading that could not start (no sound device) must not leave its button down: a down
+        // button can never start a reading again.
+        if (!FSpeaking && button != sbtnVCRPastePlay)
+            button->SetDown(false);
+        throw;
+    }
+}
+
+void TfrmMain::mnuTKPlayClick(QObject *)
+{
+    sbtnVCRPlay->SetDown(true);
+    btnPlayClick(sbtnVCRPlay);
+}
+
+void TfrmMain::Playfrombeginning1Click(QObject *)
+{
+    sbtnVCRPlayBegin->SetDown(true);
+    btnPlayClick(sbtnVCRPlayBegin);
+}
+
+void TfrmMain::mainPlaySelectionClick(QObject *)
+{
+    sbtnVCRPlaySelection->SetDown(true);
+    btnPlayClick(sbtnVCRPlaySelection);
+}
+
+void TfrmMain::btnPauseResumeClick(QObject *)
+{
+    const bool pausing = sbtnVCRPause->Down();
+    if (pausing)
+        FStopWhilePaused = false;
+    TTS1->SetAudioPaused(pausing);
+    KITTScanner1->SetScanning(!pausing);
+    // Resuming lets the paused utterance play on; its own audio stop continues the reading. Only
+    // an audio stop that arrived during the pause (and so was held back) is handled now.
+    if (!pausing && FSpeaking && FStopWhilePaused) {
+        FStopWhilePaused = false;
+        TTS1AudioStopEvent(sbtnVCRPause, 0);
+    }
+}
+
+void TfrmMain::mnuTKPauseClick(QObject *)
+{
+    sbtnVCRPause->SetDown(!sbtnVCRPause->Down());
+    btnPauseResumeClick(sbtnVCRPause);
+}
+
+void TfrmMain::btnResetClick(QObject *Sender)
+{
+    FSpeaking = false;
+    if (TTS1->Active())
+        TTS1->AudioReset();
+    TimerParDelay->SetEnabled(false);
+    const quint32 t0 = lq::GetTickCount();
+    FAudioStopSeen = false;
+    if (sbtnVCRPause->Down()) {
+        sbtnVCRPause->SetDown(false);
+        TTS1AudioStopEvent(sbtnVCRPause, 0);
+    } else {
+        const int left = int(5000 - std::min<quint32>(5000, lq::TicksSince(t0)));
+        lq::PumpMessages(left, [this] { return PlayButtonDown(); });
+    }
+    if (!FAudioStopSeen)
+        TTS1AudioStopEvent(Sender, 0);
+}
+
+void TfrmMain::SkipSentence(QObject *Sender, bool forward)
+{
+    TfrmMain *f = this;
+    if (!f->FSpeaking)
+        f->FSpeakCursor->SetPosition(f->PlusMemo1->GetSelStart());
+    if (!(forward ? f->FSpeakCursor->NextSentence() : f->FSpeakCursor->PreviousSentence()))
+        return;
+    if (f->FSpeaking && !f->sbtnVCRPause->Down()) {
+        f->FAdvanceOnStop = false;
+        if (f->TimerParDelay->Running()) {
+            // In the paragraph pause nothing is playing, so no audio stop would come: go on at the
+            // cursor's sentence at once.
+            f->TimerParDelay->SetEnabled(false);
+            f->TTS1AudioStopEvent(Sender, 0);
+        } else {
+            f->TTS1->AudioReset();
+            f->TimerParDelay->SetEnabled(false);
+        }
+        return;
+    }
+    if (f->sbtnVCRPause->Down()) {
+        f->btnResetClick(Sender);
+        f->FKeepSelection = true;
+    }
+    const int start = f->FSpeakCursor->GetSentenceStart();
+    const int end = f->FSpeakCursor->GetSentenceEnd();
+    f->PlusMemo1->SetSelStart(start);
+    f->PlusMemo1->SetSelLength(end - start);
+    f->CenterSpokenWord();
+    f->PlusMemo1SelMove(f->PlusMemo1);
+}
+
+void TfrmMain::btnFastForwardClick(QObject *Sender)
+{
+    SkipSentence(Sender, true);
+}
+
+void TfrmMain::btnFastBackwardClick(QObject *Sender)
+{
+    SkipSentence(Sender, false);
+}
+
+void TfrmMain::PlusMemo1SelMove(QObject *)
+{
+    if (!FCreated || !FNavCursor)
+        return;
+    const int caret = PlusMemo1->GetSelStart();
+    FNavCursor->SetPosition(caret);
+    sbtnVCRFastForward->setEnabled(FNavCursor->NextSentence());
+    FNavCursor->SetPosition(caret);
+    sbtnVCRFastBackward->setEnabled(FNavCursor->PreviousSentence());
+    if (!FSpeaking)
+        sbtnVCRPlaySelection->setEnabled(std::abs(PlusMemo1->GetSelLength()) > 2);
+}
+
+void TfrmMain::WMUpdateControls(TMessage &Msg)
+{
+    if (Msg.LParam == lq::toLParam(PlusMemo1))
+        PlusMemo1SelMove(PlusMemo1);
+}
+
+void TfrmMain::PlusMemo1MouseDown(QObject *Sender)
+{
+    if (FSpeaking)
+        btnResetClick(Sender);
+}
+
+void TfrmMain::PlusMemo1MouseUp(QObject *)
+{
+    // Posted, so that the update sees the caret after the editor has handled the mouse.
+    lq::PostMessage(this, WM_UPDATE_CONTROLS, 0, lq::toLParam(PlusMemo1));
+}
+
+void TfrmMain::sclSpeedChange(QObject *, int)
+{
+    if (!FVoice)
+        return;
+    FVoice->SetSpeedPosition(sclSpeed->Position());
+    if (FSpeaking)
+        TTS1->SetSpeed(unsigned(FVoice->GetSpeed()));
+}
+
+void TfrmMain::lblSpeedClick(QObject *)
+{
+    if (!FVoice)
+        return;
+    FVoice->SetSpeed(FVoice->GetDefSpeed());
+    sclSpeed->SetPosition(FVoice->GetSpeedPosition());
+    sclSpeedChange(sclSpeed, sclSpeed->Position());
+}
+
+void TfrmMain::Controls1Click(QObject *)
+{
+    mainPlay->setEnabled(sbtnVCRPlay->isEnabled() && !sbtnVCRPlay->Down());
+    mainPause->setEnabled(sbtnVCRPause->isEnabled());
+    mainStop->setEnabled(sbtnVCRStop->isEnabled());
+    mainPasteandPlay->setEnabled(sbtnVCRPastePlay->isEnabled() && !sbtnVCRPastePlay->Down());
+    mainPlayfrombeginning->setEnabled(sbtnVCRPlayBegin->isEnabled() && !sbtnVCRPlayBegin->Down());
+    mainPlaySelection->setEnabled(sbtnVCRPlaySelection->isEnabled() && !sbtnVCRPlaySelection->Down());
+}
