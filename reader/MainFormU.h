@@ -99,6 +99,7 @@ public:
     // The reading state as tests and the other commands see it.
     bool Speaking() const { return FSpeaking; }
     bool RangeMode() const { return FRangeMode; }
+    TSmoothScroll *Scroller() const { return FScroll; }
 
 protected:
     void changeEvent(QEvent *e) override;

@@ -1,0 +1,446 @@
+// The reading loop on the scripted engine: sentence and range readings, the paragraph pause,
+// pause and resume, stop with its wait, forward and back, late and face-talking audio stops, the
+// word marks and a reading that cannot start.
+
+#include "ReaderWindowFixture.h"
+
+#include "FakeTTSEngine.h"
+#include "PlusMemoU.h"
+#include "TTS.h"
+#include "UKITScan.h"
+#include "pmUSentences.h"
+#include "ui/Application.h"
+#include "ui/MessageService.h"
+#include "ui/TickCount.h"
+#include "ui/Timer.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+// Two paragraphs, two sentences each.
+const QString kText = QStringLiteral("The first sentence is here. The second one follows.\n"
+                                     "A new paragraph starts now. It ends here.");
+const QString kS1 = QStringLiteral("The first sentence is here.");
+const QString kS2 = QStringLiteral(" The second one follows.");
+const QString kS3 = QStringLiteral("A new paragraph starts now.");
+const QString kS4 = QStringLiteral(" It ends here.");
+} // namespace
+
+class TestReadingLoop : public QObject {
+    Q_OBJECT
+
+    static void deliverAllWords(TReaderWindowFixture &f)
+    {
+        while (f.Engine->DeliverNextWord())
+            TReaderWindowFixture::Pump();
+        TReaderWindowFixture::Pump();
+    }
+
+    static void expectIdle(TReaderWindowFixture &f)
+    {
+        TfrmMain *m = f.Form;
+        QVERIFY(!m->FSpeaking);
+        for (TSpeedButton *b : {m->sbtnVCRPlay, m->sbtnVCRPlaySelection, m->sbtnVCRPastePlay, m->sbtnVCRPlayBegin, m->sbtnVCRPause})
+            QVERIFY2(!b->Down(), qPrintable(b->objectName()));
+        QVERIFY(m->sbtnVCRPlay->isEnabled());
+        QVERIFY(m->sbtnVCRPlayBegin->isEnabled());
+        QVERIFY(m->sbtnVCRPastePlay->isEnabled());
+        QVERIFY(!m->sbtnVCRStop->isEnabled());
+        QVERIFY(!m->sbtnVCRPause->isEnabled());
+        QVERIFY(!m->KITTScanner1->Scanning());
+        QCOMPARE(m->KITTScanner1->ScanColor(), scGreen);
+        QVERIFY(!m->PlusMemo1->DisplayOnly());
+    }
+
+private slots:
+    void sentenceModeReadsEverySentenceWithParagraphPause()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Select(8, 0); // inside the first sentence: read from the sentence's own start
+        f.Click(f.Form->sbtnVCRPlay);
+        TfrmMain *m = f.Form;
+        QCOMPARE(f.Spoken(), QStringList{kS1});
+        QVERIFY(m->FSpeaking);
+        QVERIFY(!m->FRangeMode);
+        QVERIFY(m->sbtnVCRPlay->Down() && m->sbtnVCRPlay->isEnabled());
+        QVERIFY(!m->sbtnVCRPlayBegin->isEnabled());
+        QVERIFY(!m->sbtnVCRPastePlay->isEnabled());
+        QVERIFY(!m->sbtnVCRPlaySelection->isEnabled());
+        QVERIFY(m->sbtnVCRPause->isEnabled() && m->sbtnVCRStop->isEnabled());
+        QVERIFY(m->KITTScanner1->Scanning());
+        QCOMPARE(m->KITTScanner1->ScanColor(), scRed);
+        QVERIFY(m->PlusMemo1->DisplayOnly());
+
+        deliverAllWords(f);
+        QCOMPARE(f.Marks, (QStringList{"The", "first", "sentence", "is", "here"}));
+        f.FinishUtterance();
+        QVERIFY(f.PumpUntil([&] { return f.Spoken().size() == 2; }));
+        QCOMPARE(f.Spoken().last(), kS2);
+        QVERIFY(!m->TimerParDelay->Running());
+
+        deliverAllWords(f);
+        f.FinishUtterance();
+        // The next sentence starts a new paragraph: the pause runs first, nothing is queued.
+        QVERIFY(m->TimerParDelay->Running());
+        QCOMPARE(f.Spoken().size(), 2);
+        QVERIFY(f.PumpUntil([&] { return f.Spoken().size() == 3; }));
+        QCOMPARE(f.Spoken().last(), kS3);
+        QVERIFY(!m->TimerParDelay->Running());
+
+        deliverAllWords(f);
+        f.FinishUtterance();
+        QVERIFY(f.PumpUntil([&] { return f.Spoken().size() == 4; }));
+        QCOMPARE(f.Spoken().last(), kS4);
+        deliverAllWords(f);
+        f.FinishUtterance();
+        QVERIFY(f.PumpUntil([&] { return !m->FSpeaking; }));
+        expectIdle(f);
+        QCOMPARE(f.Marks, (QStringList{"The", "first", "sentence", "is", "here", "The", "second", "one", "follows",
+                                       "A", "new", "paragraph", "starts", "now", "It", "ends", "here"}));
+        QCOMPARE(f.SelLength(), 0);
+        QCOMPARE(f.SelStart(), kText.indexOf(QStringLiteral("here.", Qt::CaseSensitive), 60) + 1);
+    }
+
+    void topReadsFromTheStart()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Select(70, 0);
+        f.Click(f.Form->sbtnVCRPlayBegin);
+        QCOMPARE(f.Spoken(), QStringList{kS1});
+        QVERIFY(f.Form->sbtnVCRPlayBegin->Down());
+        QVERIFY(!f.Form->sbtnVCRPlay->isEnabled());
+    }
+
+    void selectionIsOneUtteranceWithoutMarks_data()
+    {
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("forwards") << false;
+        QTest::newRow("backwards") << true;
+    }
+    void selectionIsOneUtteranceWithoutMarks()
+    {
+        QFETCH(bool, backwards);
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        const int a = 4, b = 60; // "first ... paragraph" across the paragraph end
+        if (backwards)
+            f.Select(b, a - b);
+        else
+            f.Select(a, b - a);
+        QVERIFY(f.Form->sbtnVCRPlaySelection->isEnabled());
+        f.Click(f.Form->sbtnVCRPlaySelection);
+        TfrmMain *m = f.Form;
+        QVERIFY(m->FRangeMode);
+        QCOMPARE(f.Spoken().size(), 1);
+        QCOMPARE(f.Spoken()[0], m->FSpeakCursor->TextOfRange(a, b));
+        QVERIFY(f.Spoken()[0].startsWith(QStringLiteral("first sentence")));
+        const int selStart = f.SelStart(), selLength = f.SelLength();
+        deliverAllWords(f);
+        QCOMPARE(f.SelStart(), selStart); // no word marking for a selection
+        QCOMPARE(f.SelLength(), selLength);
+        f.FinishUtterance();
+        QVERIFY(f.PumpUntil([&] { return !m->FSpeaking; }));
+        QCOMPARE(f.Spoken().size(), 1);
+        expectIdle(f);
+    }
+
+    void byteOffsetMapsToCharacter()
+    {
+        TReaderWindowFixture f;
+        f.SetText(QStringLiteral("ab cdef gh."));
+        f.Click(f.Form->sbtnVCRPlay);
+        f.Form->TTSold1WordPositionEvent(nullptr, 0, 7); // byte 7 is character 3
+        QCOMPARE(f.SelStart(), 3);
+        QCOMPARE(f.SelText(), QStringLiteral("cdef"));
+        // A mark at the caret only changes the length.
+        f.Form->TTSold1WordPositionEvent(nullptr, 0, 6);
+        QCOMPARE(f.SelStart(), 3);
+        QCOMPARE(f.SelText(), QStringLiteral("cdef"));
+    }
+
+    void pauseHoldsAndResumeContinuesWithTheUtterancesOwnStop()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Click(f.Form->sbtnVCRPlay);
+        TfrmMain *m = f.Form;
+        QVERIFY(f.Engine->DeliverNextWord());
+        f.Pump();
+        QVERIFY(m->FAudioStarted);
+        f.Click(m->sbtnVCRPause);
+        QVERIFY(m->sbtnVCRPause->Down());
+        QVERIFY(f.Engine->IsPaused());
+        QVERIFY(!m->KITTScanner1->Scanning());
+        QCOMPARE(m->KITTScanner1->ScanColor(), scRed);
+        QVERIFY(!f.Engine->DeliverNextWord()); // nothing plays while paused
+
+        f.Click(m->sbtnVCRPause);
+        QVERIFY(!m->sbtnVCRPause->Down());
+        QVERIFY(!f.Engine->IsPaused());
+        QVERIFY(m->KITTScanner1->Scanning());
+        f.Pump();
+        // Nothing is queued early: the rest of the paused sentence plays first.
+        QCOMPARE(f.Spoken().size(), 1);
+        deliverAllWords(f);
+        QCOMPARE(f.Marks, (QStringList{"The", "first", "sentence", "is", "here"}));
+        f.FinishUtterance();
+        QVERIFY(f.PumpUntil([&] { return f.Spoken().size() == 2; }));
+        QCOMPARE(f.Spoken().last(), kS2);
+        QVERIFY(m->FSpeaking);
+    }
+
+    void audioStopDuringPauseIsHeldUntilResume()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Click(f.Form->sbtnVCRPlay);
+        TfrmMain *m = f.Form;
+        f.Click(m->sbtnVCRPause);
+        m->TTS1AudioStopEvent(nullptr, 0);
+        QVERIFY(m->FAudioStopSeen);
+        QVERIFY(m->FStopWhilePaused);
+        QVERIFY(m->FSpeaking);
+        f.Pump();
+        QCOMPARE(f.Spoken().size(), 1);
+        f.Click(m->sbtnVCRPause); // resume: the held stop moves on
+        QVERIFY(f.PumpUntil([&] { return f.Spoken().size() == 2; }));
+        QCOMPARE(f.Spoken().last(), kS2);
+    }
+
+    void stopWaitsForTheAudioStop()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Click(f.Form->sbtnVCRPlay);
+        f.Engine->DeliverNextWord();
+        f.Pump();
+        QElapsedTimer t;
+        t.start();
+        f.Click(f.Form->sbtnVCRStop);
+        QVERIFY(t.elapsed() < 2000);
+        QCOMPARE(f.Engine->ResetCount, 1);
+        QVERIFY(f.Form->FAudioStopSeen);
+        expectIdle(f);
+    }
+
+    void stopWhilePausedEndsAtOnce()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Click(f.Form->sbtnVCRPlay);
+        f.Engine->DeliverNextWord();
+        f.Pump();
+        f.Click(f.Form->sbtnVCRPause);
+        TFakeTickSource clock(1000); // a frozen clock: any wait would never end
+        TTickSource *previous = lq::SetTickSource(&clock);
+        f.Click(f.Form->sbtnVCRStop);
+        lq::SetTickSource(previous);
+        expectIdle(f);
+        f.Pump(); // the late audio stop of the reset ends the reading once more
+        expectIdle(f);
+    }
+
+    void stopInTheParagraphPauseWaitsItsLimit_data()
+    {
+        QTest::addColumn<quint32>("clockStart");
+        QTest::newRow("plain") << quint32(100000);
+        QTest::newRow("across the wrap") << quint32(0xFFFFFFFFu - 2000);
+    }
+    void stopInTheParagraphPauseWaitsItsLimit()
+    {
+        QFETCH(quint32, clockStart);
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Form->TimerParDelay->SetInterval(100000);
+        f.Select(30, 0);
+        f.Click(f.Form->sbtnVCRPlay);
+        f.FinishUtterance();
+        QVERIFY(f.Form->TimerParDelay->Running());
+        // Nothing plays, so no audio stop comes: Stop ends the reading after 5000 ms of ticks.
+        TFakeTickSource clock(clockStart);
+        TTickSource *previous = lq::SetTickSource(&clock);
+        QTimer advance;
+        quint32 advanced = 0;
+        QObject::connect(&advance, &QTimer::timeout, [&] { clock.Advance(250); advanced += 250; });
+        advance.start(2);
+        f.Click(f.Form->sbtnVCRStop);
+        advance.stop();
+        lq::SetTickSource(previous);
+        QVERIFY2(advanced >= 5000 && advanced <= 6000, qPrintable(QString::number(advanced)));
+        expectIdle(f);
+        QVERIFY(!f.Form->TimerParDelay->Running());
+        QCOMPARE(f.Spoken().size(), 1);
+    }
+
+    void timerAfterStopSpeaksNothing()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Select(30, 0);
+        f.Click(f.Form->sbtnVCRPlay);
+        f.FinishUtterance();
+        QVERIFY(f.Form->TimerParDelay->Running());
+        f.Form->FSpeaking = false; // as Stop leaves it before its wait
+        f.Form->TimerParDelayTimer(f.Form->TimerParDelay);
+        f.Pump();
+        QVERIFY(!f.Form->TimerParDelay->Running());
+        QCOMPARE(f.Spoken().size(), 1);
+    }
+
+    void forwardAndBackWhileReading_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("forward") << true << 3 << kS2;
+        QTest::newRow("back") << false << 30 << kS1;
+    }
+    void forwardAndBackWhileReading()
+    {
+        QFETCH(bool, forward);
+        QFETCH(int, caret);
+        QFETCH(QString, next);
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Select(caret, 0);
+        f.Click(f.Form->sbtnVCRPlay);
+        f.Engine->DeliverNextWord();
+        f.Pump();
+        f.Click(forward ? f.Form->sbtnVCRFastForward : f.Form->sbtnVCRFastBackward);
+        QCOMPARE(f.Engine->ResetCount, 1);
+        QVERIFY(!f.Form->FAdvanceOnStop);
+        QVERIFY(f.PumpUntil([&] { return f.Spoken().size() == 2; }));
+        QCOMPARE(f.Spoken().last(), next);
+        QVERIFY(f.Form->FSpeaking);
+        f.Marks.clear();
+        deliverAllWords(f);
+        QCOMPARE(f.Marks.first(), next.trimmed().section(' ', 0, 0));
+    }
+
+    void forwardToTheRangeEndEndsTheReading()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Select(70, 0); // the third sentence; the fourth ends the text
+        f.Click(f.Form->sbtnVCRPlay);
+        f.Click(f.Form->sbtnVCRFastForward);
+        QVERIFY(f.PumpUntil([&] { return !f.Form->FSpeaking; }));
+        QCOMPARE(f.Spoken().size(), 1);
+    }
+
+    void forwardInTheParagraphPauseGoesOnAtOnce()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Form->TimerParDelay->SetInterval(100000);
+        f.Select(30, 0);
+        f.Click(f.Form->sbtnVCRPlay);
+        f.FinishUtterance();
+        QVERIFY(f.Form->TimerParDelay->Running());
+        f.Click(f.Form->sbtnVCRFastForward);
+        QVERIFY(!f.Form->TimerParDelay->Running());
+        QVERIFY(f.PumpUntil([&] { return f.Spoken().size() == 2; }, 1000));
+        QCOMPARE(f.Spoken().last(), kS4);
+        QVERIFY(f.Form->FSpeaking);
+    }
+
+    void forwardWhilePausedStopsAndSelectsTheNextSentence()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Click(f.Form->sbtnVCRPlay);
+        f.Engine->DeliverNextWord();
+        f.Pump();
+        f.Click(f.Form->sbtnVCRPause);
+        f.Click(f.Form->sbtnVCRFastForward);
+        expectIdle(f);
+        QCOMPARE(f.SelText(), kS2);
+        f.Pump(); // the late audio stop of the reset must not collapse the selection
+        QCOMPARE(f.SelText(), kS2);
+        QVERIFY(!f.Form->FKeepSelection);
+        // A further late end of reading collapses it again.
+        f.Form->TTS1AudioStopEvent(nullptr, 0);
+        QCOMPARE(f.SelLength(), 0);
+        expectIdle(f);
+    }
+
+    void forwardAndBackWhenIdleSelectTheSentence()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Select(3, 0);
+        QVERIFY(!f.Form->sbtnVCRFastBackward->isEnabled());
+        QVERIFY(f.Form->sbtnVCRFastForward->isEnabled());
+        f.Click(f.Form->sbtnVCRFastForward);
+        QCOMPARE(f.SelText(), kS2);
+        f.Click(f.Form->sbtnVCRFastForward);
+        QCOMPARE(f.SelText(), kS3);
+        f.Click(f.Form->sbtnVCRFastBackward);
+        QCOMPARE(f.SelText(), kS2);
+        f.Select(kText.size() - 2, 0);
+        QVERIFY(!f.Form->sbtnVCRFastForward->isEnabled());
+        f.Form->btnFastForwardClick(nullptr); // nothing after the last sentence
+        QCOMPARE(f.SelLength(), 0);
+        QVERIFY(f.Spoken().isEmpty());
+    }
+
+    void faceTalkingStopLeavesTheReadingAlone()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Click(f.Form->sbtnVCRPlay);
+        f.Form->FFaceTalking = true;
+        f.Form->TTS1AudioStopEvent(nullptr, 0);
+        QVERIFY(!f.Form->FFaceTalking);
+        QVERIFY(f.Form->FSpeaking);
+        f.Pump();
+        QCOMPARE(f.Spoken().size(), 1);
+    }
+
+    void clickInTheEditorStopsTheReading()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Click(f.Form->sbtnVCRPlay);
+        f.Form->PlusMemo1MouseDown(f.Form->PlusMemo1);
+        expectIdle(f);
+    }
+
+    void actionCloseClosesWithoutAsking()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Form->PlusMemo1->SetModified(true);
+        f.Form->FPromptSave = true;
+        f.Select(70, 0);
+        f.Click(f.Form->sbtnVCRPlay);
+        f.Form->FActionCode = 1;
+        f.Engine->FinishAll();
+        QVERIFY(f.PumpUntil([&] { return !f.Form->isVisible(); }));
+        QVERIFY(f.Boxes->Shown.isEmpty());
+        QCOMPARE(int(f.Form->FActionCode), 0);
+    }
+
+    void aReadingThatCannotStartPutsItsButtonUp()
+    {
+        TReaderWindowFixture f(TReaderWindowFixture::Fake, true, 2, true);
+        f.SetText(kText);
+        f.Click(f.Form->sbtnVCRPlay);
+        QCOMPARE(f.Boxes->Shown.size(), 1);
+        QVERIFY(!f.Form->FSpeaking);
+        QVERIFY(!f.Form->sbtnVCRPlay->Down());
+        QVERIFY(f.Form->sbtnVCRPlay->isEnabled());
+        f.Click(f.Form->sbtnVCRPlay); // and it can be tried again
+        QCOMPARE(f.Boxes->Shown.size(), 2);
+        f.Click(f.Form->sbtnVCRPlayBegin);
+        QCOMPARE(f.Boxes->Shown.size(), 3);
+        QVERIFY(!f.Form->sbtnVCRPlayBegin->Down());
+    }
+};
+
+QTEST_MAIN(TestReadingLoop)
+#include "tst_readingloop.moc"

@@ -1,0 +1,153 @@
+// The smooth scroll of the spoken word: its steps and duration on a controlled clock (also across
+// the tick count's wrap), restarting on a new target, and the centring limits in the window.
+
+#include "ReaderWindowFixture.h"
+
+#include "MainFormU_Scroll.h"
+#include "PlusMemoU.h"
+#include "ui/TickCount.h"
+
+#include <QTest>
+
+class TestScroll : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stepRule_data()
+    {
+        QTest::addColumn<int>("remaining");
+        QTest::addColumn<int>("elapsed");
+        QTest::addColumn<int>("step");
+        QTest::newRow("start") << 100 << 0 << 1;
+        QTest::newRow("a quarter") << 100 << 125 << 26;
+        QTest::newRow("half way") << 100 << 250 << 51;
+        QTest::newRow("at 500 ms") << 100 << 500 << 100;
+        QTest::newRow("late") << 100 << 5000 << 100;
+        QTest::newRow("one pixel") << 1 << 0 << 1;
+        QTest::newRow("up, start") << -100 << 0 << -1;
+        QTest::newRow("up, half way") << -100 << 250 << -51;
+        QTest::newRow("up, late") << -100 << 900 << -100;
+        QTest::newRow("huge") << 2000000000 << 499 << 1996000001;
+    }
+    void stepRule()
+    {
+        QFETCH(int, remaining);
+        QFETCH(int, elapsed);
+        QFETCH(int, step);
+        QCOMPARE(TSmoothScroll::StepFor(remaining, quint32(elapsed)), step);
+    }
+
+    void animationOnTheTickCount_data()
+    {
+        QTest::addColumn<quint32>("start");
+        QTest::newRow("plain") << quint32(5000);
+        QTest::newRow("across the wrap") << quint32(0xFFFFFFFFu - 150);
+    }
+    void animationOnTheTickCount()
+    {
+        QFETCH(quint32, start);
+        TFakeTickSource clock(start);
+        TTickSource *previous = lq::SetTickSource(&clock);
+        int origin = 0;
+        TSmoothScroll s([&] { return origin; }, [&](int v) { origin = v; });
+        s.ScrollTo(1000);
+        QVERIFY(s.Running());
+        QVERIFY(s.StepNow());
+        QCOMPARE(origin, 0); // no step until the tick count moves
+        QList<int> origins;
+        for (int i = 0; i < 10 && s.Running(); ++i) {
+            clock.Advance(100);
+            s.StepNow();
+            origins << origin;
+        }
+        lq::SetTickSource(previous);
+        // remaining 1000 after 100 ms: 201; 799 after 200: 320; 479 after 300: 288; 191 after
+        // 400: 153; 38 after 500: all.
+        QCOMPARE(origins, (QList<int>{201, 521, 809, 962, 1000}));
+        QVERIFY(!s.Running());
+    }
+
+    void newTargetRestartsFromTheCurrentOrigin()
+    {
+        TFakeTickSource clock(100);
+        TTickSource *previous = lq::SetTickSource(&clock);
+        int origin = 0;
+        TSmoothScroll s([&] { return origin; }, [&](int v) { origin = v; });
+        s.ScrollTo(1000);
+        clock.Advance(250);
+        s.StepNow();
+        QCOMPARE(origin, 501);
+        s.ScrollTo(1000); // the same target: the move goes on with its start time
+        clock.Advance(250);
+        s.StepNow();
+        QCOMPARE(origin, 1000);
+        s.ScrollTo(0); // a new target: a fresh start from the current origin
+        clock.Advance(250);
+        s.StepNow();
+        QCOMPARE(origin, 1000 - 501);
+        s.ScrollTo(origin); // the target is where we are: nothing more moves
+        QVERIFY(!s.Running());
+        lq::SetTickSource(previous);
+    }
+
+    void scrollRunsFromTheEventLoop()
+    {
+        int origin = 0;
+        TSmoothScroll s([&] { return origin; }, [&](int v) { origin = v; });
+        s.ScrollTo(300);
+        QCOMPARE(origin, 0); // ScrollTo returns at once
+        QVERIFY(QTest::qWaitFor([&] { return !s.Running(); }, 2000));
+        QCOMPARE(origin, 300);
+    }
+
+    void centringStaysWithinTheText()
+    {
+        TReaderWindowFixture f;
+        QStringList paras;
+        for (int i = 0; i < 200; ++i)
+            paras << QStringLiteral("Line %1 of a long text.").arg(i);
+        f.SetText(paras.join('\n'));
+        TPlusMemoU *memo = f.Form->PlusMemo1;
+        auto settle = [&] { QVERIFY(QTest::qWaitFor([&] { return !f.Form->Scroller()->Running(); }, 2000)); };
+
+        // The last word: the target is clamped to the last line's limit.
+        const QString text = f.Text();
+        f.Form->PlusMemo1->SetSelStart(text.size() - 5);
+        f.Form->PlusMemo1->SetSelLength(4);
+        f.Form->CenterSpokenWord();
+        settle();
+        const int limit = memo->LineHeight() * (memo->DisplayLineCount() + 1) - memo->ClientHeight();
+        QVERIFY(limit > 0);
+        QCOMPARE(memo->GetTopOrigin(), limit);
+
+        // A word in the middle is centred.
+        const int mid = text.indexOf(QStringLiteral("Line 100 "));
+        f.Form->PlusMemo1->SetSelStart(mid);
+        f.Form->PlusMemo1->SetSelLength(4);
+        f.Form->CenterSpokenWord();
+        settle();
+        const int line = memo->GetDisplayLine(mid);
+        QCOMPARE(memo->GetTopOrigin(), line * memo->LineHeight() - memo->ClientHeight() / 2);
+
+        // The first word: never above 0.
+        f.Form->PlusMemo1->SetSelStart(0);
+        f.Form->PlusMemo1->SetSelLength(4);
+        f.Form->CenterSpokenWord();
+        settle();
+        QCOMPARE(memo->GetTopOrigin(), 0);
+    }
+
+    void shortTextNeverScrolls()
+    {
+        TReaderWindowFixture f;
+        f.SetText(QStringLiteral("Short.\nText."));
+        f.Form->PlusMemo1->SetSelStart(8);
+        f.Form->PlusMemo1->SetSelLength(4);
+        f.Form->CenterSpokenWord();
+        QVERIFY(!f.Form->Scroller()->Running());
+        QCOMPARE(f.Form->PlusMemo1->GetTopOrigin(), 0);
+    }
+};
+
+QTEST_MAIN(TestScroll)
+#include "tst_scroll.moc"

@@ -1,0 +1,225 @@
+// The transport commands around the reading: blank sentences under the caret, the buttons and
+// the Controls menu in every state, the Selection button's rule, and the speed slider and label.
+
+#include "ReaderWindowFixture.h"
+
+#include "FakeTTSEngine.h"
+#include "GlideScroller.h"
+#include "LQNPLang.h"
+#include "PlusMemoU.h"
+#include "TTS.h"
+
+#include <QTest>
+
+namespace {
+const QString kText = QStringLiteral("The first sentence is here. The second one follows.\n"
+                                     "A new paragraph starts now. It ends here.");
+}
+
+class TestTransport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void blankSentence_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("blank");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("punctuation and spaces") << QStringLiteral(" \t\r\n\"',.") << true;
+        QTest::newRow("a letter") << QStringLiteral(" . a") << false;
+        QTest::newRow("exclamation") << QStringLiteral("!") << false;
+        QTest::newRow("non-breaking space") << QStringLiteral("\u00A0") << false;
+    }
+    void blankSentence()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, blank);
+        QCOMPARE(TfrmMain::IsBlankSentence(text), blank);
+    }
+
+    void playFromABlankSentence_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("readFrom"); // caret position where the reading starts
+        QTest::addColumn<QString>("first");
+        // Trailing blanks after the last terminator: back to the last sentence that is not blank.
+        QTest::newRow("trailing blanks") << QStringLiteral("One sentence here. Two words. \" . ,  ") << 33 << 18
+                                         << QStringLiteral(" Two words.");
+        // A blank sentence followed by text is read from where it is.
+        QTest::newRow("blank before text") << QStringLiteral("Start here now.\n...\nThe end of it.") << 18 << 17
+                                           << QStringLiteral("...\r\n");
+        // Only blanks: the caret goes to the first sentence.
+        QTest::newRow("only blanks") << QStringLiteral("\", ,\"\n\n' , '") << 11 << 0
+                                     << QStringLiteral("\", ,\"\r\n");
+    }
+    void playFromABlankSentence()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(int, readFrom);
+        QFETCH(QString, first);
+        TReaderWindowFixture f;
+        f.SetText(text);
+        f.Select(caret, 0);
+        f.Click(f.Form->sbtnVCRPlay);
+        QVERIFY(f.Form->FSpeaking);
+        QCOMPARE(f.Form->FSpeakStart, readFrom);
+        QCOMPARE(f.Spoken().value(0), first);
+    }
+
+    void playButtonClickedWhileReadingStaysDown()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Click(f.Form->sbtnVCRPlay);
+        f.Click(f.Form->sbtnVCRPlay);
+        QVERIFY(f.Form->sbtnVCRPlay->Down());
+        QVERIFY(f.Form->FSpeaking);
+        QCOMPARE(f.Spoken().size(), 1);
+    }
+
+    void selectionButtonFollowsTheSelection_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("none") << 0 << false;
+        QTest::newRow("two") << 2 << false;
+        QTest::newRow("three") << 3 << true;
+        QTest::newRow("three backwards") << -3 << true;
+        QTest::newRow("two backwards") << -2 << false;
+    }
+    void selectionButtonFollowsTheSelection()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, enabled);
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Select(10, length);
+        QCOMPARE(f.Form->sbtnVCRPlaySelection->isEnabled(), enabled);
+        // The mouse release updates the buttons through a posted message.
+        f.Form->PlusMemo1->SetSelStart(5);
+        f.Form->PlusMemo1->SetSelLength(length == 0 ? 10 : 0);
+        f.Form->PlusMemo1MouseUp(f.Form->PlusMemo1);
+        f.Pump();
+        QCOMPARE(f.Form->sbtnVCRPlaySelection->isEnabled(), length == 0);
+    }
+
+    // Controls menu entries, as enabled when the menu opens:
+    // Play, Pause, Stop, Paste and Play, Play from beginning, Play selection.
+    void controlsMenu_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("expected"); // one letter per entry: 1 enabled, 0 disabled
+        QTest::newRow("idle") << "idle" << "100110";
+        QTest::newRow("idle with selection") << "selected" << "100111";
+        QTest::newRow("reading") << "play" << "011000";
+        QTest::newRow("reading from the top") << "top" << "011000";
+        QTest::newRow("reading the selection") << "selection" << "011000";
+        QTest::newRow("paused") << "paused" << "011000";
+        QTest::newRow("after the reading") << "after" << "100110";
+    }
+    void controlsMenu()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, expected);
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        TfrmMain *m = f.Form;
+        if (state == "selected")
+            f.Select(4, 10);
+        else if (state == "play" || state == "paused" || state == "after")
+            f.Click(m->sbtnVCRPlay);
+        else if (state == "top")
+            f.Click(m->sbtnVCRPlayBegin);
+        else if (state == "selection") {
+            f.Select(4, 10);
+            f.Click(m->sbtnVCRPlaySelection);
+        }
+        if (state == "paused")
+            f.Click(m->sbtnVCRPause);
+        if (state == "after")
+            f.Click(m->sbtnVCRStop);
+        // Stale states first, so that the opening must set each entry.
+        for (QAction *a : {m->mainPlay, m->mainPause, m->mainStop, m->mainPasteandPlay, m->mainPlayfrombeginning,
+                           m->mainPlaySelection})
+            a->setEnabled(expected == "000000");
+        emit m->Controls1->aboutToShow();
+        QString got;
+        for (QAction *a : {m->mainPlay, m->mainPause, m->mainStop, m->mainPasteandPlay, m->mainPlayfrombeginning,
+                           m->mainPlaySelection})
+            got += a->isEnabled() ? '1' : '0';
+        QCOMPARE(got, expected);
+        QCOMPARE(m->mainPause->text(), QStringLiteral("P&ause [Ctrl-Space]"));
+    }
+
+    void menuEntriesRunTheButtons()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        TfrmMain *m = f.Form;
+        f.Select(60, 0);
+        m->Playfrombeginning1Click(m->mainPlayfrombeginning);
+        QVERIFY(m->sbtnVCRPlayBegin->Down());
+        QCOMPARE(f.Spoken().value(0), QStringLiteral("The first sentence is here."));
+        m->mnuTKPauseClick(m->mainPause);
+        QVERIFY(m->sbtnVCRPause->Down());
+        QVERIFY(f.Engine->IsPaused());
+        m->mnuTKPauseClick(m->mainPause);
+        QVERIFY(!m->sbtnVCRPause->Down());
+        m->btnResetClick(m->mainStop);
+        QVERIFY(!m->FSpeaking);
+        f.Select(4, 10);
+        m->mainPlaySelectionClick(m->mainPlaySelection);
+        QVERIFY(m->FRangeMode);
+    }
+
+    void speedSliderAndLabel()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        TfrmMain *m = f.Form;
+        TLQNPVoice *v = m->FVoice;
+        QVERIFY(v);
+        const int defSpeed = v->GetDefSpeed();
+        // Idle: only the voice's stored speed changes.
+        m->sclSpeed->SetPosition(4);
+        m->sclSpeedChange(m->sclSpeed, 4);
+        const int atFour = TLQNPVoice::SpeedFromPosition(4, v->GetMinSpeed(), defSpeed, v->GetMaxSpeed());
+        QCOMPARE(v->GetSpeed(), atFour);
+        QVERIFY(f.Engine->Log.filter(QStringLiteral("speed")).isEmpty());
+
+        // Reading: the engine takes the new speed at once.
+        f.Click(m->sbtnVCRPlay);
+        QCOMPARE(f.Engine->CurrentSpeed, unsigned(atFour));
+        m->sclSpeed->SetPosition(-10);
+        m->sclSpeedChange(m->sclSpeed, -10);
+        QCOMPARE(v->GetSpeed(), v->GetMinSpeed());
+        QCOMPARE(f.Engine->CurrentSpeed, unsigned(v->GetMinSpeed()));
+
+        // The label returns slider, voice and engine to the default speed.
+        m->lblSpeedClick(m->lblSpeed);
+        QCOMPARE(m->sclSpeed->Position(), 0);
+        QCOMPARE(v->GetSpeed(), defSpeed);
+        QCOMPARE(f.Engine->CurrentSpeed, unsigned(defSpeed));
+        v->SetSpeed(defSpeed);
+    }
+
+    void sliderIsReversedAndSilentForCode()
+    {
+        TReaderWindowFixture f;
+        TfrmMain *m = f.Form;
+        QCOMPARE(m->sclSpeed->Min(), -10);
+        QCOMPARE(m->sclSpeed->Max(), 10);
+        QVERIFY(m->sclSpeed->ReverseDir());
+        int changes = 0;
+        auto previous = m->sclSpeed->OnChange;
+        m->sclSpeed->OnChange = [&](QObject *, int) { ++changes; };
+        m->sclSpeed->SetPosition(3);
+        QCOMPARE(changes, 0);
+        m->sclSpeed->OnChange = previous;
+    }
+};
+
+QTEST_MAIN(TestTransport)
+#include "tst_transport.moc"
