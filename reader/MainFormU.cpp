@@ -8,6 +8,7 @@
 #include "pmUSentences.h"
 #include "ui/Application.h"
 #include "ui/Guard.h"
+#include "PlusMemoU.h"
 #include "ui/Timer.h"
 
 #include <QCloseEvent>
@@ -42,6 +43,32 @@ private:
     std::function<void()> FOnClick;
 };
 
+// The editor's mouse presses and releases (left button), seen before the editor handles them.
+class TMouseWatch : public QObject {
+public:
+    TMouseWatch(QWidget *target, std::function<void()> onDown, std::function<void()> onUp)
+        : QObject(target), FOnDown(std::move(onDown)), FOnUp(std::move(onUp))
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+            if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
+                lq::guarded(FOnDown);
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
+                lq::guarded(FOnUp);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> FOnDown, FOnUp;
+};
+
 } // namespace
 
 TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
@@ -65,8 +92,7 @@ TfrmMain::~TfrmMain()
     FSpeakCursor = nullptr;
     delete FNavCursor;
     FNavCursor = nullptr;
-    delete FScroll;
-    FScroll = nullptr;
+    FScroll->Stop();
     if (TTS1) {
         // Notices of a reading still running must not reach a half-destroyed window.
         QObject::disconnect(TTS1, nullptr, this, nullptr);
@@ -97,7 +123,12 @@ void TfrmMain::CreateComponents()
     TimerAppBarDelay->SetEnabled(false);
     TimerAppBarDelay->SetInterval(250);
 
-    FScroll = new TSmoothScroll(PlusMemo1);
+    FScroll = new TSmoothScroll([this] { return PlusMemo1->GetTopOrigin(); },
+                                [this](int y) {
+                                    PlusMemo1->SetTopOrigin(y);
+                                    PlusMemo1->RepaintNow();
+                                },
+                                this);
 
     // The speed slider: -10..10, top is fast.
     sclSpeed->SetMin(-10);
@@ -145,9 +176,9 @@ void TfrmMain::BindEvents()
     new TLabelClick(lblSpeed, [this] { lblSpeedClick(lblSpeed); });
 
     // Editor: caret moves, and the mouse (a press stops a reading, a release updates the buttons).
-    PlusMemo1->OnSelMove = lq::handler(this, &TfrmMain::PlusMemo1SelMove);
-    PlusMemo1->OnMouseDown = lq::handler(this, &TfrmMain::PlusMemo1MouseDown);
-    PlusMemo1->OnMouseUp = lq::handler(this, &TfrmMain::PlusMemo1MouseUp);
+    connect(PlusMemo1, &TPlusMemoU::OnSelMove, this, lq::guard([this] { PlusMemo1SelMove(PlusMemo1); }));
+    new TMouseWatch(PlusMemo1->viewport(), [this] { PlusMemo1MouseDown(PlusMemo1); },
+                    [this] { PlusMemo1MouseUp(PlusMemo1); });
 }
 
 void TfrmMain::changeEvent(QEvent *e)

@@ -12,6 +12,8 @@
 #include "ui/ScreenCursor.h"
 #include "ui/Timer.h"
 
+#include <QColor>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -33,9 +35,10 @@ void TfrmMain::StartSpeaking(int From, int To)
     if (FLanguage)
         FSpeakCursor->ExcludeChars = FLanguage->GetExclude();
 
-    PlusMemo1->SetSelBackColor(FDisplay.SpokenWordColor);
-    PlusMemo1->SetSelTextColor(PlusMemo1->FontColor());
-    PlusMemo1->SetOptions(PlusMemo1->Options() | pmoWindowsSelColors);
+    const uint32_t c = FDisplay.SpokenWordColor; // 0x00BBGGRR
+    PlusMemo1->SetSelBackColor(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+    PlusMemo1->SetSelTextColor(PlusMemo1->GetFontColor());
+    PlusMemo1->SetOptions(PlusMemo1->GetOptions() | pmoWindowsSelColors);
     PlusMemo1->SetDisplayOnly(true);
 
     if (From > To)
@@ -90,7 +93,7 @@ void TfrmMain::CenterSpokenWord()
     const int lineHeight = PlusMemo1->LineHeight();
     const int clientHeight = PlusMemo1->ClientHeight();
     const qint64 target = std::max<qint64>(0, qint64(m) * lineHeight - clientHeight / 2);
-    const qint64 limit = std::max<qint64>(0, qint64(lineHeight) * (PlusMemo1->DisplayLineCount() + 1) - clientHeight);
+    const qint64 limit = std::max<qint64>(0, qint64(lineHeight) * (PlusMemo1->GetDisplayLineCount() + 1) - clientHeight);
     SmoothScrollMemo(PlusMemo1, int(std::min(target, limit)));
 }
 
@@ -150,7 +153,7 @@ void TfrmMain::EndOfReading()
     }
 
     FSpeaking = false;
-    PlusMemo1->SetOptions(PlusMemo1->Options() & ~TPlusMemoOptions(pmoWindowsSelColors));
+    PlusMemo1->SetOptions(PlusMemo1->GetOptions() & ~TPlusMemoOptions(pmoWindowsSelColors));
     PlusMemo1->SetDisplayOnly(false);
     if (!FKeepSelection)
         PlusMemo1->SetSelLength(0);

@@ -48,7 +48,7 @@ void TfrmMain::btnPlayClick(QObject *Sender)
             const int caret = PlusMemo1->GetSelStart();
             StartSpeaking(caret, caret + PlusMemo1->GetSelLength());
         } else if (button == sbtnVCRPlayBegin) {
-            StartSpeaking(0, PlusMemo1->TextLength());
+            StartSpeaking(0, PlusMemo1->GetTextLen());
         } else if (button == sbtnVCRPastePlay) {
             FOwnClipboardCopy = false;
             lq::PostMessage(this, WM_PASTE_AND_PLAY);
@@ -61,7 +61,7 @@ void TfrmMain::btnPlayClick(QObject *Sender)
                 }
                 PlusMemo1->SetSelStart(FNavCursor->GetSentenceStart());
             }
-            StartSpeaking(PlusMemo1->GetSelStart(), PlusMemo1->TextLength());
+            StartSpeaking(PlusMemo1->GetSelStart(), PlusMemo1->GetTextLen());
         }
     } catch (...) {
         // A reading that could not start (no sound device) must not leave its button down: a down

@@ -152,7 +152,7 @@ int main(int argc, char **argv)
     std::printf("war-and-peace.txt (%lld chars) set as the text: %.0f ms\n", qlonglong(text.size()), Now() - t);
     QTest::qWait(200);
 
-    const int lastPar = form->PlusMemo1->TextLength() - 200; // inside the last paragraph
+    const int lastPar = form->PlusMemo1->GetTextLen() - 200; // inside the last paragraph
     for (const auto &[name, pos] : {std::pair<const char *, int>{"first paragraph", 1000},
                                     std::pair<const char *, int>{"last paragraph", lastPar},
                                     std::pair<const char *, int>{"first paragraph", 1000},

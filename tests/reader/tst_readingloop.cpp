@@ -51,7 +51,7 @@ class TestReadingLoop : public QObject {
         QVERIFY(!m->sbtnVCRPause->isEnabled());
         QVERIFY(!m->KITTScanner1->Scanning());
         QCOMPARE(m->KITTScanner1->ScanColor(), scGreen);
-        QVERIFY(!m->PlusMemo1->DisplayOnly());
+        QVERIFY(!m->PlusMemo1->GetDisplayOnly());
     }
 
 private slots:
@@ -72,7 +72,7 @@ private slots:
         QVERIFY(m->sbtnVCRPause->isEnabled() && m->sbtnVCRStop->isEnabled());
         QVERIFY(m->KITTScanner1->Scanning());
         QCOMPARE(m->KITTScanner1->ScanColor(), scRed);
-        QVERIFY(m->PlusMemo1->DisplayOnly());
+        QVERIFY(m->PlusMemo1->GetDisplayOnly());
 
         deliverAllWords(f);
         QCOMPARE(f.Marks, (QStringList{"The", "first", "sentence", "is", "here"}));

@@ -116,7 +116,7 @@ private slots:
         f.Form->PlusMemo1->SetSelLength(4);
         f.Form->CenterSpokenWord();
         settle();
-        const int limit = memo->LineHeight() * (memo->DisplayLineCount() + 1) - memo->ClientHeight();
+        const int limit = memo->LineHeight() * (memo->GetDisplayLineCount() + 1) - memo->ClientHeight();
         QVERIFY(limit > 0);
         QCOMPARE(memo->GetTopOrigin(), limit);
 
