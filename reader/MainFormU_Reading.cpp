@@ -7,6 +7,7 @@
 
 #include "LQNPLang.h"
 #include "TTS.h"
+#include "PlusNavigatorU.h"
 #include "pmUSentences.h"
 #include "ui/Application.h"
 #include "ui/ScreenCursor.h"

@@ -35,7 +35,7 @@ bool TfrmMain::IsBlankSentence(const QString &Text)
 
 void TfrmMain::btnPlayClick(QObject *Sender)
 {
-    auto *button = qobject_cast<TSpeedButton *>(Sender);
+    auto *button = dynamic_cast<TSpeedButton *>(Sender);
     if (!button)
         return;
     if (!button->Down()) {

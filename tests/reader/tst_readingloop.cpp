@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(f.Marks, (QStringList{"The", "first", "sentence", "is", "here", "The", "second", "one", "follows",
                                        "A", "new", "paragraph", "starts", "now", "It", "ends", "here"}));
         QCOMPARE(f.SelLength(), 0);
-        QCOMPARE(f.SelStart(), kText.indexOf(QStringLiteral("here.", Qt::CaseSensitive), 60) + 1);
+        QCOMPARE(f.SelStart(), kText.indexOf(QStringLiteral("here."), 60) + 1);
     }
 
     void topReadsFromTheStart()
