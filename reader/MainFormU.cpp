@@ -8,6 +8,7 @@
 #include "pmUSentences.h"
 #include "ui/Application.h"
 #include "ui/Guard.h"
+#include "ui/Menus.h"
 #include "PlusMemoU.h"
 #include "ui/Timer.h"
 
@@ -77,6 +78,9 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
         frmMain = this;
     setupUi(this);
     CreateComponents();
+    CreateMenus();
+    lq::guarded([&] { CreateMenusDocuments(); });
+    lq::guarded([&] { CreateMenusStartup(); });
     BindEvents();
     lq::guarded([&] { Loaded(); });
     lq::guarded([&] { FormCreate(this); });
@@ -158,18 +162,6 @@ void TfrmMain::BindEvents()
     sbtnVCRFastForward->OnClick = lq::handler(this, &TfrmMain::btnFastForwardClick);
     sbtnVCRFastBackward->OnClick = lq::handler(this, &TfrmMain::btnFastBackwardClick);
 
-    // The Controls menu.
-    connect(Controls1, &QMenu::aboutToShow, this, lq::guard([this] { Controls1Click(Controls1); }));
-    auto bindAction = [this](QAction *a, void (TfrmMain::*m)(QObject *)) {
-        connect(a, &QAction::triggered, this, lq::guard([this, a, m] { (this->*m)(a); }));
-    };
-    bindAction(mainPlay, &TfrmMain::mnuTKPlayClick);
-    bindAction(mainPause, &TfrmMain::mnuTKPauseClick);
-    bindAction(mainStop, &TfrmMain::btnResetClick);
-    bindAction(mainPlayfrombeginning, &TfrmMain::Playfrombeginning1Click);
-    bindAction(mainPlaySelection, &TfrmMain::mainPlaySelectionClick);
-    bindAction(mainFastforward, &TfrmMain::btnFastForwardClick);
-    bindAction(mainFastbackward, &TfrmMain::btnFastBackwardClick);
 
     // Speed slider and its label.
     sclSpeed->OnChange = [this](QObject *Sender, int ScrollPos) { sclSpeedChange(Sender, ScrollPos); };
@@ -179,6 +171,41 @@ void TfrmMain::BindEvents()
     connect(PlusMemo1, &TPlusMemoU::OnSelMove, this, lq::guard([this] { PlusMemo1SelMove(PlusMemo1); }));
     new TMouseWatch(PlusMemo1->viewport(), [this] { PlusMemo1MouseDown(PlusMemo1); },
                     [this] { PlusMemo1MouseUp(PlusMemo1); });
+}
+
+void TfrmMain::CreateMenus()
+{
+    MainMenu1 = new TMainMenu(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->SetMenuBar(menuBar());
+    TMenuItem *items = MainMenu1->Items();
+    mnuFile = items->Add(QStringLiteral("mnuFile"), tr("&File"));
+    mnuEdit = items->Add(QStringLiteral("mnuEdit"), tr("&Edit"));
+
+    Controls1 = items->Add(QStringLiteral("Controls1"), tr("&Controls"));
+    Controls1->OnClick = lq::handler(this, &TfrmMain::Controls1Click); // runs as the menu opens
+    mainPlay = Controls1->Add(QStringLiteral("mainPlay"), tr("&Play    [Ctrl-Space]"), {},
+                              lq::handler(this, &TfrmMain::mnuTKPlayClick));
+    mainPause = Controls1->Add(QStringLiteral("mainPause"), tr("P&ause [Ctrl-Space]"), {},
+                               lq::handler(this, &TfrmMain::mnuTKPauseClick));
+    mainStop = Controls1->Add(QStringLiteral("mainStop"), tr("&Stop"), {}, lq::handler(this, &TfrmMain::btnResetClick));
+    // Its handler comes with the clipboard reading.
+    mainPasteandPlay = Controls1->Add(QStringLiteral("mainPasteandPlay"), tr("Paste and Pla&y"));
+    mainPlayfrombeginning = Controls1->Add(QStringLiteral("mainPlayfrombeginning"), tr("Play from &beginning"), {},
+                                           lq::handler(this, &TfrmMain::Playfrombeginning1Click));
+    mainPlaySelection = Controls1->Add(QStringLiteral("mainPlaySelection"), tr("Pla&y selection"), {},
+                                       lq::handler(this, &TfrmMain::mainPlaySelectionClick));
+    Controls1->AddSeparator(QStringLiteral("N2"));
+    mainFastforward = Controls1->Add(QStringLiteral("mainFastforward"), tr("&Fast forward"), {},
+                                     lq::handler(this, &TfrmMain::btnFastForwardClick));
+    mainFastbackward = Controls1->Add(QStringLiteral("mainFastbackward"), tr("Fast back&ward"), {},
+                                      lq::handler(this, &TfrmMain::btnFastBackwardClick));
+    Controls1->AddSeparator(QStringLiteral("N3"));
+    // Docking binds its handler.
+    mnuDock = Controls1->Add(QStringLiteral("mnuDock"), tr("&Dock"), QKeySequence(QStringLiteral("Ctrl+Alt+D")));
+
+    mnuHelp = items->Add(QStringLiteral("mnuHelp"), tr("&Help"));
+    mnuHelpUpgrade = mnuHelp->Add(QStringLiteral("mnuHelpUpgrade"), tr("&Upgrading to PLUS version"));
 }
 
 void TfrmMain::changeEvent(QEvent *e)

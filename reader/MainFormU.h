@@ -25,6 +25,8 @@ class TLQNPVoice;
 class TAppBar;
 class TTimer;
 class TSmoothScroll;
+class TMainMenu;
+class TMenuItem;
 class QEvent;
 class QCloseEvent;
 
@@ -46,6 +48,29 @@ public:
     TTTS *TTS1 = nullptr;
     TTimer *TimerParDelay = nullptr;     // paragraph pause, one-shot
     TTimer *TimerAppBarDelay = nullptr;  // unhide delay of the docked bar, one-shot
+
+    // ---- Main menu (built in code: items hold caption, shortcut, Enabled and Visible apart) -----
+    // CreateMenus builds the bar's menus and the Controls menu; the files of the other concerns
+    // add their items in their own hooks, called right after it:
+    //   CreateMenusDocuments (File and Edit menus), CreateMenusStartup (Help menu and the rest).
+    TMainMenu *MainMenu1 = nullptr;
+    TMenuItem *mnuFile = nullptr;
+    TMenuItem *mnuEdit = nullptr;
+    TMenuItem *Controls1 = nullptr;
+    TMenuItem *mainPlay = nullptr;
+    TMenuItem *mainPause = nullptr;
+    TMenuItem *mainStop = nullptr;
+    TMenuItem *mainPasteandPlay = nullptr;
+    TMenuItem *mainPlayfrombeginning = nullptr;
+    TMenuItem *mainPlaySelection = nullptr;
+    TMenuItem *mainFastforward = nullptr;
+    TMenuItem *mainFastbackward = nullptr;
+    TMenuItem *mnuDock = nullptr;
+    TMenuItem *mnuHelp = nullptr;
+    TMenuItem *mnuHelpUpgrade = nullptr;
+    void CreateMenus();
+    void CreateMenusDocuments();
+    void CreateMenusStartup();
 
     // ---- Reading loop (MainFormU_Reading.cpp) --------------------------------------------------
     void StartSpeaking(int From, int To);

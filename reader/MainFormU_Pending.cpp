@@ -9,6 +9,8 @@
 #define LQ_PLACEHOLDER __attribute__((weak))
 
 LQ_PLACEHOLDER void TfrmMain::Loaded() {}
+LQ_PLACEHOLDER void TfrmMain::CreateMenusDocuments() {}
+LQ_PLACEHOLDER void TfrmMain::CreateMenusStartup() {}
 
 LQ_PLACEHOLDER void TfrmMain::FormCreate(QObject *)
 {

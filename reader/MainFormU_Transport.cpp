@@ -9,6 +9,7 @@
 #include "TTS.h"
 #include "pmUSentences.h"
 #include "ui/Application.h"
+#include "ui/Menus.h"
 #include "ui/TickCount.h"
 #include "ui/Timer.h"
 
@@ -223,10 +224,10 @@ void TfrmMain::lblSpeedClick(QObject *)
 
 void TfrmMain::Controls1Click(QObject *)
 {
-    mainPlay->setEnabled(sbtnVCRPlay->isEnabled() && !sbtnVCRPlay->Down());
-    mainPause->setEnabled(sbtnVCRPause->isEnabled());
-    mainStop->setEnabled(sbtnVCRStop->isEnabled());
-    mainPasteandPlay->setEnabled(sbtnVCRPastePlay->isEnabled() && !sbtnVCRPastePlay->Down());
-    mainPlayfrombeginning->setEnabled(sbtnVCRPlayBegin->isEnabled() && !sbtnVCRPlayBegin->Down());
-    mainPlaySelection->setEnabled(sbtnVCRPlaySelection->isEnabled() && !sbtnVCRPlaySelection->Down());
+    mainPlay->SetEnabled(sbtnVCRPlay->isEnabled() && !sbtnVCRPlay->Down());
+    mainPause->SetEnabled(sbtnVCRPause->isEnabled());
+    mainStop->SetEnabled(sbtnVCRStop->isEnabled());
+    mainPasteandPlay->SetEnabled(sbtnVCRPastePlay->isEnabled() && !sbtnVCRPastePlay->Down());
+    mainPlayfrombeginning->SetEnabled(sbtnVCRPlayBegin->isEnabled() && !sbtnVCRPlayBegin->Down());
+    mainPlaySelection->SetEnabled(sbtnVCRPlaySelection->isEnabled() && !sbtnVCRPlaySelection->Down());
 }

@@ -8,6 +8,7 @@
 #include "LQNPLang.h"
 #include "PlusMemoU.h"
 #include "TTS.h"
+#include "ui/Menus.h"
 
 #include <QTest>
 
@@ -140,17 +141,16 @@ private slots:
             f.Click(m->sbtnVCRPause);
         if (state == "after")
             f.Click(m->sbtnVCRStop);
-        // Stale states first, so that the opening must set each entry.
-        for (QAction *a : {m->mainPlay, m->mainPause, m->mainStop, m->mainPasteandPlay, m->mainPlayfrombeginning,
-                           m->mainPlaySelection})
-            a->setEnabled(expected == "000000");
-        emit m->Controls1->aboutToShow();
+        const QList<TMenuItem *> entries{m->mainPlay, m->mainPause, m->mainStop, m->mainPasteandPlay,
+                                         m->mainPlayfrombeginning, m->mainPlaySelection};
+        for (TMenuItem *a : entries)
+            a->SetEnabled(false); // stale states: the opening must set each entry
+        m->Controls1->Click();    // the menu is about to open
         QString got;
-        for (QAction *a : {m->mainPlay, m->mainPause, m->mainStop, m->mainPasteandPlay, m->mainPlayfrombeginning,
-                           m->mainPlaySelection})
-            got += a->isEnabled() ? '1' : '0';
+        for (TMenuItem *a : entries)
+            got += a->Enabled() ? '1' : '0';
         QCOMPARE(got, expected);
-        QCOMPARE(m->mainPause->text(), QStringLiteral("P&ause [Ctrl-Space]"));
+        QCOMPARE(m->mainPause->Caption(), QStringLiteral("P&ause [Ctrl-Space]"));
     }
 
     void menuEntriesRunTheButtons()
