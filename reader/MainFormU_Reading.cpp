@@ -119,7 +119,7 @@ void TfrmMain::TTS1AudioStopEvent(QObject *, quint64)
         FFaceTalking = false;
         return;
     }
-    const int q = FSpeakCursor->Stop->GetParNumber();
+    const int q = FSpeakCursor->Stop.GetParNumber();
     const bool cont = FSpeaking && !FRangeMode && !Application().Terminated()
         && (FAdvanceOnStop ? FSpeakCursor->NextSentence() : FSpeakCursor->GetSentenceEnd() < FRangeEnd);
     if (!cont) {
@@ -127,7 +127,7 @@ void TfrmMain::TTS1AudioStopEvent(QObject *, quint64)
         return;
     }
     TTS1->SetActive(true);
-    if (q < FSpeakCursor->Start->GetParNumber())
+    if (q < FSpeakCursor->Start.GetParNumber())
         TimerParDelay->SetEnabled(true);
     else
         lq::PostMessage(this, WM_SPEAK_NEXT);

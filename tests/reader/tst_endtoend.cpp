@@ -18,7 +18,7 @@
 namespace {
 
 const QString kText = QStringLiteral(
-    "Reading aloud starts here. Each word is marked as it is heard.\n"
+    "Reading aloud starts here. Each word is marked while you listen.\n"
     "\n"
     "A second paragraph follows the pause. It has two sentences.\n"
     "The third paragraph is short.\n"
@@ -82,7 +82,7 @@ private slots:
             f.Click(f.Form->sbtnVCRPlayBegin);
             QVERIFY(f.Form->FSpeaking);
             QVERIFY(f.PumpUntil([&] { return !f.Form->FSpeaking; }, 120000));
-            QCOMPARE(f.Marks, Words(kText));
+            QCOMPARE(f.Marks.join(" "), Words(kText).join(" "));
             QVERIFY(!f.Form->sbtnVCRStop->isEnabled());
         }
         const TWav w = ReadWav(wav);
@@ -119,7 +119,7 @@ private slots:
         f.Form->sclSpeedChange(f.Form->sclSpeed, 10);
         f.Click(f.Form->sbtnVCRPause);
         QVERIFY(f.PumpUntil([&] { return !f.Form->FSpeaking; }, 60000));
-        QCOMPARE(f.Marks, Words(kText));
+        QCOMPARE(f.Marks.join(" "), Words(kText).join(" "));
         f.Form->lblSpeedClick(f.Form->lblSpeed);
     }
 };

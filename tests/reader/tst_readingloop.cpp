@@ -15,6 +15,7 @@
 #include "ui/Timer.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -31,11 +32,15 @@ const QString kS4 = QStringLiteral(" It ends here.");
 class TestReadingLoop : public QObject {
     Q_OBJECT
 
+    // Delivers the word notices of the utterance being played, not its end.
     static void deliverAllWords(TReaderWindowFixture &f)
     {
-        while (f.Engine->DeliverNextWord())
+        const int words = int(f.Engine->CurrentText().split(QRegularExpression(QStringLiteral("\\s+")),
+                                                             Qt::SkipEmptyParts).size());
+        for (int i = 0; i < words; ++i) {
+            QVERIFY(f.Engine->DeliverNextWord());
             TReaderWindowFixture::Pump();
-        TReaderWindowFixture::Pump();
+        }
     }
 
     static void expectIdle(TReaderWindowFixture &f)
@@ -185,7 +190,8 @@ private slots:
         f.Pump();
         // Nothing is queued early: the rest of the paused sentence plays first.
         QCOMPARE(f.Spoken().size(), 1);
-        deliverAllWords(f);
+        while (f.Marks.size() < 5 && f.Engine->DeliverNextWord())
+            f.Pump();
         QCOMPARE(f.Marks, (QStringList{"The", "first", "sentence", "is", "here"}));
         f.FinishUtterance();
         QVERIFY(f.PumpUntil([&] { return f.Spoken().size() == 2; }));
@@ -335,7 +341,7 @@ private slots:
     void forwardInTheParagraphPauseGoesOnAtOnce()
     {
         TReaderWindowFixture f;
-        f.SetText(kText);
+        f.SetText(kText + QStringLiteral(" One more follows."));
         f.Form->TimerParDelay->SetInterval(100000);
         f.Select(30, 0);
         f.Click(f.Form->sbtnVCRPlay);
@@ -419,8 +425,10 @@ private slots:
         f.Select(70, 0);
         f.Click(f.Form->sbtnVCRPlay);
         f.Form->FActionCode = 1;
-        f.Engine->FinishAll();
-        QVERIFY(f.PumpUntil([&] { return !f.Form->isVisible(); }));
+        QVERIFY(f.PumpUntil([&] {
+            f.Engine->FinishAll();
+            return !f.Form->isVisible();
+        }));
         QVERIFY(f.Boxes->Shown.isEmpty());
         QCOMPARE(int(f.Form->FActionCode), 0);
     }
