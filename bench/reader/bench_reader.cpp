@@ -1,10 +1,11 @@
-// Times the main window's reading with real espeak-ng on the null sink at real-time pace:
+// Times the main window's reading with real espeak-ng on the null sink:
 //  1. from the Play click to the audio start (the first sample handed to the sink and played);
 //  2. from each word's notice (its audio onset as heard) to the first repaint of the editor that
 //     shows its mark, reported apart for words whose mark needed a scroll;
 //  3. the whole of war-and-peace.txt as the editor's text, read from its first and from its last
 //     paragraph: the Play click itself and Play to audio start.
 // Usage: bench_reader [corpus file]   (default: ../shared/corpus/war-and-peace.txt)
+// LOQUAVERSE_AUDIO defaults to null:2 (the null sink at twice real time).
 
 #include "MainFormU.h"
 #include "MainFormU_Scroll.h"
@@ -73,13 +74,15 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("LOQUAVERSE_AUDIO", "null");
+    if (qEnvironmentVariableIsEmpty("LOQUAVERSE_AUDIO"))
+        qputenv("LOQUAVERSE_AUDIO", "null:2");
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral("Language"));
     QDir(home.path()).mkpath(QStringLiteral("MyReadings"));
     qputenv("LOQUAVERSE_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     gClock.start();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QString corpus = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                     : QStringLiteral(LQ_SOURCE_DIR "/../shared/corpus/war-and-peace.txt");
     {
@@ -114,7 +117,8 @@ int main(int argc, char **argv)
     // 1 and 2: a text of many short paragraphs, longer than the view, read from the top.
     QStringList paras;
     for (int i = 0; i < 40; ++i)
-        paras << QStringLiteral("This is paragraph number %1. It holds a few words to read aloud.").arg(i + 1);
+        paras << QStringLiteral("This is paragraph number %1. It holds a few words to read aloud, and then a "
+                                "second sentence that wraps over the end of its line in the window.").arg(i + 1);
     form->PlusMemo1->SetText(paras.join('\n'));
     TStats playToStart;
     for (int round = 0; round < 5; ++round) {
@@ -131,7 +135,7 @@ int main(int argc, char **argv)
     }
     std::printf("Play -> audio start (first sample played): %s\n", qPrintable(playToStart.Text()));
     // Let the reading of the last round run through several paragraphs (with scrolls).
-    WaitFor([&] { return probe.Plain.v.size() + probe.Scroll.v.size() >= 150 || !form->FSpeaking; }, 120000);
+    WaitFor([&] { return probe.Plain.v.size() + probe.Scroll.v.size() >= 300 || !form->FSpeaking; }, 120000);
     if (form->FSpeaking)
         form->sbtnVCRStop->Click();
     std::printf("word notice -> mark painted, no scroll:    %s\n", qPrintable(probe.Plain.Text()));
