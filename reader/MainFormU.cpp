@@ -140,6 +140,12 @@ void TfrmMain::CreateComponents()
     sclSpeed->SetPosition(0);
     sclSpeed->SetReverseDir(true);
     sclSpeed->SetKind(sbVertical);
+
+    // The LED bar: five LEDs without bevels, green while idle.
+    KITTScanner1->SetBevelOuter(bvNone);
+    KITTScanner1->SetBevelInner(bvNone);
+    KITTScanner1->SetHowManyLeds(5);
+    KITTScanner1->SetScanColor(scGreen);
 }
 
 void TfrmMain::BindEvents()
