@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 #ifdef LQ_HAVE_PULSE
 #include <pulse/error.h>
@@ -204,9 +205,21 @@ public:
     qint64 Write(const qint16 *samples, qint64 count) override
     {
         int err = 0;
+        FPadding = 0;
         if (!FStream || pa_simple_write(FStream, samples, size_t(count) * 2, &err) < 0)
             return count; // a lost server loses audio; the reading still ends
         return count;
+    }
+    void Tail() override
+    {
+        // The server starts a stream only once it holds its pre-buffer; silence behind the
+        // last samples makes it play them. The silence does not count as pending.
+        if (!FStream || FPadding > 0)
+            return;
+        std::vector<qint16> silence(size_t(FRate / 50), 0); // 20 ms, above the pre-buffer
+        int err = 0;
+        if (pa_simple_write(FStream, silence.data(), silence.size() * 2, &err) >= 0)
+            FPadding = qint64(silence.size());
     }
     qint64 Pending() override
     {
@@ -214,13 +227,16 @@ public:
         if (!FStream)
             return 0;
         const pa_usec_t us = pa_simple_get_latency(FStream, &err);
-        if (us == pa_usec_t(-1))
+        // Once the stream has run dry the server still reports a residue of well under a
+        // millisecond or two; that is not audio waiting to be heard.
+        if (us == pa_usec_t(-1) || us < 3000)
             return 0;
-        return qint64(us * pa_usec_t(FRate) / 1000000);
+        return std::max<qint64>(0, qint64(us * pa_usec_t(FRate) / 1000000) - FPadding);
     }
     void Flush() override
     {
         int err = 0;
+        FPadding = 0;
         if (FStream)
             pa_simple_flush(FStream, &err);
     }
@@ -237,6 +253,7 @@ public:
 private:
     pa_simple *FStream = nullptr;
     int FRate = 22050;
+    qint64 FPadding = 0; // silence written behind the last samples
 };
 #endif
 

@@ -22,6 +22,9 @@ public:
     virtual qint64 Pending() = 0;
     // Drops whatever has not been heard yet.
     virtual void Flush() = 0;
+    // Nothing more to hand over for now while samples are still pending: a device that waits
+    // for a fuller buffer before it plays must play what it holds.
+    virtual void Tail() {}
     // The player goes idle: a file brings its header up to date.
     virtual void Idle() {}
     virtual void Close() = 0;

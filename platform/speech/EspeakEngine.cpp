@@ -204,8 +204,21 @@ void SynthesiseAll(const std::shared_ptr<EspeakEngine::State> &st)
                 cp = ' '; // a lone surrogate or a null would cut or garble the text
             }
             ctx.utf16Of.push_back(i);
-            const QString one = QString::fromUcs4(&cp, 1);
-            utf8 += one.toUtf8();
+            if (cp < 0x80) {
+                utf8 += char(cp);
+            } else if (cp < 0x800) {
+                utf8 += char(0xC0 | (cp >> 6));
+                utf8 += char(0x80 | (cp & 0x3F));
+            } else if (cp < 0x10000) {
+                utf8 += char(0xE0 | (cp >> 12));
+                utf8 += char(0x80 | ((cp >> 6) & 0x3F));
+                utf8 += char(0x80 | (cp & 0x3F));
+            } else {
+                utf8 += char(0xF0 | (cp >> 18));
+                utf8 += char(0x80 | ((cp >> 12) & 0x3F));
+                utf8 += char(0x80 | ((cp >> 6) & 0x3F));
+                utf8 += char(0x80 | (cp & 0x3F));
+            }
             i += units;
         }
         gSynth = &ctx;
@@ -334,6 +347,11 @@ void EspeakEngine::State::PlayerLoop()
 
         // Nothing to hand over: wait for samples, or for the device to play what it holds.
         if (pend > 0 || !markers.empty()) {
+            if (pend > 0) {
+                lk.unlock();
+                audio->Tail();
+                lk.lock();
+            }
             double wait = 0.002;
             const double pace = audio->Pace();
             if (pace > 0 && !markers.empty())

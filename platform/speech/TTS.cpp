@@ -103,12 +103,7 @@ TTTS::TTTS(QObject *owner) : QObject(owner), FReceiver(std::make_unique<Receiver
         FModes.clear();
     }
     // The default mode: the male mode of the engine's default English voice, else the first.
-    for (size_t i = 0; i < FModes.size() && FModeIndex < 0; ++i)
-        if (FModes[i].Language == QLatin1String("en") && FModes[i].Gender == TTSGender::Male
-            && FModes[i].Variant.isEmpty())
-            FModeIndex = int(i);
-    if (FModeIndex < 0 && !FModes.empty())
-        FModeIndex = 0;
+    FModeIndex = DefaultModeIndex();
 }
 
 TTTS::~TTTS()
@@ -121,6 +116,14 @@ TTTS::~TTTS()
 quint64 TTTS::TimeStamp()
 {
     return quint64(QDateTime::currentMSecsSinceEpoch());
+}
+
+int TTTS::DefaultModeIndex() const
+{
+    for (size_t i = 0; i < FModes.size(); ++i)
+        if (FModes[i].Default)
+            return int(i);
+    return FModes.empty() ? -1 : 0;
 }
 
 void TTTS::RequireActive(const char *what) const
@@ -199,12 +202,7 @@ void TTTS::SetModeName(const QString &name)
     RequireInactive("ModeName");
     int found = -1;
     if (name.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0) {
-        for (size_t i = 0; i < FModes.size() && found < 0; ++i)
-            if (FModes[i].Language == QLatin1String("en") && FModes[i].Gender == TTSGender::Male
-                && FModes[i].Variant.isEmpty())
-                found = int(i);
-        if (found < 0 && !FModes.empty())
-            found = 0;
+        found = DefaultModeIndex();
     } else {
         for (size_t i = 0; i < FModes.size() && found < 0; ++i)
             if (FModes[i].ModeName == name)

@@ -129,6 +129,7 @@ private:
     void NoticeWord(quint64 generation, quint64 serial, int byteOffset);
     void NoticeDrained(quint64 generation, quint64 lastSerial);
     void NoticeResetStop();
+    int DefaultModeIndex() const;
     void RequireActive(const char *what) const;
     void RequireInactive(const char *what) const;
     void Guard(const std::function<void()> &f);

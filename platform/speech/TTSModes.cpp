@@ -176,6 +176,8 @@ const std::vector<TTSModeInfo> &EspeakHost::Modes()
                                                                          : QStringLiteral(" male"));
                 info.MfgName = QStringLiteral("eSpeak NG");
                 info.NaturalPitch = k.pitch;
+                // espeak's default voice is "en", the file gmw/en.
+                info.Default = v.id == QLatin1String("gmw/en") && info.Variant.isEmpty();
                 d->modes.push_back(info);
             }
         }

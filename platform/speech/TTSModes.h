@@ -17,6 +17,7 @@ struct TTSModeInfo {
     QString MfgName;       // maker name
     QString EngineVoice;   // espeak voice identifier, e.g. "gmw/en"
     QString Variant;       // espeak variant name ("" for the voice's own)
+    bool Default = false;  // the engine's default mode (the male mode of its default voice)
     int NaturalPitch = 0;  // base pitch in hertz the mode speaks with by itself (0: unknown)
 };
 

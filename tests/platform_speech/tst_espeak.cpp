@@ -1,0 +1,281 @@
+// espeak-ng through the null sink and the WAV sink: word offsets, bounded look-ahead, speed
+// changes, the WAV file, and the mode list.
+#include "EspeakEngine.h"
+#include "NoticeLog.h"
+#include "TTS.h"
+#include "TTSModes.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+class TestEspeak : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wordOffsets_data();
+    void wordOffsets();
+    void hugeTextKeepsLookaheadAndStopsAtOnce();
+    void speedChangeRespeaksTheRest();
+    void wavFileMatchesTheSamples();
+    void modesAreStable();
+    void defaultMode();
+    void pitchAndSpeedMapping_data();
+    void pitchAndSpeedMapping();
+};
+
+static const TTSModeInfo *FindMode(const TTTS &tts, const QString &language, TTSGender gender)
+{
+    for (const TTSModeInfo &m : tts.Modes())
+        if (m.Language == language && m.Gender == gender)
+            return &m;
+    for (const TTSModeInfo &m : tts.Modes())
+        if (m.Language.startsWith(language + '-') && m.Gender == gender)
+            return &m;
+    return nullptr;
+}
+
+void TestEspeak::wordOffsets_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("words"); // the words that must be reported, in order
+
+    QTest::newRow("ascii") << "en" << "The quick brown fox jumps over the dog."
+                           << QStringList{"The", "quick", "brown", "fox", "jumps", "over", "the", "dog."};
+    QTest::newRow("accented") << "fr" << "Un café très chaud à Noël."
+                              << QStringList{"Un", "café", "très", "chaud", "à", "Noël."};
+    QTest::newRow("outside the BMP") << "en" << QString::fromUtf8("Clef \xF0\x9D\x84\x9E then music after it.")
+                                     << QStringList{"Clef", "then", "music", "after", "it."};
+    QTest::newRow("markup stays text") << "en" << "Say <break time=\"9s\"/> now."
+                                       << QStringList{"Say", "break", "now."};
+}
+
+void TestEspeak::wordOffsets()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(QStringList, words);
+
+    TTTS tts;
+    const TTSModeInfo *mode = FindMode(tts, language, TTSGender::Male);
+    QVERIFY(mode);
+    tts.SetModeID(mode->ModeID);
+    tts.SetActive(true);
+    QVERIFY(tts.Active());
+    NoticeLog log(&tts);
+    tts.Speak(text);
+    QVERIFY(NoticeLog::WaitFor([&] { return !tts.CycleOpen(); }));
+
+    // Every notice points into the text, in order; the words required are all among them,
+    // each exactly at its first character (a tag is read as text: "break" follows "<").
+    QStringList heard;
+    int last = -1;
+    for (int off : log.Words()) {
+        QVERIFY(off % 2 == 0);
+        const int at = off / 2;
+        QVERIFY2(at > last, qPrintable(log.Text()));
+        last = at;
+        QVERIFY2(at < text.size() && !text[at].isSpace(),
+                 qPrintable(QStringLiteral("offset %1 in \"%2\"").arg(off).arg(text)));
+        heard << text.mid(at).section(QLatin1Char(' '), 0, 0);
+        if (at > 0 && !text[at - 1].isSpace()) // inside a run of punctuation: only its word part
+            heard.last() = heard.last().section(QRegularExpression(QStringLiteral("[^\\w]")), 0, 0);
+    }
+    for (const QString &w : words)
+        QVERIFY2(heard.contains(w), qPrintable(heard.join('|')));
+    QCOMPARE(log.Tokens.first(), QStringLiteral("S"));
+    QCOMPARE(log.Tokens.last(), QStringLiteral("E"));
+}
+
+void TestEspeak::hugeTextKeepsLookaheadAndStopsAtOnce()
+{
+    // About 2 MB of UTF-16 text as one utterance.
+    const QString sentence = QStringLiteral("This sentence is repeated to make a very long text to read. ");
+    QString text;
+    while (text.size() * 2 < 2 * 1024 * 1024)
+        text += sentence;
+
+    EspeakEngine *engine = nullptr;
+    TTTS::SetEngineFactory([&] {
+        auto e = std::make_unique<EspeakEngine>(CreateNullSink(20));
+        engine = e.get();
+        return e;
+    });
+    TTTS tts;
+    TTTS::SetEngineFactory({});
+    tts.SetActive(true);
+    QVERIFY(tts.Active() && engine);
+    NoticeLog log(&tts);
+    tts.Speak(text);
+    QVERIFY(NoticeLog::WaitFor([&] { return log.Words().size() >= 60; }));
+    const qint64 lookahead = engine->LookaheadSamples();
+    // Never more than the look-ahead, plus what espeak hands over in one piece.
+    QVERIFY2(engine->MaxHeldSamples() <= lookahead + engine->SampleRate() / 2,
+             qPrintable(QStringLiteral("%1 > %2").arg(engine->MaxHeldSamples()).arg(lookahead)));
+    QVERIFY(engine->KeptSamples() < 120 * engine->SampleRate()); // far from the whole text
+
+    const int wordsBefore = log.Words().size();
+    tts.AudioReset();
+    QVERIFY(NoticeLog::WaitFor([&] { return log.Count("E") == 1; }, 1000));
+    const qint64 kept = engine->KeptSamples();
+    NoticeLog::Idle(300);
+    QCOMPARE(engine->KeptSamples(), kept); // synthesis stopped too
+    QVERIFY(log.Words().size() <= wordsBefore + 1);
+    QCOMPARE(log.Tokens.last(), QStringLiteral("E"));
+}
+
+void TestEspeak::speedChangeRespeaksTheRest()
+{
+    const QString text = QStringLiteral("one two three four five six seven eight nine ten eleven twelve.");
+    auto speak = [&](bool change) {
+        EspeakEngine *engine = nullptr;
+        TTTS::SetEngineFactory([&] {
+            auto e = std::make_unique<EspeakEngine>(CreateNullSink(10));
+            engine = e.get();
+            return e;
+        });
+        TTTS tts;
+        TTTS::SetEngineFactory({});
+        tts.SetActive(true);
+        tts.SetSpeed(80);
+        NoticeLog log(&tts);
+        tts.Speak(text);
+        NoticeLog::WaitFor([&] { return !log.Words().isEmpty(); });
+        if (change)
+            tts.SetSpeed(450);
+        NoticeLog::WaitFor([&] { return !tts.CycleOpen(); });
+        return std::make_pair(engine->KeptSamples(), log.Words());
+    };
+    const auto slow = speak(false);
+    const auto fast = speak(true);
+    QCOMPARE(fast.second, WordOffsets(text)); // every word once, offsets of the original text
+    QCOMPARE(slow.second, WordOffsets(text));
+    QVERIFY2(fast.first < slow.first * 2 / 3, qPrintable(QStringLiteral("%1 vs %2").arg(fast.first).arg(slow.first)));
+}
+
+void TestEspeak::wavFileMatchesTheSamples()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.wav"));
+    const QByteArray saved = qgetenv("LOQUAVERSE_AUDIO");
+    qputenv("LOQUAVERSE_AUDIO", "file:" + path.toLocal8Bit());
+    qint64 kept = 0;
+    int rate = 0;
+    {
+        TTTS tts;
+        tts.SetActive(true);
+        qputenv("LOQUAVERSE_AUDIO", saved);
+        QVERIFY(tts.Active());
+        QCOMPARE(tts.OutputDest(), odAudioDevice);
+        NoticeLog log(&tts);
+        tts.Speak(QStringLiteral("A short text for the file."));
+        tts.Speak(QStringLiteral("And a second one."));
+        QVERIFY(NoticeLog::WaitFor([&] { return !tts.CycleOpen(); }));
+        auto *engine = dynamic_cast<EspeakEngine *>(tts.Engine());
+        kept = engine->KeptSamples();
+        rate = engine->SampleRate();
+        QCOMPARE(log.Count("S"), 1);
+        QCOMPARE(log.Count("E"), 1);
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray wav = f.readAll();
+    QVERIFY(wav.size() > 44);
+    const char *p = wav.constData();
+    QCOMPARE(QByteArray(p, 4), QByteArray("RIFF"));
+    QCOMPARE(QByteArray(p + 8, 8), QByteArray("WAVEfmt "));
+    QCOMPARE(qFromLittleEndian<quint32>(p + 4), quint32(wav.size() - 8));
+    QCOMPARE(qFromLittleEndian<quint16>(p + 20), quint16(1));
+    QCOMPARE(qFromLittleEndian<quint16>(p + 22), quint16(1));
+    QCOMPARE(qFromLittleEndian<quint32>(p + 24), quint32(rate));
+    QCOMPARE(qFromLittleEndian<quint16>(p + 34), quint16(16));
+    QCOMPARE(QByteArray(p + 36, 4), QByteArray("data"));
+    QCOMPARE(qint64(qFromLittleEndian<quint32>(p + 40)), kept * 2);
+    QCOMPARE(qint64(wav.size()), 44 + kept * 2);
+    QVERIFY(kept > rate / 2); // more than half a second of speech
+}
+
+void TestEspeak::modesAreStable()
+{
+    auto list = [] {
+        QStringList r;
+        auto e = CreateTTSEnum();
+        if (!e->Reset())
+            return r;
+        TTSModeInfo m;
+        while (e->Next(m))
+            r << TTSModeGuidText(m.ModeID) + ' ' + m.EngineVoice + '+' + m.Variant + ' ' + m.ModeName;
+        return r;
+    };
+    const QStringList first = list();
+    QVERIFY(first.size() > 40);
+    QCOMPARE(list(), first);
+
+    // The same identifiers on every machine and run: they derive from the voice's name only.
+    QCOMPARE(TTSModeGuid("gmw/en", ""), QUuid::createUuidV5(QUuid("{6f1d3c52-8a4e-4b7e-9c0d-2e5b7a9f4c11}"),
+                                                            QStringLiteral("espeak-ng:gmw/en")));
+    QCOMPARE(TTSModeGuidText(TTSModeGuid("gmw/en", "")), QStringLiteral("{9E69D16C-51A5-58BB-AF6E-2C628D364D39}"));
+
+    QSet<QUuid> ids;
+    QSet<QString> male, female;
+    auto e = CreateTTSEnum();
+    QVERIFY(e->Reset());
+    TTSModeInfo m;
+    while (e->Next(m)) {
+        QVERIFY(!m.EngineVoice.startsWith("mb/"));
+        QVERIFY(!ids.contains(m.ModeID));
+        ids.insert(m.ModeID);
+        QCOMPARE(m.ModeID, TTSModeGuid(m.EngineVoice, m.Variant));
+        QCOMPARE(m.MfgName, QStringLiteral("eSpeak NG"));
+        QVERIFY(!m.ModeName.isEmpty() && !m.Language.isEmpty());
+        (m.Gender == TTSGender::Female ? female : male).insert(m.Language);
+    }
+    QCOMPARE(male, female);
+}
+
+void TestEspeak::defaultMode()
+{
+    TTTS tts;
+    QVERIFY(tts.Mode());
+    QCOMPARE(tts.Mode()->EngineVoice, QStringLiteral("gmw/en"));
+    QCOMPARE(tts.Mode()->Gender, TTSGender::Male);
+    QVERIFY(tts.Mode()->Default);
+    const QUuid def = tts.ModeID();
+    const TTSModeInfo *fr = FindMode(tts, "fr", TTSGender::Female);
+    QVERIFY(fr);
+    tts.SetModeName(fr->ModeName);
+    QCOMPARE(tts.ModeID(), fr->ModeID);
+    tts.SetModeName(QStringLiteral("Default"));
+    QCOMPARE(tts.ModeID(), def);
+    QCOMPARE(tts.ModeName(), QStringLiteral("English (Great Britain) male"));
+}
+
+void TestEspeak::pitchAndSpeedMapping_data()
+{
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<int>("natural");
+    QTest::addColumn<int>("espeakPitch");
+    QTest::newRow("natural") << 100 << 100 << 50;
+    QTest::newRow("higher") << 150 << 100 << 75;
+    QTest::newRow("clamped high") << 400 << 100 << 99;
+    QTest::newRow("female natural") << 180 << 180 << 50;
+    QTest::newRow("negative") << -5 << 100 << 0;
+}
+
+void TestEspeak::pitchAndSpeedMapping()
+{
+    QFETCH(int, hz);
+    QFETCH(int, natural);
+    QFETCH(int, espeakPitch);
+    QCOMPARE(EspeakEngine::EspeakPitch(hz, natural), espeakPitch);
+    QCOMPARE(EspeakEngine::EspeakRate(40), 80);
+    QCOMPARE(EspeakEngine::EspeakRate(200), 200);
+    QCOMPARE(EspeakEngine::EspeakRate(2000), 450);
+}
+
+QTEST_GUILESS_MAIN(TestEspeak)
+#include "tst_espeak.moc"
