@@ -1,0 +1,177 @@
+// bench_speech [--no-pulse]
+// (a) time from Speak to the first sample handed to the sink, 40-word sentence (null sink);
+// (b) for each word notice, the time it reaches its handler minus the moment its word's first
+//     sample is heard: on the null sink at real-time pace, and on a PulseAudio null output
+//     (a private server started with scripts/pulse-null.sh), where "heard" is the moment of
+//     writing plus the stream latency PulseAudio reports.
+#include "EspeakEngine.h"
+#include "TTS.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+static const QString Sentence = QStringLiteral(
+    "The reader speaks each sentence of the text aloud while the word that is heard is marked on "
+    "the screen, so the listener can follow every word of a long document without losing the "
+    "place, even when the speed changes during reading.");
+
+static void Pump(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+}
+
+static double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * (v.size() - 1) + 0.5))];
+}
+
+struct Run {
+    std::mutex m;
+    struct W {
+        qint64 first, count, pending;
+        Clock::time_point when;
+    };
+    std::vector<W> writes;
+    std::vector<std::pair<int, qint64>> wordPos; // byte offset -> sample position
+};
+
+static EspeakEngine *MakeTTS(std::unique_ptr<TTTS> &tts, std::unique_ptr<IAudioSink> sink, Run &run)
+{
+    EspeakEngine *engine = nullptr;
+    TTTS::SetEngineFactory([&] {
+        auto e = std::make_unique<EspeakEngine>(std::move(sink));
+        EspeakEngine::Probe probe;
+        probe.Written = [&run](qint64 first, qint64 count, qint64 pending, Clock::time_point when) {
+            std::lock_guard lk(run.m);
+            run.writes.push_back({first, count, pending, when});
+        };
+        probe.WordPosted = [&run](quint64, int off, qint64 pos) {
+            std::lock_guard lk(run.m);
+            run.wordPos.push_back({off, pos});
+        };
+        e->SetProbe(probe);
+        engine = e.get();
+        return e;
+    });
+    tts = std::make_unique<TTTS>();
+    TTTS::SetEngineFactory({});
+    tts->SetActive(true);
+    return tts->Active() ? engine : nullptr;
+}
+
+static void FirstSample()
+{
+    std::vector<double> ms;
+    for (int i = 0; i < 25; ++i) {
+        Run run;
+        std::unique_ptr<TTTS> tts;
+        EspeakEngine *engine = MakeTTS(tts, CreateNullSink(1), run);
+        if (!engine)
+            return;
+        bool stopped = false;
+        QObject::connect(tts.get(), &TTTS::OnAudioStopEvent, [&] { stopped = true; });
+        const Clock::time_point t0 = Clock::now();
+        tts->Speak(Sentence);
+        Pump([&] { std::lock_guard lk(run.m); return !run.writes.empty(); }, 5000);
+        {
+            std::lock_guard lk(run.m);
+            if (!run.writes.empty())
+                ms.push_back(std::chrono::duration<double, std::milli>(run.writes.front().when - t0).count());
+        }
+        tts->AudioReset();
+        Pump([&] { return stopped; }, 2000);
+        if (i == 0)
+            ms.clear(); // the first run loads the voice
+    }
+    std::printf("(a) Speak -> first sample handed to the sink, 40-word sentence, %zu runs:\n"
+                "    median %.2f ms, 90th percentile %.2f ms, max %.2f ms   (target: median <= 20 ms)\n",
+                ms.size(), Percentile(ms, 0.5), Percentile(ms, 0.9), Percentile(ms, 1.0));
+}
+
+static void NoticeOffsets(const char *name, std::unique_ptr<IAudioSink> sink, double target)
+{
+    Run run;
+    std::unique_ptr<TTTS> tts;
+    EspeakEngine *engine = MakeTTS(tts, std::move(sink), run);
+    if (!engine) {
+        std::printf("(b) %s: no output\n", name);
+        return;
+    }
+    const int rate = engine->SampleRate();
+    std::vector<std::pair<int, Clock::time_point>> notices;
+    bool stopped = false;
+    QObject::connect(tts.get(), &TTTS::OnWordPositionEvent,
+                     [&](QObject *, quint64, int off) { notices.push_back({off, Clock::now()}); });
+    QObject::connect(tts.get(), &TTTS::OnAudioStopEvent, [&] { stopped = true; });
+    tts->Speak(Sentence);
+    Pump([&] { return stopped; }, 60000);
+
+    std::vector<double> diffs;
+    std::lock_guard lk(run.m);
+    for (const auto &[off, when] : notices) {
+        auto wp = std::find_if(run.wordPos.begin(), run.wordPos.end(), [&](auto &p) { return p.first == off; });
+        if (wp == run.wordPos.end())
+            continue;
+        const qint64 pos = wp->second;
+        // The write that carried the word's first sample (for a word at the very end of the
+        // audio, the last write).
+        const Run::W *w = nullptr;
+        for (const Run::W &x : run.writes)
+            if (x.first <= pos && pos < x.first + x.count)
+                w = &x;
+        if (!w && !run.writes.empty())
+            w = &run.writes.back();
+        if (!w)
+            continue;
+        const double heardAfterWrite = double(w->pending - (w->first + w->count - pos)) / rate;
+        const Clock::time_point onset = w->when + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(heardAfterWrite));
+        diffs.push_back(std::chrono::duration<double, std::milli>(when - onset).count());
+    }
+    std::vector<double> absd;
+    for (double d : diffs)
+        absd.push_back(std::abs(d));
+    const double mn = diffs.empty() ? 0 : *std::min_element(diffs.begin(), diffs.end());
+    const double mx = diffs.empty() ? 0 : *std::max_element(diffs.begin(), diffs.end());
+    std::printf("(b) %s: %zu word notices; notice minus onset as heard: min %+.2f ms, median %+.2f ms, max %+.2f ms;\n"
+                "    largest distance %.2f ms (target: within %.0f ms)\n",
+                name, diffs.size(), mn, Percentile(diffs, 0.5), mx, Percentile(absd, 1.0), target);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const bool pulse = !app.arguments().contains(QStringLiteral("--no-pulse"));
+    FirstSample();
+    NoticeOffsets("null sink, real-time pace", CreateNullSink(1), 10);
+    if (!pulse)
+        return 0;
+    QTemporaryDir dir;
+    const QString script = QStringLiteral(LQ_SOURCE_DIR "/scripts/pulse-null.sh");
+    const QString rt = dir.path() + QStringLiteral("/pulse");
+    if (QProcess::execute(QStringLiteral("bash"), {script, QStringLiteral("start"), rt}) != 0) {
+        std::printf("(b) PulseAudio: the private server did not start\n");
+        return 0;
+    }
+    qputenv("PULSE_SERVER", ("unix:" + rt + "/pulse/native").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", rt.toLocal8Bit());
+    QString error;
+    NoticeOffsets("PulseAudio null output", CreateDeviceSink(&error), 40);
+    QProcess::execute(QStringLiteral("bash"), {script, QStringLiteral("stop"), rt});
+    return 0;
+}
