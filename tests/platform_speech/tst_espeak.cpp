@@ -130,7 +130,9 @@ void TestEspeak::hugeTextKeepsLookaheadAndStopsAtOnce()
 
 void TestEspeak::speedChangeRespeaksTheRest()
 {
-    const QString text = QStringLiteral("one two three four five six seven eight nine ten eleven twelve.");
+    const QString text = QStringLiteral(
+        "alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike november "
+        "oscar papa quebec romeo sierra tango uniform victor whiskey yankee zulu.");
     auto speak = [&](bool change) {
         EspeakEngine *engine = nullptr;
         TTTS::SetEngineFactory([&] {
