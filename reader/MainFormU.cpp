@@ -7,6 +7,7 @@
 #include "TTS.h"
 #include "pmUSentences.h"
 #include "ui/Application.h"
+#include "ui/Glyphs.h"
 #include "ui/Guard.h"
 #include "ui/Menus.h"
 #include "PlusMemoU.h"
@@ -134,18 +135,16 @@ void TfrmMain::CreateComponents()
                                 },
                                 this);
 
-    // The speed slider: -10..10, top is fast.
-    sclSpeed->SetMin(-10);
-    sclSpeed->SetMax(10);
-    sclSpeed->SetPosition(0);
-    sclSpeed->SetReverseDir(true);
-    sclSpeed->SetKind(sbVertical);
-
-    // The LED bar: five LEDs without bevels, green while idle.
-    KITTScanner1->SetBevelOuter(bvNone);
-    KITTScanner1->SetBevelInner(bvNone);
-    KITTScanner1->SetHowManyLeds(5);
-    KITTScanner1->SetScanColor(scGreen);
+    // Transport pictures, with the captions under them.
+    sbtnVCRPlay->SetGlyph(lq::TransportGlyph(TTransportGlyph::Play));
+    sbtnVCRPause->SetGlyph(lq::TransportGlyph(TTransportGlyph::Pause));
+    sbtnVCRStop->SetGlyph(lq::TransportGlyph(TTransportGlyph::Stop));
+    sbtnVCRFastForward->SetGlyph(lq::TransportGlyph(TTransportGlyph::Forward));
+    sbtnVCRFastBackward->SetGlyph(lq::TransportGlyph(TTransportGlyph::Back));
+    sbtnVCRPlaySelection->SetGlyph(lq::TransportGlyph(TTransportGlyph::Selection));
+    sbtnVCRPastePlay->SetGlyph(lq::TransportGlyph(TTransportGlyph::ClipPlay));
+    sbtnVCRPlayBegin->SetGlyph(lq::TransportGlyph(TTransportGlyph::Top));
+    btnClose->setIcon(lq::TransportGlyph(TTransportGlyph::Close));
 }
 
 void TfrmMain::BindEvents()
