@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
@@ -22,14 +23,17 @@ using Clock = std::chrono::steady_clock;
 static const QString Sentence = QStringLiteral(
     "The reader speaks each sentence of the text aloud while the word that is heard is marked on "
     "the screen, so the listener can follow every word of a long document without losing the "
-    "place, even when the speed changes during reading.");
+    "place, even when the speed changes.");
 
 static void Pump(const std::function<bool()> &done, int ms)
 {
+    // As an application's event loop does: sleep until something is posted.
     QElapsedTimer t;
     t.start();
+    QTimer tick;
+    tick.start(5);
     while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 static double Percentile(std::vector<double> v, double p)
@@ -148,6 +152,8 @@ static void NoticeOffsets(const char *name, std::unique_ptr<IAudioSink> sink, do
         absd.push_back(std::abs(d));
     const double mn = diffs.empty() ? 0 : *std::min_element(diffs.begin(), diffs.end());
     const double mx = diffs.empty() ? 0 : *std::max_element(diffs.begin(), diffs.end());
+    const size_t late = size_t(std::count_if(absd.begin(), absd.end(), [&](double d) { return d > target; }));
+    std::printf("(b) %s: %zu beyond the target\n", name, late);
     std::printf("(b) %s: %zu word notices; notice minus onset as heard: min %+.2f ms, median %+.2f ms, max %+.2f ms;\n"
                 "    largest distance %.2f ms (target: within %.0f ms)\n",
                 name, diffs.size(), mn, Percentile(diffs, 0.5), mx, Percentile(absd, 1.0), target);

@@ -25,9 +25,9 @@ public:
     bool Open(int sampleRate, QString *) override
     {
         FRate = sampleRate;
-        // About 5 ms of audio, or 2 ms of wall time when faster than real time; four chunks
-        // of buffer, as a sound device would hold.
-        FChunk = std::max<qint64>(qint64(FRate * 0.005), qint64(FRate * FPace * 0.002));
+        // Chunks of 2 ms of wall time (the player looks at the clock between chunks, which
+        // times the word notices); four chunks of buffer, as a sound device would hold.
+        FChunk = std::max<qint64>(16, qint64(FRate * std::max(1.0, FPace) * 0.002));
         FCapacity = FChunk * 4;
         return true;
     }
