@@ -39,7 +39,11 @@ void TStatusPanel::SetImageIndex(int Index)
 
 void TStatusPanel::SetWidth(int Width)
 {
-    setFixedWidth(Width);
+    // The last panel of a bar takes the room that is left, at least its own width.
+    if (Stretch)
+        setMinimumWidth(Width);
+    else
+        setFixedWidth(Width);
 }
 
 void TStatusPanel::mouseReleaseEvent(QMouseEvent *Event)
@@ -71,8 +75,11 @@ void TStatusBarPro::SetPanelCount(int Count)
     for (int i = 0; i < Count; ++i) {
         auto *p = new TStatusPanel(this);
         p->Images = FImages;
+        p->Stretch = i == Count - 1;
+        if (p->Stretch)
+            p->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         FPanels.append(p);
-        FLayout->addWidget(p, i == Count - 1 ? 1 : 0);
+        FLayout->addWidget(p, p->Stretch ? 1 : 0);
     }
 }
 

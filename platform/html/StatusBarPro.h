@@ -32,6 +32,7 @@ public:
     QMenu *PopupMenu = nullptr;
     std::function<void()> OnClick;
     const TImageList *Images = nullptr;
+    bool Stretch = false;
 
 protected:
     void mouseReleaseEvent(QMouseEvent *Event) override;

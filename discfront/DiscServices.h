@@ -1,0 +1,78 @@
+#pragma once
+// What the disc browser asks of the desktop, each behind a small interface that tests replace:
+// starting programs and opening documents, playing sounds, message boxes and the print and
+// open dialogs. Nothing here goes through a shell command string.
+
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+class IDiscLauncher {
+public:
+    virtual ~IDiscLauncher() = default;
+    // A document, a local file or a web or mail address, opened by the desktop's default program.
+    virtual void OpenDocument(const QString &PathOrUrl) = 0;
+    // A program started with its own argument list, without a shell.
+    virtual void StartProgram(const QString &Program, const QStringList &Arguments) = 0;
+    // The file manager showing a folder.
+    virtual void Explore(const QString &Folder) = 0;
+};
+
+class ISoundPlayer {
+public:
+    virtual ~ISoundPlayer() = default;
+    // Plays a wave file asynchronously; a missing or unreadable file plays nothing.
+    virtual void PlayWave(const QString &FileName) = 0;
+};
+
+class IDiscDialogs {
+public:
+    virtual ~IDiscDialogs() = default;
+    // An information box with an OK button; the text is shown as plain text.
+    virtual void Information(QWidget *Owner, const QString &Text) = 0;
+    // The application's error report.
+    virtual void Error(QWidget *Owner, const QString &Text) = 0;
+    // The print dialog: false when cancelled; Range tells whether a page range was chosen.
+    virtual bool Print(QWidget *Owner, QPrinter &Printer, bool &Range, int &FromPage, int &ToPage) = 0;
+    // The open dialog: the chosen file, or empty when cancelled.
+    virtual QString OpenFile(QWidget *Owner, const QString &Folder, const QString &Filter,
+                             const QString &DefaultSuffix) = 0;
+};
+
+struct TDiscServices {
+    std::shared_ptr<IDiscLauncher> Launcher;
+    std::shared_ptr<ISoundPlayer> Sound;
+    std::shared_ptr<IDiscDialogs> Dialogs;
+};
+
+// The services in use; the real ones unless a test installed others.
+TDiscServices &DiscServices();
+void SetDiscServices(const TDiscServices &Services);
+
+// The application's title (our own string, not Qt's display name).
+QString &ApplicationTitle();
+
+// Shows a failure that escaped a handler in the error box; the program goes on.
+void DiscReportException(std::exception_ptr Error) noexcept;
+
+template <typename F>
+bool DiscGuarded(F &&f) noexcept
+{
+    try {
+        f();
+        return true;
+    } catch (...) {
+        DiscReportException(std::current_exception());
+        return false;
+    }
+}
+
+// Words of a parameter text split as a shell would (blanks separate; single and double quotes
+// group; a backslash takes the next character literally), without expanding anything.
+QStringList SplitShellWords(const QString &Text);
+// A regular file of at most MaxBytes (no folder, device or FIFO).
+bool IsSmallRegularFile(const QString &Path, qint64 MaxBytes);

@@ -1,0 +1,372 @@
+#include "DiscfrontP.h"
+#include "DiscServices.h"
+#include "ShowSourceP.h"
+#include "frmAboutP.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPrinter>
+#include <QScreen>
+#include <QStorageInfo>
+#include "LqIniFile.h"
+
+TfrmMain *frmMain = nullptr;
+TfrmShowSource *frmShowSource = nullptr;
+TfrmAbout *frmAbout = nullptr;
+
+QString MakerSiteName()
+{
+    return QStringLiteral("www.loquaverse.example");
+}
+
+QString MakerSiteAddress()
+{
+    return QStringLiteral("https://www.loquaverse.example/");
+}
+
+TfrmMain::TfrmMain(QWidget *Parent)
+    : QWidget(Parent)
+{
+    setupUi(this);
+    SetBorderStyle(TBorderStyle::bsToolWindow);
+    resize(523, 394);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    Viewer->DefBackground = Qt::white;
+    Viewer->HistoryMaxCount = 6;
+    Viewer->DefFontName = QStringLiteral("Arial");
+    Viewer->DefPreFontName = QStringLiteral("Courier New");
+    Viewer->DefFontSize = 10;
+    Viewer->DefFontColor = Qt::black;
+    Viewer->DefOverLinkColor = Qt::red;
+    Viewer->NoSelect = false;
+    Viewer->ApplySettings();
+    Viewer->OnHotSpotClick = [this](QObject *s, const QString &src, bool &handled) { ViewerHotSpotClick(s, src, handled); };
+    Viewer->OnHotSpotCovered = [this](QObject *s, const QString &src) { ViewerHotSpotCovered(s, src); };
+    Viewer->OnProcessing = [this](QObject *s, bool on) { ViewerProcessing(s, on); };
+    Viewer->OnInclude = [this](QObject *s, const QString &c, const QStringList &p, const char *&b, int &n) {
+        ViewerInclude(s, c, p, b, n);
+    };
+    Viewer->OnMeta = [this](QObject *s, const QString &h, const QString &n, const QString &c) { ViewerMeta(s, h, n, c); };
+    Viewer->OnMetaRefresh = [this](QObject *s, int d, const QString &u) { ViewerMetaRefresh(s, d, u); };
+    Viewer->OnExternalLink = [](const QString &link) { DiscServices().Launcher->OpenDocument(link); };
+    Viewer->OnError = [](const std::exception &) { DiscReportException(std::current_exception()); };
+    connect(Viewer, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { DiscGuarded([&] { ShowPopup(Viewer->viewport()->mapToGlobal(p)); }); });
+
+    ImageList1 = MakeLinkIcons();
+    StatusBarPro1->SetPanelCount(2);
+    StatusBarPro1->SetImages(&ImageList1);
+    StatusBarPro1->Panels(0)->SetWidth(170);
+    StatusBarPro1->Panels(0)->SetImageIndex(0);
+    StatusBarPro1->Panels(1)->SetWidth(50);
+
+    PopupMenu1 = new QMenu(this);
+    popFile = new QMenu(tr("&File"), this);
+    popFileInfo = new QMenu(tr("File &Location"), this);
+    StatusBarPro1->Panels(0)->PopupMenu = PopupMenu1;
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { DiscGuarded([&] { PopupMenu1Change(); }); });
+
+    // Every item sits on the window too, so that its shortcut works whether or not it is shown.
+    for (QAction *a : {popBack, popForward, popCopy, popSelectall, popRefresh, Open1, Exit1, popFileName,
+                       popPrint, popEditwithHomeSite, popViewsource, popAboutDiscfront1}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    SetItemVisible(popEditwithHomeSite, false);
+    auto on = [this](QAction *a, void (TfrmMain::*handler)()) {
+        connect(a, &QAction::triggered, this, [this, handler] { DiscGuarded([&] { (this->*handler)(); }); });
+    };
+    connect(popBack, &QAction::triggered, this, [this] { DiscGuarded([&] { popBackClick(popBack); }); });
+    connect(popForward, &QAction::triggered, this, [this] { DiscGuarded([&] { popBackClick(popForward); }); });
+    on(popCopy, &TfrmMain::popCopyClick);
+    on(popSelectall, &TfrmMain::popSelectallClick);
+    on(popRefresh, &TfrmMain::popRefreshClick);
+    on(Open1, &TfrmMain::Open1Click);
+    on(Exit1, &TfrmMain::Exit1Click);
+    on(popPrint, &TfrmMain::popPrintClick);
+    on(popEditwithHomeSite, &TfrmMain::popEditwithHomeSiteClick);
+    on(popViewsource, &TfrmMain::popViewsourceClick);
+    on(popAboutDiscfront1, &TfrmMain::popAboutDiscfront1Click);
+    StatusBarPro1->Panels(1)->OnClick = [this] { DiscGuarded([&] { StatusBarPro1Panels1Click(); }); };
+    BuildPopup();
+
+    MetaTimer = new QTimer(this);
+    MetaTimer->setSingleShot(false);
+    connect(MetaTimer, &QTimer::timeout, this, [this] { DiscGuarded([&] { MetaTimerTimer(); }); });
+
+    // A failure here ends the creation handler; the window is still created and shown.
+    DiscGuarded([&] { FormCreate(); });
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::FormCreate()
+{
+    DisplayName = MakerSiteName();
+    IntroSoundPending = true;
+    StatusBarPro1->Panels(1)->SetText(QLatin1Char(' ') + DisplayName);
+    StatusBarPro1->Panels(1)->SetHint(QStringLiteral("Created with ") + DisplayName);
+    ExeFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    DriveRoot = QStorageInfo(ExeFolder).rootPath();
+    if (!DriveRoot.endsWith(QLatin1Char('/')))
+        DriveRoot += QLatin1Char('/');
+
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 1 && !args[1].isEmpty()) {
+        CurrentFileName = args[1];
+    } else {
+        CurrentFileName = QStringLiteral("index.html");
+        if (!QFileInfo::exists(CurrentFileName) && QFileInfo::exists(QStringLiteral("index.htm")))
+            CurrentFileName = QStringLiteral("index.htm");
+    }
+    IsCD = IsCDDrive(DriveRoot);
+    Viewer->LoadFromFile(CurrentFileName);
+    SetCaption(QLatin1Char(' ') + Viewer->DocumentTitle());
+    ApplicationTitle() = DisplayName;
+}
+
+void TfrmMain::FormActivate()
+{
+    Viewer->setFocus();
+}
+
+bool TfrmMain::IsCDDrive(const QString &Root)
+{
+    const QStorageInfo info(Root);
+    const QByteArray fs = info.fileSystemType().toLower();
+    QString kind;
+    if (fs == "iso9660" || fs == "udf")
+        kind = QStringLiteral("CD-ROM");
+    else if (fs == "tmpfs" || fs == "ramfs")
+        kind = QStringLiteral("RAM disk");
+    else if (fs == "nfs" || fs == "nfs4" || fs == "cifs" || fs == "smb3" || fs.startsWith("fuse.sshfs"))
+        kind = QStringLiteral("Network");
+    else if (info.isValid())
+        kind = QStringLiteral("Fixed");
+    return kind == QLatin1String("CD-ROM");
+}
+
+void TfrmMain::ViewerProcessing(QObject *, bool)
+{
+    if (!Viewer->CurrentFile().isEmpty())
+        CurrentFileName = Viewer->CurrentFile();
+    SetCaption(QLatin1Char(' ') + Viewer->DocumentTitle());
+}
+
+void TfrmMain::popBackClick(QObject *Sender)
+{
+    if (Sender == popBack)
+        Viewer->SetHistoryIndex(Viewer->HistoryIndex() + 1);
+    else
+        Viewer->SetHistoryIndex(Viewer->HistoryIndex() - 1);
+    SetCaption(Viewer->DocumentTitle());
+    CurrentFileName = Viewer->CurrentFile();
+    ParseFile();
+}
+
+void TfrmMain::popCopyClick()
+{
+    Viewer->CopyToClipboard();
+}
+
+void TfrmMain::popSelectallClick()
+{
+    Viewer->SelectAll();
+}
+
+void TfrmMain::popRefreshClick()
+{
+    Viewer->SetImageCacheCount(0);
+    Viewer->Reload();
+}
+
+void TfrmMain::Open1Click()
+{
+    QString folder;
+    if (!Viewer->CurrentFile().isEmpty())
+        folder = QFileInfo(Viewer->CurrentFile()).absolutePath();
+    const QString chosen = DiscServices().Dialogs->OpenFile(
+        this, folder, QStringLiteral("html files (*.htm *.html);;all files (*)"), QStringLiteral("htm"));
+    if (chosen.isEmpty())
+        return;
+    CurrentFileName = chosen;
+    Viewer->LoadFromFile(CurrentFileName);
+    SetCaption(Viewer->DocumentTitle());
+    repaint();
+}
+
+void TfrmMain::Exit1Click()
+{
+    close();
+}
+
+void TfrmMain::PopupMenu1Change()
+{
+    popFileName->setText(Viewer->CurrentFile());
+}
+
+void TfrmMain::popPrintClick()
+{
+    QPrinter printer;
+    bool range = false;
+    int from = 1, to = 9999;
+    if (!DiscServices().Dialogs->Print(this, printer, range, from, to))
+        return;
+    if (range)
+        Viewer->Print(from, to, printer);
+    else
+        Viewer->Print(1, 9999, printer);
+}
+
+void TfrmMain::popEditwithHomeSiteClick()
+{
+    const QString iniName = ExeFolder + QStringLiteral("Discfront.ini");
+    auto &dialogs = *DiscServices().Dialogs;
+    dialogs.Information(this, QFileInfo(iniName).absoluteFilePath());
+    const QString program = TLqIniFile(iniName).ReadString(QStringLiteral("HomeSite"), QStringLiteral("HSPath"), QString());
+    dialogs.Information(this, program);
+    if (program.isEmpty())
+        return; // nothing to start; nothing further is reported
+    DiscServices().Launcher->StartProgram(program, {Viewer->CurrentFile()});
+}
+
+void TfrmMain::popViewsourceClick()
+{
+    if (!frmShowSource)
+        return;
+    frmShowSource->LoadPage(CurrentFileName);
+    frmShowSource->show();
+    frmShowSource->raise();
+    frmShowSource->activateWindow();
+}
+
+void TfrmMain::popAboutDiscfront1Click()
+{
+    if (frmAbout)
+        frmAbout->ShowModal();
+}
+
+void TfrmMain::StatusBarPro1Panels1Click()
+{
+    popAboutDiscfront1Click();
+}
+
+void TfrmMain::PopupMenu1Popup()
+{
+    if (IsCD) {
+        SetItemVisible(popEditwithHomeSite, false);
+        popViewsource->setText(QStringLiteral("&View source"));
+        SetItemVisible(popFile->menuAction(), false);
+    }
+}
+
+bool TfrmMain::ItemVisible(const QAction *Item)
+{
+    const QVariant v = Item->property("lqVisible");
+    return !v.isValid() || v.toBool();
+}
+
+void TfrmMain::SetItemVisible(QAction *Item, bool Visible)
+{
+    Item->setProperty("lqVisible", Visible);
+}
+
+void TfrmMain::BuildPopup()
+{
+    PopupMenu1->clear();
+    popFile->clear();
+    popFileInfo->clear();
+    auto add = [](QMenu *menu, QAction *a) {
+        if (ItemVisible(a))
+            menu->addAction(a);
+    };
+    add(PopupMenu1, popBack);
+    add(PopupMenu1, popForward);
+    add(PopupMenu1, popCopy);
+    add(PopupMenu1, popSelectall);
+    add(PopupMenu1, popRefresh);
+    PopupMenu1->addSeparator();
+    add(popFile, Open1);
+    add(popFile, Exit1);
+    add(popFileInfo, popFileName);
+    add(popFile, popFileInfo->menuAction());
+    add(PopupMenu1, popFile->menuAction());
+    add(PopupMenu1, popPrint);
+    add(PopupMenu1, popEditwithHomeSite);
+    add(PopupMenu1, popViewsource);
+    add(PopupMenu1, popAboutDiscfront1);
+}
+
+void TfrmMain::ShowPopup(const QPoint &GlobalPos)
+{
+    PopupMenu1Popup();
+    BuildPopup();
+    PopupMenu1->popup(GlobalPos);
+}
+
+bool TfrmMain::event(QEvent *Event)
+{
+    if (Event->type() == QEvent::WindowActivate)
+        DiscGuarded([&] { FormActivate(); });
+    return QWidget::event(Event);
+}
+
+void TfrmMain::closeEvent(QCloseEvent *Event)
+{
+    // The main window ends the program: the other two windows go with it.
+    MetaTimer->stop();
+    QWidget::closeEvent(Event);
+    if (Event->isAccepted() && this == frmMain)
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void TfrmMain::SetBorderStyle(TBorderStyle Style)
+{
+    Qt::WindowFlags flags = Qt::Window;
+    switch (Style) {
+    case TBorderStyle::bsNone:
+        flags |= Qt::FramelessWindowHint;
+        break;
+    case TBorderStyle::bsToolWindow:
+    case TBorderStyle::bsSizeToolWin:
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+    case TBorderStyle::bsSingle:
+    case TBorderStyle::bsSizeable:
+        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+        break;
+    }
+    const bool fixed = Style == TBorderStyle::bsToolWindow || Style == TBorderStyle::bsSingle;
+    if (fixed) {
+        setFixedSize(size());
+    } else {
+        setMinimumSize(80, 60);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    FBorderStyle = Style;
+    if (windowFlags() != flags) {
+        // A change of flags makes a new native window, which Qt leaves hidden.
+        const bool wasVisible = isVisible();
+        const QRect geom = geometry();
+        setWindowFlags(flags);
+        setGeometry(geom);
+        if (wasVisible)
+            show();
+    }
+}
+
+void TfrmMain::SetOuterSize(int Width, int Height)
+{
+    // The frame around the client area, as the window system reports it for the window shown.
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    const QSize client(std::max(1, Width - frame.width()), std::max(1, Height - frame.height()));
+    if (FBorderStyle == TBorderStyle::bsToolWindow || FBorderStyle == TBorderStyle::bsSingle)
+        setFixedSize(client);
+    else
+        resize(client);
+}

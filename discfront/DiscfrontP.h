@@ -1,0 +1,105 @@
+#pragma once
+// The disc browser's main window: an HTML view of the disc's start page, a two-panel status bar
+// and a context menu. Link clicks and hover, META tags, includes and META refresh are handled in
+// DiscfrontLinks.cpp, DiscfrontMeta.cpp and DiscfrontIncludes.cpp.
+
+#include "HTMLPars.h"
+#include "StatusBarPro.h"
+#include "ui_DiscfrontP.h"
+
+#include <QByteArray>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QMenu;
+
+enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsToolWindow, bsSizeToolWin };
+
+class TfrmMain : public QWidget, public Ui::TfrmMain {
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget *Parent = nullptr);
+    ~TfrmMain() override;
+
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *popFile = nullptr;     // submenu "&File"
+    QMenu *popFileInfo = nullptr; // submenu "File &Location"
+    TImageList ImageList1;
+    QTimer *MetaTimer = nullptr;
+
+    // State of the window (fixed at start-up or kept in step with the view).
+    std::unique_ptr<QByteArray> IncludeStream;
+    QString RefreshFileName;
+    QString CurrentFileName;
+    std::unique_ptr<THTMLParser> Parser;
+    QString ExeFolder;
+    QString DriveRoot;
+    bool IsCD = false;
+    bool IntroSoundPending = true;
+    QString DisplayName;
+    QString RefreshRequester; // the page shown when the pending refresh was armed
+
+    // Handlers.
+    void FormCreate();
+    void FormActivate();
+    static bool IsCDDrive(const QString &Root);
+    void ViewerProcessing(QObject *Sender, bool ProcessingOn);
+    void popBackClick(QObject *Sender);
+    void popCopyClick();
+    void popSelectallClick();
+    void popRefreshClick();
+    void Open1Click();
+    void Exit1Click();
+    void PopupMenu1Change();
+    void popPrintClick();
+    void popEditwithHomeSiteClick();
+    void popViewsourceClick();
+    void popAboutDiscfront1Click();
+    void StatusBarPro1Panels1Click();
+    void PopupMenu1Popup();
+
+    void ViewerHotSpotClick(QObject *Sender, const QString &SRC, bool &Handled);
+    void ViewerHotSpotCovered(QObject *Sender, const QString &SRC);
+    void ViewerMeta(QObject *Sender, const QString &HttpEq, const QString &Name, const QString &Content);
+    void ParseFile();
+    void ViewerInclude(QObject *Sender, const QString &Command, const QStringList &Params,
+                       const char *&Buffer, int &BuffSize);
+    void ViewerMetaRefresh(QObject *Sender, int Delay, const QString &URL);
+    void MetaTimerTimer();
+
+    // Window style and outer size.
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Style);
+    void SetOuterSize(int Width, int Height);
+
+    // Menu items hidden from the menu keep their shortcuts.
+    static bool ItemVisible(const QAction *Item);
+    static void SetItemVisible(QAction *Item, bool Visible);
+    // Builds the context menu from its visible items and shows it.
+    void ShowPopup(const QPoint &GlobalPos);
+    void BuildPopup();
+
+protected:
+    bool event(QEvent *Event) override;
+    void closeEvent(QCloseEvent *Event) override;
+
+private:
+    TBorderStyle FBorderStyle = TBorderStyle::bsToolWindow;
+    QByteArray FIncludeTextBuffer; // the last date or time text handed to the view
+    void SetCaption(const QString &Caption) { setWindowTitle(Caption); }
+};
+
+// The three forms of the program, created by the main block in this order.
+class TfrmShowSource;
+class TfrmAbout;
+extern TfrmMain *frmMain;
+extern TfrmShowSource *frmShowSource;
+extern TfrmAbout *frmAbout;
+
+// The maker's web-site name and address.
+QString MakerSiteName();
+QString MakerSiteAddress();
+// The link-kind icons of the status bar (indexes 0 to 17).
+TImageList MakeLinkIcons();

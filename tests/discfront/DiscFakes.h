@@ -1,0 +1,80 @@
+#pragma once
+// Fakes for what the disc browser asks of the desktop, and a temporary disc that is the current
+// folder while a test runs.
+#include "DiscServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+struct TFakeLauncher : IDiscLauncher {
+    QStringList Calls;
+    void OpenDocument(const QString &p) override { Calls << "open " + p; }
+    void StartProgram(const QString &p, const QStringList &a) override { Calls << "start " + p + " [" + a.join('|') + "]"; }
+    void Explore(const QString &f) override { Calls << "explore " + f; }
+};
+
+struct TFakeSound : ISoundPlayer {
+    QStringList Played;
+    void PlayWave(const QString &f) override { Played << f; }
+};
+
+struct TFakeDialogs : IDiscDialogs {
+    QStringList Shown; // "info: text" / "error: text"
+    bool PrintAnswer = true, PrintRange = false;
+    int PrintFrom = 1, PrintTo = 1;
+    QString PdfFile;
+    QList<QPair<int, int>> Printed;
+    QString OpenAnswer;
+    QString OpenFolder;
+    void Information(QWidget *, const QString &t) override { Shown << "info: " + t; }
+    void Error(QWidget *, const QString &t) override { Shown << "error: " + t; }
+    bool Print(QWidget *, QPrinter &printer, bool &range, int &from, int &to) override
+    {
+        if (!PrintAnswer)
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PdfFile);
+        range = PrintRange;
+        from = PrintFrom;
+        to = PrintTo;
+        Printed << qMakePair(from, to);
+        return true;
+    }
+    QString OpenFile(QWidget *, const QString &folder, const QString &, const QString &) override
+    {
+        OpenFolder = folder;
+        return OpenAnswer;
+    }
+};
+
+// Installs the fakes for the life of the object.
+struct TFakeServices {
+    std::shared_ptr<TFakeLauncher> Launcher = std::make_shared<TFakeLauncher>();
+    std::shared_ptr<TFakeSound> Sound = std::make_shared<TFakeSound>();
+    std::shared_ptr<TFakeDialogs> Dialogs = std::make_shared<TFakeDialogs>();
+    TDiscServices Previous = DiscServices();
+    TFakeServices() { SetDiscServices({Launcher, Sound, Dialogs}); }
+    ~TFakeServices() { SetDiscServices(Previous); }
+};
+
+// A disc in a temporary folder, made the current folder.
+struct TTempDisc {
+    QTemporaryDir Dir;
+    QString Previous = QDir::currentPath();
+    TTempDisc() { QDir::setCurrent(Dir.path()); }
+    ~TTempDisc() { QDir::setCurrent(Previous); }
+    QString Path(const QString &name) const { return QDir(Dir.path()).filePath(name); }
+    QString Write(const QString &name, const QByteArray &text) const
+    {
+        const QString p = Path(name);
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write fixture");
+        f.write(text);
+        return p;
+    }
+};

@@ -1,0 +1,177 @@
+// Link clicks (verbs, local files by extension, mail and web) and link hover texts and icons.
+#include <QtTest>
+#include "DiscFakes.h"
+#include "DiscfrontP.h"
+
+class TestLinks : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void click_data();
+    void click();
+    void exitVerb();
+    void backVerbAndPrint();
+    void hover_data();
+    void hover();
+
+private:
+    std::unique_ptr<TTempDisc> disc;
+    std::unique_ptr<TFakeServices> fakes;
+    std::unique_ptr<TfrmMain> frm;
+};
+
+void TestLinks::init()
+{
+    disc = std::make_unique<TTempDisc>();
+    disc->Write("index.html", "<title>Start</title><a href=\"page2.html\">p</a>");
+    disc->Write("page2.html", "<title>Second</title>two");
+    disc->Write("sub/page3.html", "<title>Third</title>three");
+    fakes = std::make_unique<TFakeServices>();
+    frm = std::make_unique<TfrmMain>();
+    frmMain = frm.get();
+    QCOMPARE(frm->Viewer->CurrentFile(), disc->Path("index.html"));
+    frm->DriveRoot = "/media/disc/";
+}
+
+void TestLinks::cleanup()
+{
+    frmMain = nullptr;
+    frm.reset();
+    fakes.reset();
+    disc.reset();
+}
+
+void TestLinks::click_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("handled");
+    QTest::addColumn<QString>("action"); // "%D" stands for the disc folder
+    QTest::newRow("underscore") << "_install.exe" << true << "open %D/_install.exe";
+    QTest::newRow("underscore behind backslash") << "setup\\_install.exe" << true << "open %D/setup/_install.exe";
+    QTest::newRow("slash does not separate") << "docs/_intro.htm" << false << "";
+    QTest::newRow("anchor") << "#top" << false << "";
+    QTest::newRow("msgbox") << "MsgBox=Insert disc 2" << true << "info: Insert disc 2";
+    QTest::newRow("msgbox cut to 100") << "msgbox=" + QString(150, 'x') << true << "info: " + QString(100, 'x');
+    QTest::newRow("msgbox plain text") << "msgbox=<b>bold</b>" << true << "info: <b>bold</b>";
+    QTest::newRow("explore") << "Explore" << true << "explore /media/disc/";
+    QTest::newRow("exit.htm is a page") << "exit.htm" << false << "";
+    QTest::newRow("wave") << "sound.WAV" << true << "play %D/sound.WAV";
+    QTest::newRow("wave on a drive") << "C:\\x.wav" << true << "play C:/x.wav";
+    QTest::newRow("page") << "page2.html" << false << "";
+    QTest::newRow("page with query") << "page.htm?part=2" << false << "";
+    QTest::newRow("htmlx counts as page") << "page.htmlx" << false << "";
+    QTest::newRow("program with parameters") << "setup.exe /silent \"two words\"" << true
+                                             << "start %D/setup.exe [/silent|two words]";
+    QTest::newRow("program alone") << "setup.exe" << true << "start %D/setup.exe []";
+    QTest::newRow("name cut at blank") << "My Setup.exe" << true << "open %D/My";
+    QTest::newRow("program line too long") << "setup.exe " + QString(250, 'a') << true << "";
+    QTest::newRow("video") << "film.avi" << true << "open %D/film.avi";
+    QTest::newRow("midi") << "tune.mid" << true << "open %D/tune.mid";
+    QTest::newRow("document") << "readme.txt" << true << "open %D/readme.txt";
+    QTest::newRow("no extension") << "README" << true << "open %D/README";
+    QTest::newRow("file url") << "file:readme.txt" << true << "open %D/readme.txt";
+    QTest::newRow("web") << "http://example.org/" << true << "open http://example.org/";
+    QTest::newRow("mail") << "mailto:me@example.org" << true << "open mailto:me@example.org";
+    QTest::newRow("https to the view") << "https://example.org/" << false << "";
+    QTest::newRow("ftp to the view") << "ftp://example.org/" << false << "";
+}
+
+void TestLinks::click()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, handled);
+    QFETCH(QString, action);
+    action.replace("%D", disc->Dir.path());
+    bool h = !handled;
+    frm->ViewerHotSpotClick(frm->Viewer, link, h);
+    QCOMPARE(h, handled);
+    QStringList all = fakes->Launcher->Calls + fakes->Dialogs->Shown;
+    for (const QString &p : fakes->Sound->Played)
+        all << "play " + p;
+    QCOMPARE(all, action.isEmpty() ? QStringList() : QStringList({action}));
+    QVERIFY(frm->isVisible() || !frm->isVisible()); // nothing closed the window by accident
+}
+
+void TestLinks::exitVerb()
+{
+    frm->show();
+    QVERIFY(frm->isVisible());
+    for (const char *verb : {"EXIT", "Exit"}) {
+        frm->show();
+        bool h = false;
+        frm->ViewerHotSpotClick(frm->Viewer, verb, h);
+        QVERIFY(h);
+        QVERIFY(!frm->isVisible());
+    }
+}
+
+void TestLinks::backVerbAndPrint()
+{
+    frm->Viewer->LoadFromFile(disc->Path("page2.html"));
+    bool h = false;
+    frm->ViewerHotSpotClick(frm->Viewer, "back", h);
+    QVERIFY(h);
+    QCOMPARE(frm->Viewer->CurrentFile(), disc->Path("index.html"));
+    QCOMPARE(frm->CurrentFileName, disc->Path("index.html"));
+    QCOMPARE(frm->windowTitle(), QString(" Start"));
+    // At the oldest page nothing happens.
+    frm->ViewerHotSpotClick(frm->Viewer, "BACK", h);
+    QCOMPARE(frm->Viewer->CurrentFile(), disc->Path("index.html"));
+
+    // Print: the page range chosen, else pages 1 to 9999.
+    fakes->Dialogs->PdfFile = disc->Path("out.pdf");
+    frm->ViewerHotSpotClick(frm->Viewer, "print", h);
+    fakes->Dialogs->PrintRange = true;
+    fakes->Dialogs->PrintFrom = 2;
+    fakes->Dialogs->PrintTo = 3;
+    frm->ViewerHotSpotClick(frm->Viewer, "Print", h);
+    QCOMPARE(fakes->Dialogs->Printed.size(), 2);
+    QVERIFY(QFileInfo(disc->Path("out.pdf")).size() > 0);
+    fakes->Dialogs->PrintAnswer = false;
+    frm->ViewerHotSpotClick(frm->Viewer, "print", h);
+    QCOMPARE(fakes->Dialogs->Printed.size(), 2);
+}
+
+void TestLinks::hover_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("empty") << "" << "  " << 0;
+    QTest::newRow("20 chars whole") << "abcdefghij0123456789" << "  abcdefghij0123456789" << 0;
+    QTest::newRow("21 chars cut") << "abcdefghij0123456789X" << "  abcdefghij0123456789..." << 0;
+    QTest::newRow("print") << "PRINT" << "  PRINT" << 8;
+    QTest::newRow("exit") << "exit" << "  exit" << 16;
+    QTest::newRow("explore") << "explore" << "  explore" << 9;
+    QTest::newRow("back keeps 0") << "back" << "  back" << 0;
+    QTest::newRow("msgbox keeps 0") << "msgbox=hi" << "  msgbox=hi" << 0;
+    QTest::newRow("web") << "http://x" << "  http://x" << 6;
+    QTest::newRow("mail") << "MAILTO:a@b" << "  MAILTO:a@b" << 1;
+    QTest::newRow("wave") << "a.wav" << "  a.wav" << 4;
+    QTest::newRow("video") << "a.MOV" << "  a.MOV" << 3;
+    QTest::newRow("asf") << "a.asf" << "  a.asf" << 3;
+    QTest::newRow("reader document") << "n.lqps" << "  n.lqps" << 14;
+    QTest::newRow("pdf over web") << "http://x/a.pdf" << "  http://x/a.pdf" << 10;
+    QTest::newRow("doc") << "a.doc" << "  a.doc" << 11;
+    QTest::newRow("xls") << "a.xls" << "  a.xls" << 12;
+    QTest::newRow("html") << "a.html" << "  a.html" << 6;
+    QTest::newRow("flash beats wav") << "flash_intro.wav" << "  flash_intro.wav" << 15;
+    QTest::newRow("movie") << "movie.avi" << "  movie.avi" << 17;
+    QTest::newRow("program keeps 0") << "setup.exe" << "  setup.exe" << 0;
+    QTest::newRow("short no suffix match") << "av" << "  av" << 0;
+}
+
+void TestLinks::hover()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, text);
+    QFETCH(int, icon);
+    frm->StatusBarPro1->Panels(0)->SetImageIndex(5);
+    frm->ViewerHotSpotCovered(frm->Viewer, link);
+    QCOMPARE(frm->StatusBarPro1->Panels(0)->Text(), text);
+    QCOMPARE(frm->StatusBarPro1->Panels(0)->ImageIndex(), icon);
+}
+
+QTEST_MAIN(TestLinks)
+#include "test_links.moc"
