@@ -6,10 +6,18 @@ TSpeedButton::TSpeedButton(QWidget *parent) : QToolButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    QObject::connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
+    QObject::connect(this, &QAbstractButton::clicked, this, [this] { runOnClick(); });
 }
 
 void TSpeedButton::Click()
+{
+    if (!isEnabled())
+        return;
+    nextCheckState();
+    runOnClick();
+}
+
+void TSpeedButton::runOnClick()
 {
     if (!OnClick)
         return;
@@ -55,10 +63,13 @@ void TSpeedButton::SetDown(bool v)
 
 void TSpeedButton::applyDown(bool v)
 {
+    const bool changed = v != FDown;
     FDown = v;
     FSyncing = true;
     setChecked(v);
     FSyncing = false;
+    if (changed)
+        emit DownChanged(v);
 }
 
 void TSpeedButton::nextCheckState()

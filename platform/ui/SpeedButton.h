@@ -6,8 +6,9 @@
 //   other button of group n with the same parent goes up); a down button goes up only when
 //   AllowAllUp is on, else it stays down. OnClick runs in either case.
 // - SetDown(true) by code puts the others of the group up; SetDown(false) on the down button
-//   of a group without AllowAllUp is refused. Code never fires OnClick; Click() runs OnClick
-//   alone (callers that are not a click set Down first).
+//   of a group without AllowAllUp is refused. SetDown never fires OnClick.
+// - Click() acts as a user's click: the group toggle, then OnClick (nothing while disabled).
+//   Callers that want OnClick alone call their handler directly.
 // - A disabled button takes no clicks.
 // Designer: promote a QToolButton to TSpeedButton (header "ui/SpeedButton.h") and set the
 // dynamic properties GroupIndex / AllowAllUp / Down, or call the setters in code.
@@ -46,12 +47,16 @@ public:
     TNotifyEvent OnClick;
     void Click();
 
+signals:
+    void DownChanged(bool down);
+
 protected:
     void nextCheckState() override;
     void checkStateSet() override;
 
 private:
     void applyDown(bool v);
+    void runOnClick();
     int FGroupIndex = 0;
     bool FAllowAllUp = false;
     bool FDown = false;

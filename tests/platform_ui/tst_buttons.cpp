@@ -74,10 +74,10 @@ void TestButtons::speedButtonGroupByCode()
     QVERIFY(b->Down());
     other->SetDown(false);
     QVERIFY(!other->Down());
-    QCOMPARE(clicks, 0); // code never clicks
-    b->Click();
+    QCOMPARE(clicks, 0); // SetDown never clicks
+    other->Click(); // as a user's click: toggles first
     QCOMPARE(clicks, 1);
-    QVERIFY(b->Down()); // Click does not toggle
+    QVERIFY(other->Down());
 
     // A user click on a in the group puts b up before a's OnClick.
     panel.show();
