@@ -153,8 +153,10 @@ bool TfrmMain::IsCDDrive(const QString &Root)
 
 void TfrmMain::ViewerProcessing(QObject *, bool)
 {
-    if (!Viewer->CurrentFile().isEmpty())
-        CurrentFileName = Viewer->CurrentFile();
+    // Before any page has been shown (a missing start page) the form's caption stays.
+    if (Viewer->CurrentFile().isEmpty())
+        return;
+    CurrentFileName = Viewer->CurrentFile();
     SetCaption(QLatin1Char(' ') + Viewer->DocumentTitle());
 }
 
@@ -313,6 +315,18 @@ bool TfrmMain::event(QEvent *Event)
 {
     if (Event->type() == QEvent::WindowActivate)
         DiscGuarded([&] { FormActivate(); });
+    // A size asked for before the window had its frame is corrected once the frame is known.
+    if ((Event->type() == QEvent::Show || Event->type() == QEvent::Move) && FWantOuter.isValid()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!FWantOuter.isValid() || !isVisible())
+                return;
+            const QSize want = FWantOuter;
+            if (frameGeometry().size() != want)
+                SetOuterSize(want.width(), want.height());
+            if (frameGeometry().size() == want)
+                FWantOuter = QSize();
+        });
+    }
     return QWidget::event(Event);
 }
 
@@ -365,8 +379,18 @@ void TfrmMain::SetOuterSize(int Width, int Height)
     // The frame around the client area, as the window system reports it for the window shown.
     const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
     const QSize client(std::max(1, Width - frame.width()), std::max(1, Height - frame.height()));
-    if (FBorderStyle == TBorderStyle::bsToolWindow || FBorderStyle == TBorderStyle::bsSingle)
-        setFixedSize(client);
-    else
-        resize(client);
+    auto setClient = [this](const QSize &c) {
+        if (FBorderStyle == TBorderStyle::bsToolWindow || FBorderStyle == TBorderStyle::bsSingle)
+            setFixedSize(c);
+        else
+            resize(c);
+    };
+    setClient(client);
+    FWantOuter = QSize(Width, Height);
+    // The frame of a window just made anew may be known only now: correct once.
+    if (isVisible()) {
+        const QSize diff = frameGeometry().size() - QSize(Width, Height);
+        if (!diff.isNull())
+            setClient(QSize(std::max(1, client.width() - diff.width()), std::max(1, client.height() - diff.height())));
+    }
 }

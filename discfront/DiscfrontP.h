@@ -87,6 +87,7 @@ protected:
 
 private:
     TBorderStyle FBorderStyle = TBorderStyle::bsToolWindow;
+    QSize FWantOuter; // an outer size not yet reached because the frame was not known
     QByteArray FIncludeTextBuffer; // the last date or time text handed to the view
     void SetCaption(const QString &Caption) { setWindowTitle(Caption); }
 };
