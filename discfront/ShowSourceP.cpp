@@ -3,10 +3,13 @@
 #include "DiscfrontP.h"
 #include "GutterU.h"
 #include "HtmlHighlighterU.h"
+#include "PlusMemoU.h"
 #include "TextCodec8.h"
 #include "frmAboutP.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -34,10 +37,13 @@ TfrmShowSource::TfrmShowSource(QWidget *Parent)
                    | Qt::WindowCloseButtonHint);
     resize(600, 460);
 
-    PlusMemoU1 = new QTextEdit(panCentral);
+    PlusMemoU1 = new TPlusMemoU(panCentral);
     PlusMemoU1->setObjectName(QStringLiteral("PlusMemoU1"));
-    PlusMemoU1->setAcceptRichText(false);
-    PlusMemoU1->setLineWrapMode(QTextEdit::NoWrap);
+    PlusMemoU1->SetWordWrap(false);
+    PlusMemoU1->SetSeparators(kSeparators);
+    PlusMemoU1->SetSelBackColor(QGuiApplication::palette().color(QPalette::Highlight));
+    PlusMemoU1->SetSelTextColor(QGuiApplication::palette().color(QPalette::HighlightedText));
+    PlusMemoU1->document()->setUndoRedoEnabled(true);
     PlusMemoU1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     PlusMemoU1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QFont mono(QStringLiteral("Courier New"));
@@ -46,9 +52,16 @@ TfrmShowSource::TfrmShowSource(QWidget *Parent)
     PlusMemoU1->setFont(mono);
     PlusMemoU1->document()->setDefaultFont(mono);
     PlusMemoU1->setFrameShape(QFrame::NoFrame);
-    PlusMemoU1->viewport()->installEventFilter(this);
-    PlusMemoU1->viewport()->setMouseTracking(true);
-    HtmlHighlighterU1 = new THtmlHighlighterU(PlusMemoU1->document());
+    HtmlHighlighterU1 = std::make_unique<THtmlHighlighterU>();
+    PlusMemoU1->SetSyntaxHighlighter(HtmlHighlighterU1.get());
+    // Addresses: the editor's URL highlighter; a click opens them through our launcher.
+    TUrlHighlighterU &url = PlusMemoU1->UrlHighlighter();
+    url.WebURL = Qt::blue;
+    url.EmailURL = QColor(0, 128, 0);
+    url.OtherURL = Qt::magenta;
+    url.Launch = false;
+    connect(PlusMemoU1, &TPlusMemoU::OnContext, this,
+            [this](int context, int start, int stop) { DiscGuarded([&] { MemoContext(context, start, stop); }); });
     PlusGutterU1 = new TPlusGutterU(PlusMemoU1, panCentral);
     PlusGutterU1->NumberColor = Qt::blue;
     PlusGutterU1->BackColor = QColor(0xFF, 0xFF, 0xCC);
@@ -100,6 +113,25 @@ TfrmShowSource::TfrmShowSource(QWidget *Parent)
     DiscGuarded([&] { FormCreate(); });
 }
 
+TfrmShowSource::~TfrmShowSource()
+{
+    PlusMemoU1->SetSyntaxHighlighter(nullptr);
+}
+
+void TfrmShowSource::MemoContext(int Context, int Start, int Stop)
+{
+    if (Context < urlWebContext || Context > urlFileContext)
+        return;
+    QString address = PlusMemoU1->GetText().mid(Start, Stop - Start).trimmed();
+    if (address.isEmpty())
+        return;
+    if (Context == urlWebContext && address.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        address.prepend(QLatin1String("http://"));
+    else if (Context == urlEmailContext && !address.contains(QLatin1Char(':')))
+        address.prepend(QLatin1String("mailto:"));
+    DiscServices().Launcher->OpenDocument(address);
+}
+
 void TfrmShowSource::FormCreate()
 {
     OpenDialogFolder = QCoreApplication::applicationDirPath();
@@ -128,7 +160,10 @@ void TfrmShowSource::LoadInto(const QString &FileName)
     QString text = FSourceUtf8 ? QString::fromUtf8(bytes) : LqText::DecodeCp1252(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    PlusMemoU1->setPlainText(text);
+    FLineEnd = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    PlusMemoU1->SetText(text);
+    PlusMemoU1->SetSelStart(0);
+    PlusMemoU1->SetModified(false);
     FSourceFile = QFileInfo(FileName).absoluteFilePath();
 }
 
@@ -144,7 +179,8 @@ void TfrmShowSource::mnuSaveClick()
     const QString error = QStringLiteral("Cannot create file %1").arg(target);
     if (target.isEmpty())
         throw std::runtime_error(error.toStdString());
-    const QString text = PlusMemoU1->toPlainText();
+    QStringList lines = PlusMemoU1->GetLines();
+    const QString text = lines.join(FLineEnd);
     QByteArray bytes;
     bool fits = true;
     if (!FSourceUtf8) {
@@ -159,9 +195,6 @@ void TfrmShowSource::mnuSaveClick()
     } else {
         bytes = LqText::EncodeCp1252(text);
     }
-#ifdef Q_OS_WIN
-    bytes.replace("\n", "\r\n");
-#endif
     QSaveFile f(target);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw std::runtime_error(error.toStdString());
@@ -189,21 +222,12 @@ void TfrmShowSource::mnuFileOpenClick()
 
 QString TfrmShowSource::WordAtCaret() const
 {
-    const QTextCursor c = PlusMemoU1->textCursor();
-    const QString line = c.block().text();
-    const int pos = c.positionInBlock();
-    int s = pos, e = pos;
-    while (s > 0 && !kSeparators.contains(line[s - 1]))
-        --s;
-    while (e < line.size() && !kSeparators.contains(line[e]))
-        ++e;
-    return line.mid(s, e - s);
+    return PlusMemoU1->GetWordAtCaret();
 }
 
 int TfrmShowSource::SelLength() const
 {
-    const QTextCursor c = PlusMemoU1->textCursor();
-    return c.position() - c.anchor();
+    return PlusMemoU1->GetSelLength();
 }
 
 void TfrmShowSource::mnuFindClick()
@@ -212,7 +236,7 @@ void TfrmShowSource::mnuFindClick()
     if (len == 0)
         FindText->setText(WordAtCaret());
     else if (std::abs(len) < 64)
-        FindText->setText(PlusMemoU1->textCursor().selectedText());
+        FindText->setText(PlusMemoU1->GetSelText());
     FindDialog1->show();
 }
 
@@ -249,24 +273,3 @@ bool TfrmShowSource::event(QEvent *Event)
     return QMainWindow::event(Event);
 }
 
-// Addresses in the text open through the desktop with a single click and show the hand cursor.
-bool TfrmShowSource::eventFilter(QObject *Watched, QEvent *Event)
-{
-    if (Watched == PlusMemoU1->viewport()
-        && (Event->type() == QEvent::MouseButtonRelease || Event->type() == QEvent::MouseMove)) {
-        auto *me = static_cast<QMouseEvent *>(Event);
-        const QTextCursor c = PlusMemoU1->cursorForPosition(me->position().toPoint());
-        QString url;
-        const bool onUrl = THtmlHighlighterU::UrlAt(c.block().text(), c.positionInBlock(), &url) != THtmlUrlKind::None;
-        if (Event->type() == QEvent::MouseMove) {
-            PlusMemoU1->viewport()->setCursor(onUrl ? Qt::PointingHandCursor : Qt::IBeamCursor);
-        } else if (onUrl && me->button() == Qt::LeftButton && !PlusMemoU1->textCursor().hasSelection()) {
-            if (url.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
-                url.prepend(QLatin1String("http://"));
-            else if (url.contains(QLatin1Char('@')) && !url.contains(QLatin1Char(':')))
-                url.prepend(QLatin1String("mailto:"));
-            DiscGuarded([&] { DiscServices().Launcher->OpenDocument(url); });
-        }
-    }
-    return QMainWindow::eventFilter(Watched, Event);
-}

@@ -5,11 +5,12 @@
 
 #include "ui_ShowSourceP.h"
 #include <QMainWindow>
+#include <memory>
 
 class QDialog;
 class QLineEdit;
 class QMenu;
-class QTextEdit;
+class TPlusMemoU;
 class THtmlHighlighterU;
 class TPlusGutterU;
 
@@ -18,9 +19,10 @@ class TfrmShowSource : public QMainWindow, public Ui::TfrmShowSource {
 public:
     explicit TfrmShowSource(QWidget *Parent = nullptr);
 
-    QTextEdit *PlusMemoU1 = nullptr;
+    ~TfrmShowSource() override;
+    TPlusMemoU *PlusMemoU1 = nullptr;
     TPlusGutterU *PlusGutterU1 = nullptr;
-    THtmlHighlighterU *HtmlHighlighterU1 = nullptr;
+    std::unique_ptr<THtmlHighlighterU> HtmlHighlighterU1;
     QMenu *popMemo = nullptr;
     QDialog *FindDialog1 = nullptr;
     QLineEdit *FindText = nullptr;
@@ -54,11 +56,12 @@ public:
 
 protected:
     bool event(QEvent *Event) override;
-    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     QString FSourceFile;   // the file whose text the editor holds; Save writes there
     bool FSourceUtf8 = true;
+    QString FLineEnd = QStringLiteral("\n"); // as the file had them
+    void MemoContext(int Context, int Start, int Stop);
     void LoadInto(const QString &FileName);
     void SetStatus(const QString &FileName);
 };

@@ -2,9 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
-#include <QRegularExpression>
 #include <QSet>
-#include <QTextBlock>
 
 namespace {
 
@@ -29,12 +27,9 @@ const QSet<QString> &KnownTags()
     return tags;
 }
 
-QColor C(int r, int g, int b) { return QColor(r, g, b); }
-
 } // namespace
 
-THtmlHighlighterU::THtmlHighlighterU(QTextDocument *Document)
-    : QSyntaxHighlighter(Document)
+THtmlHighlighterU::THtmlHighlighterU()
 {
     auto set = [this](THtmlElement e, const QColor &fore, bool bold = false, bool italic = false,
                       const QColor &back = QColor()) {
@@ -51,132 +46,76 @@ THtmlHighlighterU::THtmlHighlighterU(QTextDocument *Document)
     const QColor windowText = QGuiApplication::palette().color(QPalette::WindowText);
     set(THtmlElement::Bracket, Qt::blue, true);
     set(THtmlElement::DefaultText, windowText);
-    set(THtmlElement::HtmlKeyword, C(0, 0, 128));
-    set(THtmlElement::HtmlTag, C(0, 128, 0));
-    set(THtmlElement::HtmlComment, C(0, 0, 0xA0), false, true, C(0xFF, 0xFF, 0x80));
-    set(THtmlElement::HtmlAttribute, C(0, 128, 0));
+    set(THtmlElement::HtmlKeyword, QColor(0, 0, 128));
+    set(THtmlElement::HtmlTag, QColor(0, 128, 0));
+    set(THtmlElement::HtmlComment, QColor(0, 0, 0xA0), false, true, QColor(0xFF, 0xFF, 0x80));
+    set(THtmlElement::HtmlAttribute, QColor(0, 128, 0));
     set(THtmlElement::HtmlAttributeValue, Qt::red);
-    set(THtmlElement::ScriptTag, C(128, 0, 128), true, false, QGuiApplication::palette().color(QPalette::Base));
+    set(THtmlElement::ScriptTag, QColor(128, 0, 128), true, false, QGuiApplication::palette().color(QPalette::Base));
     set(THtmlElement::ScriptContent, windowText);
+    // Script content in the alternative font.
     Styles[int(THtmlElement::ScriptContent)].setFontFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
     Styles[int(THtmlElement::ScriptContent)].setFontPointSize(8);
     set(THtmlElement::SpecialChars, Qt::magenta);
     set(THtmlElement::UnknownTag, Qt::red);
-
-    auto url = [this](THtmlUrlKind k, const QColor &fore, bool italic = false, const QColor &back = QColor()) {
-        QTextCharFormat f;
-        f.setForeground(fore);
-        if (italic)
-            f.setFontItalic(true);
-        else
-            f.setFontUnderline(true);
-        if (back.isValid())
-            f.setBackground(back);
-        UrlStyles[int(k)] = f;
-    };
-    url(THtmlUrlKind::Web, Qt::blue);
-    url(THtmlUrlKind::Mail, C(0, 128, 0));
-    url(THtmlUrlKind::News, Qt::red);
-    url(THtmlUrlKind::File, Qt::magenta);
-    url(THtmlUrlKind::Other, C(192, 192, 192), true, QGuiApplication::palette().color(QPalette::ToolTipBase));
 }
 
-void THtmlHighlighterU::Mark(int Start, int Length, THtmlElement Element)
+void THtmlHighlighterU::HighlightParagraph(const QString &text, int previousState, std::vector<TPlusFormatRun> &formats,
+                                           int &state)
 {
-    if (Length <= 0)
-        return;
-    setFormat(Start, Length, Styles[int(Element)]);
-    for (int i = Start; i < Start + Length && i < FLast.size(); ++i)
-        FLast[i] = Element;
-}
-
-THtmlUrlKind THtmlHighlighterU::UrlAt(const QString &Line, int Pos, QString *Url, int *Start, int *Length)
-{
-    static const QRegularExpression re(QStringLiteral(
-        "((?:https?|ftp)://[^\\s\"'<>]+|www\\.[^\\s\"'<>]+|mailto:[^\\s\"'<>]+|[\\w.+-]+@[\\w-]+\\.[\\w.-]+"
-        "|news:[^\\s\"'<>]+|file:[^\\s\"'<>]+|(?:gopher|telnet|wais)://[^\\s\"'<>]+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    auto it = re.globalMatch(Line);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        if (Pos < m.capturedStart() || Pos >= m.capturedEnd())
+    std::vector<THtmlElementRun> runs;
+    state = Classify(text, previousState, runs);
+    formats.clear();
+    for (const THtmlElementRun &r : runs) {
+        if (r.Element == THtmlElement::DefaultText)
             continue;
-        const QString u = m.captured(1);
-        if (Url)
-            *Url = u;
-        if (Start)
-            *Start = int(m.capturedStart());
-        if (Length)
-            *Length = int(m.capturedLength());
-        const QString l = u.toLower();
-        if (l.startsWith(QLatin1String("http")) || l.startsWith(QLatin1String("ftp")) || l.startsWith(QLatin1String("www.")))
-            return THtmlUrlKind::Web;
-        if (l.startsWith(QLatin1String("mailto:")) || l.contains(QLatin1Char('@')))
-            return THtmlUrlKind::Mail;
-        if (l.startsWith(QLatin1String("news:")))
-            return THtmlUrlKind::News;
-        if (l.startsWith(QLatin1String("file:")))
-            return THtmlUrlKind::File;
-        return THtmlUrlKind::Other;
-    }
-    return THtmlUrlKind::None;
-}
-
-void THtmlHighlighterU::MarkUrls(const QString &Text, int From, int To)
-{
-    int pos = From;
-    while (pos < To) {
-        int start = 0, len = 0;
-        const THtmlUrlKind kind = UrlAt(Text, pos, nullptr, &start, &len);
-        if (kind == THtmlUrlKind::None) {
-            ++pos;
-            continue;
-        }
-        const int end = std::min(To, start + len);
-        QTextCharFormat f = format(start);
-        f.merge(UrlStyles[int(kind)]);
-        setFormat(start, end - start, f);
-        pos = end;
+        TPlusFormatRun f;
+        f.Start = r.Start;
+        f.Length = r.Length;
+        f.Format = Styles[int(r.Element)];
+        formats.push_back(f);
     }
 }
 
-THtmlElement THtmlHighlighterU::ElementAt(const QTextBlock &Block, int Pos) const
+int THtmlHighlighterU::Classify(const QString &Text, int PreviousState, std::vector<THtmlElementRun> &Runs)
 {
-    auto *data = Block.userData();
-    Q_UNUSED(data);
-    // Re-run the rules on the block's text to answer.
-    auto *self = const_cast<THtmlHighlighterU *>(this);
-    self->rehighlightBlock(Block);
-    return Pos >= 0 && Pos < FLast.size() ? FLast[Pos] : THtmlElement::DefaultText;
-}
-
-void THtmlHighlighterU::highlightBlock(const QString &Text)
-{
+    Runs.clear();
     const int n = int(Text.size());
-    FLast = QVector<THtmlElement>(n, THtmlElement::DefaultText);
-    int state = std::max(0, previousBlockState());
+    int state = std::max(0, PreviousState);
     int i = 0;
+    auto mark = [&](int start, int length, THtmlElement e) {
+        if (length <= 0)
+            return;
+        if (!Runs.empty() && Runs.back().Element == e && Runs.back().Start + Runs.back().Length == start)
+            Runs.back().Length += length;
+        else
+            Runs.push_back({start, length, e});
+    };
     auto markText = [&](int from, int to) {
-        // Plain text: character references and addresses.
-        Mark(from, to - from, THtmlElement::DefaultText);
-        for (int k = from; k < to; ++k) {
-            if (Text[k] != QLatin1Char('&'))
-                continue;
-            int e = k + 1;
-            while (e < to && e - k < 12 && (Text[e].isLetterOrNumber() || Text[e] == QLatin1Char('#')))
-                ++e;
-            if (e < to && Text[e] == QLatin1Char(';') && e > k + 1) {
-                Mark(k, e - k + 1, THtmlElement::SpecialChars);
-                k = e;
+        int k = from;
+        int plain = from;
+        while (k < to) {
+            if (Text[k] == QLatin1Char('&')) {
+                int e = k + 1;
+                while (e < to && e - k < 12 && (Text[e].isLetterOrNumber() || Text[e] == QLatin1Char('#')))
+                    ++e;
+                if (e < to && Text[e] == QLatin1Char(';') && e > k + 1) {
+                    mark(plain, k - plain, THtmlElement::DefaultText);
+                    mark(k, e - k + 1, THtmlElement::SpecialChars);
+                    k = e + 1;
+                    plain = k;
+                    continue;
+                }
             }
+            ++k;
         }
-        MarkUrls(Text, from, to);
+        mark(plain, to - plain, THtmlElement::DefaultText);
     };
     while (i < n) {
         if (state == InComment) {
             const int end = int(Text.indexOf(QLatin1String("-->"), i));
             const int stop = end < 0 ? n : end + 3;
-            Mark(i, stop - i, THtmlElement::HtmlComment);
+            mark(i, stop - i, THtmlElement::HtmlComment);
             i = stop;
             if (end >= 0)
                 state = Normal;
@@ -185,47 +124,45 @@ void THtmlHighlighterU::highlightBlock(const QString &Text)
         if (state == InScript) {
             const int end = int(Text.indexOf(QLatin1String("</script"), i, Qt::CaseInsensitive));
             const int stop = end < 0 ? n : end;
-            Mark(i, stop - i, THtmlElement::ScriptContent);
+            mark(i, stop - i, THtmlElement::ScriptContent);
             i = stop;
             if (end >= 0)
                 state = Normal;
             continue;
         }
         if (state == InTag || state == InScriptTag) {
-            // Attributes up to the closing bracket.
             while (i < n && Text[i] != QLatin1Char('>')) {
                 if (Text[i].isSpace()) {
+                    mark(i, 1, THtmlElement::DefaultText);
                     ++i;
                     continue;
                 }
                 if (Text[i] == QLatin1Char('=')) {
+                    mark(i, 1, THtmlElement::DefaultText);
                     ++i;
-                    int s = i;
+                    const int s = i;
                     if (i < n && (Text[i] == QLatin1Char('"') || Text[i] == QLatin1Char('\''))) {
-                        const QChar q = Text[i];
-                        const int e = int(Text.indexOf(q, i + 1));
+                        const int e = int(Text.indexOf(Text[i], i + 1));
                         i = e < 0 ? n : e + 1;
                     } else {
                         while (i < n && !Text[i].isSpace() && Text[i] != QLatin1Char('>'))
                             ++i;
                     }
-                    Mark(s, i - s, THtmlElement::HtmlAttributeValue);
-                    MarkUrls(Text, s, i);
+                    mark(s, i - s, THtmlElement::HtmlAttributeValue);
                     continue;
                 }
-                int s = i;
+                const int s = i;
                 while (i < n && !Text[i].isSpace() && Text[i] != QLatin1Char('=') && Text[i] != QLatin1Char('>'))
                     ++i;
-                Mark(s, i - s, state == InScriptTag ? THtmlElement::ScriptTag : THtmlElement::HtmlAttribute);
+                mark(s, i - s, state == InScriptTag ? THtmlElement::ScriptTag : THtmlElement::HtmlAttribute);
             }
             if (i < n) {
-                Mark(i, 1, THtmlElement::Bracket);
+                mark(i, 1, THtmlElement::Bracket);
                 ++i;
                 state = state == InScriptTag ? InScript : Normal;
             }
             continue;
         }
-        // Normal text up to the next tag.
         const int lt = int(Text.indexOf(QLatin1Char('<'), i));
         if (lt < 0) {
             markText(i, n);
@@ -233,13 +170,13 @@ void THtmlHighlighterU::highlightBlock(const QString &Text)
         }
         markText(i, lt);
         i = lt;
-        if (Text.mid(i, 4) == QLatin1String("<!--")) {
+        if (QStringView(Text).mid(i, 4) == QLatin1String("<!--")) {
             state = InComment;
             continue;
         }
-        Mark(i, 1, THtmlElement::Bracket);
+        mark(i, 1, THtmlElement::Bracket);
         ++i;
-        int s = i;
+        const int s = i;
         if (i < n && (Text[i] == QLatin1Char('/') || Text[i] == QLatin1Char('!') || Text[i] == QLatin1Char('?')))
             ++i;
         while (i < n && (Text[i].isLetterOrNumber() || Text[i] == QLatin1Char('-') || Text[i] == QLatin1Char(':')))
@@ -258,8 +195,8 @@ void THtmlHighlighterU::highlightBlock(const QString &Text)
             el = THtmlElement::HtmlTag;
         else
             el = THtmlElement::UnknownTag;
-        Mark(s, i - s, el);
+        mark(s, i - s, el);
         state = (name == QLatin1String("script") && !closing) ? InScriptTag : InTag;
     }
-    setCurrentBlockState(state);
+    return state;
 }

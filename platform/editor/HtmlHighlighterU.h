@@ -1,39 +1,36 @@
 #pragma once
-// HTML colouring for an editor's document: brackets, tag names (known and unknown), attributes
-// and their values, comments, script tags and their content, character references, and web,
-// mail, news and file addresses underlined in their own colours.
+// HTML colouring for the editor: brackets, tag names (known and unknown), attributes and their
+// values, comments, script tags and their content, and character references. Addresses are the
+// editor's URL highlighter's, drawn over these colours.
 
-#include <QSyntaxHighlighter>
+#include "PlusHighlight.h"
+
 #include <QTextCharFormat>
+#include <vector>
 
 enum class THtmlElement {
     Bracket, DefaultText, HtmlKeyword, HtmlTag, HtmlComment, HtmlAttribute, HtmlAttributeValue,
     ScriptTag, ScriptContent, SpecialChars, UnknownTag, Count
 };
 
-enum class THtmlUrlKind { None, Web, Mail, News, File, Other };
+struct THtmlElementRun {
+    int Start = 0;
+    int Length = 0;
+    THtmlElement Element = THtmlElement::DefaultText;
+};
 
-class THtmlHighlighterU : public QSyntaxHighlighter {
-    Q_OBJECT
+class THtmlHighlighterU : public IPlusSyntaxHighlighter {
 public:
-    explicit THtmlHighlighterU(QTextDocument *Document);
+    THtmlHighlighterU();
 
     bool XMLSyntax = false;
     QTextCharFormat Styles[int(THtmlElement::Count)];
-    QTextCharFormat UrlStyles[6];
     QTextCharFormat &Style(THtmlElement e) { return Styles[int(e)]; }
 
-    // The address at a position of a text line and its kind (None when there is none).
-    static THtmlUrlKind UrlAt(const QString &Line, int Pos, QString *Url = nullptr, int *Start = nullptr,
-                              int *Length = nullptr);
-    // The element that colours a character, as the last highlighting run left it (for tests).
-    THtmlElement ElementAt(const QTextBlock &Block, int Pos) const;
+    void HighlightParagraph(const QString &text, int previousState, std::vector<TPlusFormatRun> &formats,
+                            int &state) override;
 
-protected:
-    void highlightBlock(const QString &Text) override;
-
-private:
-    void Mark(int Start, int Length, THtmlElement Element);
-    void MarkUrls(const QString &Text, int From, int To);
-    QVector<THtmlElement> FLast;
+    // The elements of one line, given the state the line before left (-1 before the first);
+    // returns the state this line leaves.
+    static int Classify(const QString &Text, int PreviousState, std::vector<THtmlElementRun> &Runs);
 };
