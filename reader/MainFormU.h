@@ -9,6 +9,7 @@
 //   other MainFormU_*.cpp    start-up and settings, voices and faces, documents, clipboard, command line
 
 #include "DisplaySettings.h"
+#include "StartupTypes.h"
 #include "ui/WindowMessages.h"
 #include "ui_MainFormU.h"
 
@@ -199,6 +200,63 @@ public:
     quintptr FNextClipboardViewer = 0;   // no clipboard viewer chain here; kept for its users
     TpmuSentences *FSpeakCursor = nullptr;  // owned; follows the speaking
     TpmuSentences *FNavCursor = nullptr;    // owned; navigation and button states
+
+    // ==== Start-up and shutdown, settings, voices and faces, interface language (startup) ====
+    // MainFormU_Startup.cpp, MainFormU_Settings.cpp, MainFormU_Voices.cpp
+public:
+    // Voice selection (RaiseErrors: a failure goes to the caller instead of a message box).
+    void ApplyVoice(bool RaiseErrors);
+    void btnNextFaceClick(QObject *Sender);
+    void btnPreviousFaceClick(QObject *Sender);
+    void imgFaceClick(QObject *Sender);
+    void RebuildPronunciationKeywords();
+
+    // The status bar's panels (created on first use); panel 1 shows the voice.
+    QLabel *StatusPanel(int Index);
+    // Windows colour values (0x00BBGGRR, system colours 0x80000000 + index) and Qt colours.
+    static QColor WinColor(uint32_t Color);
+    static uint32_t ColorToWin(const QColor &Color);
+    // Flag picture FlagIndex of the flag image lists, Size 32 or 16 pixels wide.
+    static QPixmap FlagPicture(int FlagIndex, int Size);
+    // The settings as the exit writes them.
+    TReaderSettings CurrentSettings() const;
+    // The program's parameters (tests set CommandLineForTests).
+    QStringList CommandLineParams() const;
+    static std::optional<QStringList> CommandLineForTests;
+    // The save dialog of the close query (tests answer it here; empty result: cancelled).
+    static std::function<QString(QWidget *Parent, const QString &Dir, const QString &Filter)> SaveDialogForTests;
+
+    TsiLangDispatcher *siLangDispatcher1 = nullptr; // the program's user-interface language
+    TsiLang *siLang1 = nullptr;                     // this form's translation table
+    QString FSettingsFile;          // the settings file of this run ("lqPlus.ini")
+    uint32_t FPanelColor = 13460499; // the button panel's colour as the settings hold it
+    bool FShowMainForm = true;      // the main block shows the window when the loop starts
+    bool FSecondInstance = false;   // this process handed its parameters to a running one
+    QString FTrayHint;              // tray icon: hint, flags and balloon request
+    bool FTrayMinimizeToTray = false;
+    bool FTrayVisible = false;
+    bool FTrayStartMinimized = false;
+    bool FBalloonShown = false;
+
+private:
+    void StepVoice(bool Forward);
+    void SetVoiceStatus(bool Error);
+    void ShowVoiceStatus();
+    void SetIdleButtons();
+    void CreateLanguageTable();
+    QString RunSaveDialog();
+    void SaveTextAs(const QString &FileName);
+    // Start-up steps that act through the clipboard modes, the command line and docking.
+    void ApplyClipboardSetting(int ClipboardType);
+    int ClipboardSetting() const;
+    void ApplyCommandLine(const QStringList &Params);
+    void UpdateFileAssociation();
+    void DockAtStart();
+
+    int FClipboardTypeSetting = 0;
+    bool FDockPending = false;      // docking asked at start-up, kept for the settings
+    bool FVoiceStatusError = false; // the voice panel shows "Voice error"
+    QList<QLabel *> FStatusPanels;
 };
 
 extern TfrmMain *frmMain;

@@ -1,0 +1,351 @@
+// The reader's life from the creation of its main window to its end: the settings applied at
+// creation (voice, home document, command line, window placement), reading at start-up, the
+// close query, and the settings written at exit.
+
+#include "MainFormU.h"
+
+#include "LQNPLang.h"
+#include "LqIniFile.h"
+#include "PlusMemoU.h"
+#include "ProgramFolder.h"
+#include "ReaderSettings.h"
+#include "DocumentFile.h"
+#include "pmUSentences.h"
+#include "siLang.h"
+#include "ui/Application.h"
+#include "ui/MessageService.h"
+#include "ui/ScreenCursor.h"
+#include "ui/Timer.h"
+#include "ui/WindowMessages.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace {
+
+// Clicks on the face picture (a label has no click of its own).
+class TFaceClick : public QObject {
+public:
+    TFaceClick(QWidget *face, std::function<void()> onClick)
+        : QObject(face), FOnClick(std::move(onClick))
+    {
+        face->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto *me = static_cast<QMouseEvent *>(e);
+            if (me->button() == Qt::LeftButton
+                && static_cast<QWidget *>(watched)->rect().contains(me->position().toPoint()))
+                lq::guarded(FOnClick);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> FOnClick;
+};
+
+QSize screenSize(const QWidget *w)
+{
+    const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return s ? s->geometry().size() : QSize(1024, 768);
+}
+
+} // namespace
+
+std::optional<QStringList> TfrmMain::CommandLineForTests;
+std::function<QString(QWidget *, const QString &, const QString &)> TfrmMain::SaveDialogForTests;
+
+QStringList TfrmMain::CommandLineParams() const
+{
+    if (CommandLineForTests)
+        return *CommandLineForTests;
+    return QCoreApplication::arguments().mid(1);
+}
+
+void TfrmMain::Loaded()
+{
+    // The components of this unit, created with the form before its creation handler runs.
+    if (!TsiLangDispatcher::Instance())
+        siLangDispatcher1 = new TsiLangDispatcher(this);
+    else
+        siLangDispatcher1 = TsiLangDispatcher::Instance();
+    CreateLanguageTable();
+    StatusPanel(1);
+    connect(btnNextFace, &QAbstractButton::clicked, this, lq::guard([this] { btnNextFaceClick(btnNextFace); }));
+    connect(btnPreviousFace, &QAbstractButton::clicked, this,
+            lq::guard([this] { btnPreviousFaceClick(btnPreviousFace); }));
+    new TFaceClick(imgFace, [this] { imgFaceClick(imgFace); });
+}
+
+void TfrmMain::FormCreate(QObject *)
+{
+    FCustomPron = 1;
+    mnuHelpUpgrade->setVisible(false);
+
+    FTrayHint = QStringLiteral("Loquaverse Plus 2003 - ") + tr("Right click for options");
+
+    const TProgramFolder &folder = ProgramFolder();
+    FExeDir = folder.HomeDir;
+    FDocDir = FExeDir + QStringLiteral("MyReadings/");
+    FHomeDir = FDocDir;
+    FSettingsFile = folder.SettingsFile;
+
+    FLoading = true;
+    FDisplay = TDisplaySettings();
+
+    {
+        TLqIniFile ini(FSettingsFile);
+        struct LoadingGuard {
+            bool &flag;
+            ~LoadingGuard() { flag = false; }
+        } loadingGuard{FLoading};
+        const QSize screen = screenSize(this);
+        const TReaderSettings s = ReadReaderSettings(ini, screen.width(), screen.height());
+
+        if (!FSpeakCursor)
+            FSpeakCursor = new TpmuSentences(PlusMemo1);
+        if (!FNavCursor)
+            FNavCursor = new TpmuSentences(PlusMemo1);
+        FSpeakCursor->DictContext = 0x4000;
+        FNavCursor->DictContext = 0x4000;
+
+        PlusMemo1->SetModified(false);
+        PlusMemo1->SetSelTextColor(WinColor(0));
+        PlusMemo1->SetSelBackColor(WinColor(0xFFFF));
+
+        Application().SetTitle(s.ProgramTitle);
+        setWindowTitle(s.ProgramTitle);
+        FVersion = kReaderVersion;
+
+        FLanguageUI = s.LanguageUI;
+        FLanguageVoiceIndex = s.LanguageVoice;
+        FVoiceIndex = s.Voice;
+        siLangDispatcher1->SetActiveLanguage(FLanguageUI + 1);
+        FCustomPron = static_cast<uint8_t>(s.CustomPron);
+
+        // The configured voice; when it fails, the next installed one. When there is none at
+        // all the start goes on without a voice.
+        try {
+            ApplyVoice(true);
+        } catch (...) {
+            try {
+                btnNextFaceClick(this);
+            } catch (...) {
+                lq::SetScreenCursor(crDefault);
+                Application().HandleException(std::current_exception());
+            }
+        }
+
+        TimerParDelay->SetInterval(s.ParDelay);
+        TimerAppBarDelay->SetInterval(s.AppbarDelay);
+        FTrayMinimizeToTray = s.TrayIcon;
+        FTrayVisible = s.TrayIcon;
+        SetPanelColor(s.BackgroundColor);
+        FDisplay = s.Display;
+        FStayOnTop = s.StayOnTop;
+        FHomeKind = s.HomeKind;
+        FHomeFile = s.HomeFile;
+        FHomeInternet = s.HomeInternet;
+        FReadOnStartup = s.ReadOnStartup;
+        FReadDropText = s.ReadDropText;
+        FNoAutoHideMsg = s.NoAutoHideMsg;
+        FStartupState = s.State;
+        FTrayStartMinimized = s.State == 1;
+        FDocumentFilter = QStringLiteral("Loquaverse files (*.lqnp, *.lqps, *.txt)|*.lqnp;*.lqps;*.txt|All files|*.*");
+        FPromptSave = s.PromptSave;
+        FFaceCount = s.FaceCount;
+        delete FHistory;
+        FHistory = new QStringList(s.History);
+
+        // The home document; a failure is not shown.
+        QString home;
+        if (FHomeKind == 1)
+            home = FHomeDir + QStringLiteral("HomeStart.txt");
+        else if (FHomeKind == 2)
+            home = FHomeFile;
+        if (!home.isEmpty()) {
+            try {
+                SetDocument(home, true);
+            } catch (...) {
+                PlusMemo1->SetText(QString());
+                if (FHomeKind == 2)
+                    PlusMemo1->SetText(siLang1->GetText(QStringLiteral("ErrorLoading")) + home);
+                PlusMemo1->SetModified(false);
+            }
+        }
+
+        ApplyClipboardSetting(s.ClipboardType);
+
+        const QStringList params = CommandLineParams();
+        if (!params.isEmpty())
+            ApplyCommandLine(params);
+
+        resize(width(), s.Height);
+        FDockHeight = s.DockHeight;
+        cbAutoHide->setChecked(s.DockHide);
+        resize(s.Width, height());
+
+        if ((FStateArgGiven && FStateArg == 1) || static_cast<unsigned>(FStartupState) >= 2) {
+            move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+        } else {
+            const int top = ini.ReadInteger(QStringLiteral("FullScreen"), QStringLiteral("Top"),
+                                            (screen.height() - height()) / 2);
+            const int left = ini.ReadInteger(QStringLiteral("FullScreen"), QStringLiteral("Left"),
+                                             (screen.width() - width()) / 2);
+            move(left, top);
+            if (FStartupState == 0 && s.Docked)
+                DockAtStart();
+        }
+        FFloatBounds = QRect(pos(), size());
+        FLargeButtons = s.LargeButtons;
+
+        if (FStateArgGiven) {
+            if (FStateArg == 0) {
+                FShowMainForm = false;
+                lq::PostMessage(this, WM_MINIMIZE_APP);
+            } else if (FStateArg == 2) {
+                DockAtStart();
+            }
+        }
+        FSettingsLoaded = true;
+    }
+
+    ApplyDisplaySettings();
+
+    const bool noParams = CommandLineParams().isEmpty();
+    if (noParams && FTrayVisible)
+        FBalloonShown = true; // the tray icon shows its balloon once it exists
+
+    if (!FStateArgGiven && FStartupState == 1) {
+        if (FTrayVisible)
+            FShowMainForm = false; // starts in the tray
+        else
+            lq::PostMessage(this, WM_MINIMIZE_APP);
+    }
+
+    if (noParams && FReadOnStartup && PlusMemo1->GetTextLen() > 0) {
+        SetSpeedButtonDown(sbtnVCRPlayBegin, true);
+        btnPlayClick(sbtnVCRPlayBegin);
+    }
+
+    // Failures here are ignored; a missing association is never created.
+    try {
+        UpdateFileAssociation();
+    } catch (...) {
+    }
+}
+
+void TfrmMain::WMMinimizeApp(TMessage &)
+{
+    Application().Minimize();
+}
+
+void TfrmMain::FormCloseQuery(QObject *, bool &CanClose)
+{
+    CanClose = true;
+    if (PlusMemo1->GetModified() && PlusMemo1->GetTextLen() > 0 && FPromptSave) {
+        const int answer = lq::MessageDlg(MsgSaveConfirmation->text(), mtConfirmation,
+                                          mbYes | mbNo | mbCancel);
+        if (answer == mrCancel) {
+            CanClose = false;
+        } else if (answer == mrYes) {
+            const QString name = RunSaveDialog();
+            if (name.isEmpty()) {
+                CanClose = false;
+            } else {
+                try {
+                    SaveTextAs(name);
+                } catch (...) {
+                    CanClose = false;
+                    throw;
+                }
+            }
+        }
+    }
+    if (CanClose && FSpeaking)
+        btnResetClick(sbtnVCRStop);
+}
+
+QString TfrmMain::RunSaveDialog()
+{
+    if (SaveDialogForTests)
+        return SaveDialogForTests(this, FDocDir, FDocumentFilter);
+    return QFileDialog::getSaveFileName(this, QString(), FDocDir,
+                                        tr("Text files (*.txt);;All files (*)"));
+}
+
+void TfrmMain::SaveTextAs(const QString &FileName)
+{
+    LqDocument::WriteDocument(FileName, PlusMemo1->GetLines().join(QStringLiteral("\r\n")));
+    PlusMemo1->SetModified(false);
+}
+
+void TfrmMain::FormClose(QObject *, int &)
+{
+}
+
+void TfrmMain::FormDestroy(QObject *)
+{
+    delete FSpeakCursor;
+    FSpeakCursor = nullptr;
+    delete FNavCursor;
+    FNavCursor = nullptr;
+    if (!FDocked)
+        FFloatBounds = QRect(pos(), size());
+
+    TLqIniFile ini(FSettingsFile);
+    if (FSettingsLoaded)
+        WriteReaderSettings(ini, CurrentSettings());
+    struct Release {
+        TfrmMain *w;
+        ~Release()
+        {
+            delete w->FHistory;
+            w->FHistory = nullptr;
+        }
+    } release{this};
+    ini.UpdateFile();
+}
+
+TReaderSettings TfrmMain::CurrentSettings() const
+{
+    TReaderSettings s;
+    s.LanguageUI = FLanguageUI;
+    s.LanguageVoice = FLanguageVoiceIndex;
+    s.Voice = FVoiceIndex;
+    s.ParDelay = TimerParDelay->Interval();
+    s.AppbarDelay = TimerAppBarDelay->Interval();
+    s.ClipboardType = ClipboardSetting();
+    s.ReadDropText = FReadDropText;
+    s.NoAutoHideMsg = FNoAutoHideMsg;
+    s.Display = FDisplay;
+    s.StayOnTop = FStayOnTop;
+    s.TrayIcon = FTrayMinimizeToTray;
+    s.BackgroundColor = FPanelColor;
+    s.CustomPron = FCustomPron;
+    s.Docked = FDocked || FDockPending;
+    s.DockHeight = FDockHeight;
+    s.DockHide = cbAutoHide->isChecked();
+    s.HomeKind = FHomeKind;
+    s.HomeFile = FHomeFile;
+    s.HomeInternet = FHomeInternet;
+    s.State = FStartupState;
+    s.FaceCount = FFaceCount;
+    s.ReadOnStartup = FReadOnStartup;
+    s.PromptSave = FPromptSave;
+    s.Height = FFloatBounds.height();
+    s.Width = FFloatBounds.width();
+    s.Left = FFloatBounds.left();
+    s.Top = FFloatBounds.top();
+    s.LargeButtons = FLargeButtons;
+    s.HistoryChanged = FHistoryChanged;
+    if (FHistory)
+        s.History = *FHistory;
+    return s;
+}

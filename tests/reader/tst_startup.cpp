@@ -1,0 +1,318 @@
+// Start-up and shutdown of the main window: the settings file missing, default, damaged or
+// full, the display settings applied to the editor, the home document, reading at start-up,
+// the close query, and the settings file written at exit.
+
+#include "LqIniFile.h"
+#include "MainFormU.h"
+#include "PlusMemoU.h"
+#include "ReaderSettings.h"
+#include "TestHome.h"
+#include "TestVoicesSupport.h"
+#include "ui/Application.h"
+#include "ui/MessageService.h"
+#include "ui/Timer.h"
+
+#include <QCloseEvent>
+#include <QtTest>
+
+using namespace TestVoicesSupport;
+
+namespace {
+
+TReaderSettings settingsOf(const QByteArray &text)
+{
+    TLqIniFile ini;
+    ini.SetText(QString::fromUtf8(text));
+    return ReadReaderSettings(ini, 1000, 800);
+}
+
+// Every value the file holds, as text, for comparing two settings files.
+QStringList valuesOf(const TReaderSettings &s)
+{
+    TLqIniFile ini;
+    TReaderSettings t = s;
+    t.HistoryChanged = true;
+    WriteReaderSettings(ini, t);
+    ini.WriteString(QStringLiteral("Program"), QStringLiteral("ProgramTitle"), s.ProgramTitle);
+    QStringList out;
+    for (const QString &sec : ini.ReadSections())
+        for (const QString &key : ini.ReadSection(sec))
+            out << sec + QLatin1Char('/') + key + QLatin1Char('=') + ini.ReadString(sec, key, QString());
+    return out;
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void missingFileWrittenAtExit();
+    void damagedFile_data();
+    void damagedFile();
+    void everyKeyRoundTrips();
+    void displaySettingsAppliedToEditor();
+    void homeDocument_data();
+    void homeDocument();
+    void readOnStartup_data();
+    void readOnStartup();
+    void closeQuery_data();
+    void closeQuery();
+    void closeWhileReadingStops();
+
+private:
+    std::unique_ptr<TTestHome> FHome;
+    std::unique_ptr<TFakeMessageService> FBoxes;
+};
+
+void TestStartup::init()
+{
+    FHome = std::make_unique<TTestHome>(TTestHome::EmptyLanguage);
+    SetUpCatalogue(*FHome, kCatalogue, 3);
+    FBoxes = std::make_unique<TFakeMessageService>();
+    TfrmMain::CommandLineForTests = QStringList();
+    TfrmMain::SaveDialogForTests = nullptr;
+    Application().ResetTerminated();
+}
+
+void TestStartup::cleanup()
+{
+    FBoxes.reset();
+    FakeTTSEngine::Uninstall();
+    SetTTSEnumFactory(nullptr);
+    FHome.reset();
+}
+
+void TestStartup::missingFileWrittenAtExit()
+{
+    QVERIFY(!QFileInfo::exists(FHome->SettingsFile()));
+    {
+        TfrmMain w;
+        QVERIFY(w.FSettingsLoaded);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Loquaverse Plus 2003"));
+        QCOMPARE(w.TimerParDelay->Interval(), 300);
+        QCOMPARE(w.TimerAppBarDelay->Interval(), 250);
+        QCOMPARE(w.FVersion, QStringLiteral("2003.1.10"));
+        QCOMPARE(w.FHistory->size(), 5);
+        QVERIFY(!w.FPromptSave);
+        QVERIFY(w.FReadDropText);
+        QCOMPARE(w.FVoice->GetScreenName(), QStringLiteral("Andrew"));
+        QVERIFY(FBoxes->Shown.isEmpty());
+    }
+    TLqIniFile ini(FHome->SettingsFile());
+    QCOMPARE(ini.ReadSections(), (QStringList{"Current", "Program", "FullScreen", "Display", "Startup", "Files"}));
+    QVERIFY(!ini.ValueExists(QStringLiteral("Current"), QStringLiteral("NoAutoHideMsg")));
+    QCOMPARE(ini.ReadString(QStringLiteral("Program"), QStringLiteral("Version"), QString()), QStringLiteral("2003.1.10"));
+    QCOMPARE(ini.ReadInteger(QStringLiteral("FullScreen"), QStringLiteral("Height"), 0), 525);
+    QCOMPARE(ini.ReadInteger(QStringLiteral("FullScreen"), QStringLiteral("Width"), 0), 600);
+}
+
+void TestStartup::damagedFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe[\x01\x02=\x03\n\xc3\x28[Current\nVoice=\xff\xfe", 26) << true << 0;
+    QTest::newRow("values not numbers")
+        << QByteArray("[Current]\nParDelay=fast\nVoice=x\n[FullScreen]\nHeight=tall\nHomeSize=-9\n") << true << 0;
+    QTest::newRow("pause of zero") << QByteArray("[Current]\nParDelay=0\n") << true << 0;
+    QTest::newRow("clipboard mode outside the menu")
+        << QByteArray("; mine\n[Current]\nClipboardType=9\nVoice=1\n[Own]\nKey = kept\n") << false << 1;
+}
+
+void TestStartup::damagedFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, loaded);
+    QFETCH(int, boxes);
+    FHome->WriteSettings(content);
+    TLqIniFile before(FHome->SettingsFile());
+    {
+        TfrmMain w;
+        QCOMPARE(w.FSettingsLoaded, loaded);
+        QCOMPARE(FBoxes->Shown.size(), boxes);
+        QVERIFY(!w.FLoading);
+        QVERIFY(w.TimerParDelay->Interval() >= 1);
+        QCOMPARE(w.PlusMemo1->font().pointSize(), 10);
+    }
+    TLqIniFile after(FHome->SettingsFile());
+    if (loaded) {
+        QVERIFY(after.ValueExists(QStringLiteral("Files"), QStringLiteral("PromptSave")));
+        QVERIFY(after.ReadInteger(QStringLiteral("Current"), QStringLiteral("ParDelay"), 0) >= 1);
+    } else {
+        // Start-up failed on the file: it is written back as it was read.
+        QCOMPARE(after.Text(), before.Text());
+        QVERIFY(!FHome->ReadSettings().contains("mine"));
+    }
+}
+
+void TestStartup::everyKeyRoundTrips()
+{
+    const QByteArray full =
+        "[Program]\nProgramTitle=Reader of Mine\n"
+        "[Current]\nLanguageUI=0\nLanguageVoice=2\nVoice=0\nParDelay=0x1F4\nAppbarDelay=$64\n"
+        "ReadDropText=0\nNoAutoHideMsg=1\nClipboardType=3\n"
+        "[Display]\nCustomPron=2\nTrayIcon=2\nBackgroundColor=8421504\nDockHeight=120\nDockHide=0\nDocked=1\n"
+        "[FullScreen]\nHomeBackground=16777215\nHomeText=128\nHomeFont=DejaVu Serif\nHomeSize=14\n"
+        "Links=255\nUrls=65280\nSpokenWord=16776960\nStayOnTop=1\nHeight=480\nWidth=720\nTop=40\nLeft=30\n"
+        "LargeButtons=1\n"
+        "[Startup]\nHomeKind=0\nHomeFile=/no/such/file.txt\nHomeInternet=http://example.org/\n"
+        "ReadOnStartup=1\nState=0\nFaceCount=17\n"
+        "[Files]\nPromptSave=1\n"
+        "[History]\n0=/a.txt\n1=/b.lqps\n2=\n3=/d.txt\n4=\n";
+    FHome->WriteSettings(full);
+    {
+        TfrmMain w;
+        QVERIFY(w.FSettingsLoaded);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Reader of Mine"));
+        QCOMPARE(w.FVoice->GetScreenName(), QStringLiteral("Claire"));
+        QCOMPARE(w.TimerParDelay->Interval(), 500);
+        QCOMPARE(w.size(), QSize(720, 480));
+        QCOMPARE(w.pos(), QPoint(30, 40));
+        w.FHistoryChanged = true; // the list is written only when it changed
+    }
+    const TReaderSettings want = settingsOf(full);
+    const TReaderSettings got = settingsOf(FHome->ReadSettings());
+    QCOMPARE(valuesOf(got), valuesOf(want));
+    // The title is never written; the one set by hand stays in the file.
+    QVERIFY(FHome->ReadSettings().contains("ProgramTitle=Reader of Mine"));
+    QVERIFY(FHome->ReadSettings().contains("TrayIcon=1\n"));
+}
+
+void TestStartup::displaySettingsAppliedToEditor()
+{
+    FHome->WriteSettings("[FullScreen]\nHomeBackground=255\nHomeText=16711680\nHomeFont=DejaVu Serif\n"
+                         "HomeSize=15\nUrls=65280\n[Display]\nBackgroundColor=65535\n");
+    TfrmMain w;
+    QCOMPARE(w.PlusMemo1->GetBackColor(), QColor(255, 0, 0));
+    QCOMPARE(w.PlusMemo1->GetFontColor(), QColor(0, 0, 255));
+    QCOMPARE(w.PlusMemo1->font().family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(w.PlusMemo1->font().pointSize(), 15);
+    QCOMPARE(w.PlusMemo1->UrlHighlighter().WebURL, QColor(0, 255, 0));
+    QCOMPARE(w.sclFont->Position(), 15);
+    QCOMPARE(w.pnlVCRControls->palette().color(QPalette::Window), QColor(255, 255, 0));
+    QCOMPARE(w.FPanelColor, 65535u);
+    QVERIFY(!w.FLoading);
+
+    // A style change shows at once but is not stored.
+    w.FDisplay.Font.setItalic(true);
+    w.ApplyDisplaySettings();
+    QVERIFY(w.PlusMemo1->font().italic());
+}
+
+void TestStartup::homeDocument_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("inHistory");
+    QTest::newRow("home text") << QByteArray("[Startup]\nHomeKind=1\n") << "Home sweet home." << true;
+    QTest::newRow("missing home file")
+        << QByteArray("[Startup]\nHomeKind=2\nHomeFile=/no/such/home.txt\n") << "Error loading /no/such/home.txt" << false;
+    QTest::newRow("no home document") << QByteArray("[Startup]\nHomeKind=7\n") << "" << false;
+}
+
+void TestStartup::homeDocument()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, text);
+    QFETCH(bool, inHistory);
+    FHome->WriteDocument(QStringLiteral("HomeStart.txt"), "Home sweet home.");
+    FHome->WriteSettings(settings);
+    TfrmMain w;
+    QCOMPARE(w.PlusMemo1->GetText(), text);
+    QVERIFY(!w.PlusMemo1->GetModified());
+    QCOMPARE(w.FHistory->value(0) == FHome->Folder().DocDir() + QStringLiteral("HomeStart.txt"), inHistory);
+    QVERIFY(FBoxes->Shown.isEmpty());
+}
+
+void TestStartup::readOnStartup_data()
+{
+    QTest::addColumn<QStringList>("commandLine");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("no parameters") << QStringList() << true;
+    QTest::newRow("with parameters") << QStringList{QStringLiteral("/STATE=2")} << false;
+}
+
+void TestStartup::readOnStartup()
+{
+    QFETCH(QStringList, commandLine);
+    QFETCH(bool, reads);
+    TfrmMain::CommandLineForTests = commandLine;
+    FHome->WriteDocument(QStringLiteral("HomeStart.txt"), "Hello there. Second sentence.");
+    FHome->WriteSettings("[Startup]\nHomeKind=1\nReadOnStartup=1\n");
+    TfrmMain w;
+    QCOMPARE(w.FSpeaking, reads);
+    QCOMPARE(w.sbtnVCRPlayBegin->Down(), reads);
+    if (reads) {
+        FakeTTSEngine *fake = FakeTTSEngine::Last();
+        QVERIFY(fake && !fake->SpokenTexts.empty());
+        QCOMPARE(fake->SpokenTexts[0].Text, QStringLiteral("Hello there. "));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.FSpeaking, 10000);
+        QCOMPARE(fake->SpokenTexts.size(), size_t(2));
+    }
+}
+
+void TestStartup::closeQuery_data()
+{
+    QTest::addColumn<bool>("promptSave");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("dialogChooses");
+    QTest::addColumn<bool>("canClose");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("prompt off") << false << true << int(mrYes) << true << true << 0;
+    QTest::newRow("not modified") << true << false << int(mrYes) << true << true << 0;
+    QTest::newRow("cancel") << true << true << int(mrCancel) << true << false << 1;
+    QTest::newRow("no") << true << true << int(mrNo) << true << true << 1;
+    QTest::newRow("yes, saved") << true << true << int(mrYes) << true << true << 1;
+    QTest::newRow("yes, dialog cancelled") << true << true << int(mrYes) << false << false << 1;
+}
+
+void TestStartup::closeQuery()
+{
+    QFETCH(bool, promptSave);
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    QFETCH(bool, dialogChooses);
+    QFETCH(bool, canClose);
+    QFETCH(int, boxes);
+    const QString target = FHome->Path() + QStringLiteral("saved.txt");
+    TfrmMain::SaveDialogForTests = [&](QWidget *, const QString &, const QString &) {
+        return dialogChooses ? target : QString();
+    };
+    FHome->WriteSettings(promptSave ? "[Files]\nPromptSave=1\n" : "[Files]\nPromptSave=0\n");
+    TfrmMain w;
+    w.PlusMemo1->SetText(QStringLiteral("First line\nSecond line"));
+    w.PlusMemo1->SetModified(modified);
+    FBoxes->Answers << answer;
+    bool CanClose = false;
+    w.FormCloseQuery(&w, CanClose);
+    QCOMPARE(CanClose, canClose);
+    QCOMPARE(FBoxes->Shown.size(), boxes);
+    if (boxes)
+        QCOMPARE(FBoxes->Shown[0].Text, QStringLiteral("Save changes before closing?"));
+    const bool saved = QFileInfo::exists(target);
+    QCOMPARE(saved, answer == mrYes && dialogChooses && boxes == 1);
+    if (saved) {
+        QCOMPARE(TTestHome::read(target), QByteArray("First line\r\nSecond line"));
+        QVERIFY(!w.PlusMemo1->GetModified());
+    }
+}
+
+void TestStartup::closeWhileReadingStops()
+{
+    FakeTTSEngine::Defaults().Manual = true;
+    TfrmMain w;
+    w.PlusMemo1->SetText(QStringLiteral("One sentence. Another one."));
+    w.sbtnVCRPlay->SetDown(true);
+    w.btnPlayClick(w.sbtnVCRPlay);
+    QVERIFY(w.FSpeaking);
+    bool CanClose = false;
+    w.FormCloseQuery(&w, CanClose);
+    QVERIFY(CanClose);
+    QVERIFY(!w.FSpeaking);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

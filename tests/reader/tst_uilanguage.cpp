@@ -1,0 +1,106 @@
+// The user-interface language: English and French, chosen by the settings file and switched
+// at once, the window's captions, hidden labels and run-time messages together.
+
+#include "LqIniFile.h"
+#include "MainFormU.h"
+#include "TestHome.h"
+#include "TestVoicesSupport.h"
+#include "siLang.h"
+#include "ui/Application.h"
+#include "ui/MessageService.h"
+
+#include <QtTest>
+
+using namespace TestVoicesSupport;
+
+class TestUiLanguage : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void frenchFromSettingsAndBack();
+    void slotsWithoutTexts_data();
+    void slotsWithoutTexts();
+
+private:
+    std::unique_ptr<TTestHome> FHome;
+    std::unique_ptr<TFakeMessageService> FBoxes;
+};
+
+void TestUiLanguage::init()
+{
+    FHome = std::make_unique<TTestHome>(TTestHome::EmptyLanguage);
+    SetUpCatalogue(*FHome, kCatalogue, 3);
+    FBoxes = std::make_unique<TFakeMessageService>();
+    TfrmMain::CommandLineForTests = QStringList();
+    Application().ResetTerminated();
+}
+
+void TestUiLanguage::cleanup()
+{
+    FBoxes.reset();
+    FakeTTSEngine::Uninstall();
+    SetTTSEnumFactory(nullptr);
+    FHome.reset();
+}
+
+void TestUiLanguage::frenchFromSettingsAndBack()
+{
+    FHome->WriteSettings("[Current]\nLanguageUI=1\n");
+    {
+        TfrmMain w;
+        QCOMPARE(w.siLangDispatcher1->ActiveLanguage(), 2);
+        QTRY_COMPARE(w.sbtnVCRPlay->text(), QStringLiteral("Lire"));
+        QCOMPARE(w.mainStop->text(), QStringLiteral("&Arr\u00eat"));
+        QCOMPARE(w.MsgSaveConfirmation->text(),
+                 QStringLiteral("Enregistrer les modifications avant de fermer ?"));
+        QCOMPARE(w.siLang1->GetText(QStringLiteral("VoiceNotInstalled")), QStringLiteral("Voix non install\u00e9e"));
+        QCOMPARE(w.siLang1->GetText(QStringLiteral("NoSuchKey")), QStringLiteral("NoSuchKey"));
+
+        // A voice that is not installed: the status line says so in French, and follows a
+        // switch of language.
+        QCOMPARE(w.StatusPanel(1)->text(), QStringLiteral("English - Andrew"));
+        w.FLanguageVoiceIndex = 3;
+        w.FVoiceIndex = 0;
+        w.ApplyVoice(false);
+        QCOMPARE(w.StatusPanel(1)->text(), QStringLiteral("Erreur de voix"));
+        QCOMPARE(FBoxes->Shown.size(), 1);
+        QCOMPARE(FBoxes->Shown[0].Text, QStringLiteral("Voix non install\u00e9e"));
+
+        w.siLangDispatcher1->SetActiveLanguage(1);
+        QTRY_COMPARE(w.sbtnVCRPlay->text(), QStringLiteral("Play"));
+        QCOMPARE(w.MsgSaveConfirmation->text(), QStringLiteral("Save changes before closing?"));
+        QCOMPARE(w.siLang1->GetText(QStringLiteral("VoiceError")), QStringLiteral("Voice error"));
+        QTRY_COMPARE(w.StatusPanel(1)->text(), QStringLiteral("Voice error"));
+
+        w.siLangDispatcher1->SetActiveLanguage(2);
+        QTRY_COMPARE(w.sbtnVCRPlay->text(), QStringLiteral("Lire"));
+    }
+    TLqIniFile ini(FHome->SettingsFile());
+    QCOMPARE(ini.ReadInteger(QStringLiteral("Current"), QStringLiteral("LanguageUI"), -1), 1);
+}
+
+void TestUiLanguage::slotsWithoutTexts_data()
+{
+    QTest::addColumn<int>("languageUI");
+    QTest::addColumn<int>("active");
+    QTest::newRow("third slot") << 2 << 3;
+    QTest::newRow("last slot") << 6 << 7;
+    QTest::newRow("negative") << -3 << 1;
+    QTest::newRow("beyond the slots") << 40 << 1;
+}
+
+void TestUiLanguage::slotsWithoutTexts()
+{
+    QFETCH(int, languageUI);
+    QFETCH(int, active);
+    FHome->WriteSettings("[Current]\nLanguageUI=" + QByteArray::number(languageUI) + "\n");
+    TfrmMain w;
+    QCOMPARE(w.siLangDispatcher1->ActiveLanguage(), active);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.sbtnVCRPlay->text(), QStringLiteral("Play"));
+    QCOMPARE(w.FLanguageUI, languageUI); // kept as read, written back as read
+}
+
+QTEST_MAIN(TestUiLanguage)
+#include "tst_uilanguage.moc"
