@@ -5,34 +5,22 @@
 
 #include "PlusMemoU.h"
 #include "siLang.h"
+#include "ui/Colors.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
+#include "LQNPLang.h"
 #include <QStatusBar>
 
 QColor TfrmMain::WinColor(uint32_t Color)
 {
-    if (Color & 0x80000000u) {
-        // A system colour: the desktop's colour of that role.
-        const QPalette pal = QApplication::palette();
-        switch (Color & 0xFFu) {
-        case 5: return pal.color(QPalette::Base);         // window background
-        case 8: return pal.color(QPalette::Text);         // window text
-        case 15: return pal.color(QPalette::Button);      // button face
-        case 16: return pal.color(QPalette::Dark);        // button shadow
-        case 18: return pal.color(QPalette::ButtonText);
-        case 20: return pal.color(QPalette::Light);       // button highlight
-        default: return pal.color(QPalette::Window);
-        }
-    }
-    return QColor(int(Color & 0xFF), int((Color >> 8) & 0xFF), int((Color >> 16) & 0xFF));
+    return lq::ToQColor(Color);
 }
 
 uint32_t TfrmMain::ColorToWin(const QColor &Color)
 {
-    return uint32_t(Color.red()) | (uint32_t(Color.green()) << 8) | (uint32_t(Color.blue()) << 16);
+    return lq::FromQColor(Color);
 }
 
 void TfrmMain::ApplyDisplaySettings()
