@@ -210,6 +210,8 @@ public:
     void btnPreviousFaceClick(QObject *Sender);
     void imgFaceClick(QObject *Sender);
     void RebuildPronunciationKeywords();
+    // Makes FileName the current document, loading it when Load is set (documents unit).
+    void SetDocument(const QString &FileName, bool Load);
 
     // The status bar's panels (created on first use); panel 1 shows the voice.
     QLabel *StatusPanel(int Index);
@@ -257,6 +259,7 @@ private:
     bool FDockPending = false;      // docking asked at start-up, kept for the settings
     bool FVoiceStatusError = false; // the voice panel shows "Voice error"
     QList<QLabel *> FStatusPanels;
+    QList<std::pair<QPointer<TMenuItem>, QString>> FMenuSources; // menu items and their English captions
 };
 
 extern TfrmMain *frmMain;

@@ -6,6 +6,7 @@
 #include "PlusMemoU.h"
 #include "siLang.h"
 #include "ui/Colors.h"
+#include "ui/Menus.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -146,6 +147,16 @@ void TfrmMain::CreateLanguageTable()
             {"ErrorLoading", QT_TRANSLATE_NOOP("TfrmMain", "Error loading ")},
             {"Searchstringnotfound", QT_TRANSLATE_NOOP("TfrmMain", "Search string not found")},
         });
+    // Menu items are built in code: their captions as built (English, the source language) are
+    // kept to translate them again after each switch.
+    for (TMenuItem *item : findChildren<TMenuItem *>())
+        if (!item->Caption().isEmpty() && item->Caption() != QLatin1String("-"))
+            FMenuSources.append({item, item->Caption()});
     // Texts set by code follow the new language.
-    siLang1->OnChangeLanguage = [this] { ShowVoiceStatus(); };
+    siLang1->OnChangeLanguage = [this] {
+        for (const auto &[item, source] : FMenuSources)
+            if (item)
+                item->SetCaption(QCoreApplication::translate("TfrmMain", source.toUtf8().constData()));
+        ShowVoiceStatus();
+    };
 }

@@ -9,10 +9,11 @@
 #include "PlusMemoU.h"
 #include "ProgramFolder.h"
 #include "ReaderSettings.h"
-#include "DocumentFile.h"
+#include "TextCodec8.h"
 #include "pmUSentences.h"
 #include "siLang.h"
 #include "ui/Application.h"
+#include "ui/Menus.h"
 #include "ui/MessageService.h"
 #include "ui/ScreenCursor.h"
 #include "ui/Timer.h"
@@ -21,6 +22,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QSaveFile>
 #include <QScreen>
 
 namespace {
@@ -86,7 +88,7 @@ void TfrmMain::Loaded()
 void TfrmMain::FormCreate(QObject *)
 {
     FCustomPron = 1;
-    mnuHelpUpgrade->setVisible(false);
+    mnuHelpUpgrade->SetVisible(false);
 
     FTrayHint = QStringLiteral("Loquaverse Plus 2003 - ") + tr("Right click for options");
 
@@ -230,7 +232,7 @@ void TfrmMain::FormCreate(QObject *)
     }
 
     if (noParams && FReadOnStartup && PlusMemo1->GetTextLen() > 0) {
-        SetSpeedButtonDown(sbtnVCRPlayBegin, true);
+        sbtnVCRPlayBegin->SetDown(true);
         btnPlayClick(sbtnVCRPlayBegin);
     }
 
@@ -282,7 +284,15 @@ QString TfrmMain::RunSaveDialog()
 
 void TfrmMain::SaveTextAs(const QString &FileName)
 {
-    LqDocument::WriteDocument(FileName, PlusMemo1->GetLines().join(QStringLiteral("\r\n")));
+    // Written whole and atomically: a failed save leaves an existing file as it was.
+    QSaveFile f(FileName);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
+                                     .arg(FileName, f.errorString()).toStdString());
+    f.write(LqText::Encode8Bit(PlusMemo1->GetLines().join(QStringLiteral("\r\n"))));
+    if (!f.commit())
+        throw std::runtime_error(QStringLiteral("Cannot write file \"%1\". %2")
+                                     .arg(FileName, f.errorString()).toStdString());
     PlusMemo1->SetModified(false);
 }
 

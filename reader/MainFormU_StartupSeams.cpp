@@ -4,9 +4,39 @@
 
 #include "MainFormU.h"
 
+#include "TextCodec8.h"
+#include "PlusMemoU.h"
+#include "ui/Application.h"
+
+#include <QFile>
 #include <stdexcept>
 
-void TfrmMain::ApplyClipboardSetting(int ClipboardType)
+// Weak: the real definitions of the documents, clipboard and command-line units replace them.
+#define LQ_STARTUP_SEAM __attribute__((weak))
+
+LQ_STARTUP_SEAM void TfrmMain::SetDocument(const QString &FileName, bool Load)
+{
+    if (!FileName.isEmpty() && Load) {
+        QFile f(FileName);
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, f.errorString()).toStdString());
+        PlusMemo1->SetText(LqText::Decode8Bit(f.readAll()));
+        PlusMemo1->SetModified(false);
+    }
+    if (FileName == FCurrentFile)
+        return;
+    FCurrentFile = FileName;
+    setWindowTitle(FileName.isEmpty() ? Application().Title() : Application().Title() + QStringLiteral(": ") + FileName);
+    if (!FileName.isEmpty() && FHistory) {
+        FHistoryChanged = true;
+        FHistory->removeAll(FileName);
+        FHistory->prepend(FileName);
+        while (FHistory->size() > 5)
+            FHistory->removeLast();
+    }
+}
+
+LQ_STARTUP_SEAM void TfrmMain::ApplyClipboardSetting(int ClipboardType)
 {
     // The clipboard-mode menu has five entries; any other value names none.
     if (ClipboardType < 0 || ClipboardType > 4)
@@ -15,20 +45,20 @@ void TfrmMain::ApplyClipboardSetting(int ClipboardType)
     FClipboardTypeSetting = ClipboardType;
 }
 
-int TfrmMain::ClipboardSetting() const
+LQ_STARTUP_SEAM int TfrmMain::ClipboardSetting() const
 {
     return FClipboardTypeSetting;
 }
 
-void TfrmMain::ApplyCommandLine(const QStringList &)
+LQ_STARTUP_SEAM void TfrmMain::ApplyCommandLine(const QStringList &)
 {
 }
 
-void TfrmMain::UpdateFileAssociation()
+LQ_STARTUP_SEAM void TfrmMain::UpdateFileAssociation()
 {
 }
 
-void TfrmMain::DockAtStart()
+LQ_STARTUP_SEAM void TfrmMain::DockAtStart()
 {
     FDockPending = true;
 }

@@ -128,7 +128,7 @@ void TfrmMain::ApplyVoice(bool RaiseErrors)
 
     if (wasSpeaking) {
         if (noted)
-            SetSpeedButtonDown(noted, true);
+            noted->SetDown(true);
         StartSpeaking(PlusMemo1->GetSelStart(), FRangeEnd);
     }
 }

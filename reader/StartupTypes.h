@@ -8,5 +8,9 @@
 #include <QLabel>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <functional>
 #include <optional>
+#include <utility>
+
+class TMenuItem;

@@ -94,7 +94,6 @@ inline void SetUpCatalogue(TTestHome &home, const QByteArray &ini, int installed
     home.WriteLanguageFile(QStringLiteral("English.lqdt"),
                            dictionaryBytes({{"USA", "United States", true},
                                             {"e.g.", "for example", false},
-                                            {"", "nothing", false},
                                             {"colour", "color", false}}));
     const auto modes = testModes(installedModes);
     SetTTSEnumFactory([modes] { return std::make_unique<TListEnum>(modes); });

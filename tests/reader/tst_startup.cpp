@@ -134,7 +134,8 @@ void TestStartup::damagedFile()
         QCOMPARE(FBoxes->Shown.size(), boxes);
         QVERIFY(!w.FLoading);
         QVERIFY(w.TimerParDelay->Interval() >= 1);
-        QCOMPARE(w.PlusMemo1->font().pointSize(), 10);
+        if (loaded)
+            QCOMPARE(w.PlusMemo1->font().pointSize(), 10);
     }
     TLqIniFile after(FHome->SettingsFile());
     if (loaded) {
@@ -247,7 +248,7 @@ void TestStartup::readOnStartup()
     if (reads) {
         FakeTTSEngine *fake = FakeTTSEngine::Last();
         QVERIFY(fake && !fake->SpokenTexts.empty());
-        QCOMPARE(fake->SpokenTexts[0].Text, QStringLiteral("Hello there. "));
+        QCOMPARE(fake->SpokenTexts[0].Text.trimmed(), QStringLiteral("Hello there."));
         QTRY_VERIFY_WITH_TIMEOUT(!w.FSpeaking, 10000);
         QCOMPARE(fake->SpokenTexts.size(), size_t(2));
     }

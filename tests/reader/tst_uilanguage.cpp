@@ -7,6 +7,7 @@
 #include "TestVoicesSupport.h"
 #include "siLang.h"
 #include "ui/Application.h"
+#include "ui/Menus.h"
 #include "ui/MessageService.h"
 
 #include <QtTest>
@@ -51,7 +52,7 @@ void TestUiLanguage::frenchFromSettingsAndBack()
         TfrmMain w;
         QCOMPARE(w.siLangDispatcher1->ActiveLanguage(), 2);
         QTRY_COMPARE(w.sbtnVCRPlay->text(), QStringLiteral("Lire"));
-        QCOMPARE(w.mainStop->text(), QStringLiteral("&Arr\u00eat"));
+        QTRY_COMPARE(w.mainStop->Caption(), QStringLiteral("&Arr\u00eat"));
         QCOMPARE(w.MsgSaveConfirmation->text(),
                  QStringLiteral("Enregistrer les modifications avant de fermer ?"));
         QCOMPARE(w.siLang1->GetText(QStringLiteral("VoiceNotInstalled")), QStringLiteral("Voix non install\u00e9e"));
@@ -69,6 +70,7 @@ void TestUiLanguage::frenchFromSettingsAndBack()
 
         w.siLangDispatcher1->SetActiveLanguage(1);
         QTRY_COMPARE(w.sbtnVCRPlay->text(), QStringLiteral("Play"));
+        QTRY_COMPARE(w.mainStop->Caption(), QStringLiteral("&Stop"));
         QCOMPARE(w.MsgSaveConfirmation->text(), QStringLiteral("Save changes before closing?"));
         QCOMPARE(w.siLang1->GetText(QStringLiteral("VoiceError")), QStringLiteral("Voice error"));
         QTRY_COMPARE(w.StatusPanel(1)->text(), QStringLiteral("Voice error"));

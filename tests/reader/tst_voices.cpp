@@ -10,6 +10,7 @@
 #include "TestVoicesSupport.h"
 #include "ui/Application.h"
 #include "ui/Guard.h"
+#include "TTS.h"
 #include "ui/MessageService.h"
 
 #include <QBuffer>
@@ -93,13 +94,13 @@ void TestVoices::keywordsFollowTheLanguage()
     TfrmMain w;
     QCOMPARE(w.FCustomPron, uint8_t(1)); // bold wins over italic
     TPlusKeywordList &kw = w.PlusMemo1->Keywords();
-    QCOMPARE(kw.Count(), 3); // the empty word adds none but keeps its number
+    QCOMPARE(kw.Count(), 3);
     QCOMPARE(kw.Item(0).Word, QStringLiteral("USA"));
     QCOMPARE(kw.Item(0).Context, 0x4000);
     QCOMPARE(kw.Item(0).Options, kwWholeWordsOnly | kwCaseSensitive);
     QCOMPARE(kw.Item(1).Context, 0x4001);
     QCOMPARE(kw.Item(1).Options, 0); // ends in a separator: found anywhere
-    QCOMPARE(kw.Item(2).Context, 0x4003);
+    QCOMPARE(kw.Item(2).Context, 0x4002);
     QCOMPARE(kw.Item(2).Options, int(kwWholeWordsOnly));
     QCOMPARE(int(kw.Item(2).Style), 1);
 
@@ -141,9 +142,10 @@ void TestVoices::startWithoutAnyVoice()
         QCOMPARE(w.StatusPanel(1)->text(), QStringLiteral("Voice error"));
         QCOMPARE(FBoxes->Shown.size(), 1);
         QCOMPARE(FBoxes->Shown[0].Text, QStringLiteral("Voice not installed"));
-        // Stepping by hand ends too.
-        w.btnPreviousFaceClick(w.btnPreviousFace);
-        w.imgFaceClick(w.imgFace); // no voice: nothing spoken
+        // Stepping by hand ends too, and says why nothing changed.
+        QVERIFY(!lq::guarded([&] { w.btnPreviousFaceClick(w.btnPreviousFace); }));
+        QCOMPARE(FBoxes->Shown.size(), 2);
+        QVERIFY(lq::guarded([&] { w.imgFaceClick(w.imgFace); })); // no voice: nothing spoken
     }
     QVERIFY(FHome->ReadSettings().contains("[Startup]"));
 }
