@@ -131,36 +131,35 @@ void TfrmMain::btnResetClick(QObject *Sender)
         TTS1AudioStopEvent(Sender, 0);
 }
 
-void TfrmMain::SkipSentence(QObject *Sender, bool forward)
+void TfrmMain::SkipSentence(QObject *Sender, bool Forward)
 {
-    TfrmMain *f = this;
-    if (!f->FSpeaking)
-        f->FSpeakCursor->SetPosition(f->PlusMemo1->GetSelStart());
-    if (!(forward ? f->FSpeakCursor->NextSentence() : f->FSpeakCursor->PreviousSentence()))
+    if (!FSpeaking)
+        FSpeakCursor->SetPosition(PlusMemo1->GetSelStart());
+    if (!(Forward ? FSpeakCursor->NextSentence() : FSpeakCursor->PreviousSentence()))
         return;
-    if (f->FSpeaking && !f->sbtnVCRPause->Down()) {
-        f->FAdvanceOnStop = false;
-        if (f->TimerParDelay->Running()) {
+    if (FSpeaking && !sbtnVCRPause->Down()) {
+        FAdvanceOnStop = false;
+        if (TimerParDelay->Running()) {
             // In the paragraph pause nothing is playing, so no audio stop would come: go on at the
             // cursor's sentence at once.
-            f->TimerParDelay->SetEnabled(false);
-            f->TTS1AudioStopEvent(Sender, 0);
+            TimerParDelay->SetEnabled(false);
+            TTS1AudioStopEvent(Sender, 0);
         } else {
-            f->TTS1->AudioReset();
-            f->TimerParDelay->SetEnabled(false);
+            TTS1->AudioReset();
+            TimerParDelay->SetEnabled(false);
         }
         return;
     }
-    if (f->sbtnVCRPause->Down()) {
-        f->btnResetClick(Sender);
-        f->FKeepSelection = true;
+    if (sbtnVCRPause->Down()) {
+        btnResetClick(Sender);
+        FKeepSelection = true;
     }
-    const int start = f->FSpeakCursor->GetSentenceStart();
-    const int end = f->FSpeakCursor->GetSentenceEnd();
-    f->PlusMemo1->SetSelStart(start);
-    f->PlusMemo1->SetSelLength(end - start);
-    f->CenterSpokenWord();
-    f->PlusMemo1SelMove(f->PlusMemo1);
+    const int start = FSpeakCursor->GetSentenceStart();
+    const int end = FSpeakCursor->GetSentenceEnd();
+    PlusMemo1->SetSelStart(start);
+    PlusMemo1->SetSelLength(end - start);
+    CenterSpokenWord();
+    PlusMemo1SelMove(PlusMemo1);
 }
 
 void TfrmMain::btnFastForwardClick(QObject *Sender)

@@ -1,35 +1,45 @@
-// Times the main window's reading with real espeak-ng on the null sink:
-//  1. from the Play click to the audio start (the first sample handed to the sink and played);
-//  2. from each word's notice (its audio onset as heard) to the first repaint of the editor that
-//     shows its mark, reported apart for words whose mark needed a scroll;
+// Times the main window's reading with real espeak-ng on the null sink at real-time pace:
+//  1. from the Play click to the first sample handed to the sink;
+//  2. from each word's audio onset (the moment its first sample is heard, taken from what the sink
+//     holds when the samples are handed over) to the first repaint of the editor that shows its
+//     mark, reported apart for words whose mark needed a scroll;
 //  3. the whole of war-and-peace.txt as the editor's text, read from its first and from its last
-//     paragraph: the Play click itself and Play to audio start.
-// Usage: bench_reader [corpus file]   (default: ../shared/corpus/war-and-peace.txt)
-// LOQUAVERSE_AUDIO defaults to null:2 (the null sink at twice real time).
+//     paragraph: the Play click, Play to first sample, the onset-to-mark figures of the first
+//     words, and Stop.
+// Usage: bench_reader [corpus file] [words]   (default: ../shared/corpus/war-and-peace.txt, 150)
+// LOQUAVERSE_AUDIO defaults to null (the null sink at real-time pace).
 
 #include "MainFormU.h"
 #include "MainFormU_Scroll.h"
 
+#include "EspeakEngine.h"
 #include "LQNPLang.h"
 #include "PlusMemoU.h"
 #include "TTS.h"
-#include "ui/Timer.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
 
-QElapsedTimer gClock;
-double Now() { return gClock.nsecsElapsed() / 1e6; }
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Target window of a mark around its word's onset.
+constexpr double kEarlyLimitMs = 80;
+constexpr double kLateLimitMs = 40;
 
 struct TStats {
     std::vector<double> v;
@@ -40,32 +50,159 @@ struct TStats {
             return QStringLiteral("n=0");
         auto s = v;
         std::sort(s.begin(), s.end());
-        auto at = [&](double q) { return s[std::min(s.size() - 1, size_t(q * (s.size() - 1) + 0.5))]; };
-        return QStringLiteral("n=%1 min=%2 median=%3 p95=%4 max=%5 ms")
-            .arg(s.size()).arg(s.front(), 0, 'f', 1).arg(at(0.5), 0, 'f', 1).arg(at(0.95), 0, 'f', 1)
+        auto at = [&](double q) { return s[std::min(s.size() - 1, size_t(q * double(s.size() - 1) + 0.5))]; };
+        return QStringLiteral("n=%1 min %2 median %3 p95 %4 max %5 ms")
+            .arg(s.size())
+            .arg(s.front(), 0, 'f', 1)
+            .arg(at(0.5), 0, 'f', 1)
+            .arg(at(0.95), 0, 'f', 1)
             .arg(s.back(), 0, 'f', 1);
+    }
+    // Mark time minus onset: how many were shown too early or too late for the target.
+    QString Outside() const
+    {
+        const auto early = std::count_if(v.begin(), v.end(), [](double d) { return d < -kEarlyLimitMs; });
+        const auto late = std::count_if(v.begin(), v.end(), [](double d) { return d > kLateLimitMs; });
+        return QStringLiteral("%1 more than %2 ms early, %3 more than %4 ms late")
+            .arg(early).arg(kEarlyLimitMs).arg(late).arg(kLateLimitMs);
     }
 };
 
-// Notes the first paint of the editor's viewport after a mark.
-class TPaintProbe : public QObject {
+// What the engine's player thread reports: samples handed to the sink and words heard.
+struct TEngineLog {
+    struct TWrite {
+        qint64 First, Count, Pending;
+        Clock::time_point When;
+    };
+    struct TWord {
+        int ByteOffset;
+        qint64 Pos;
+        Clock::time_point Posted;
+        bool Used = false;
+    };
+    std::mutex M;
+    std::vector<TWrite> Writes;
+    std::deque<TWord> Words;
+    int Rate = 22050;
+
+    std::optional<Clock::time_point> FirstWriteAfter(Clock::time_point t0)
+    {
+        std::lock_guard lk(M);
+        for (const TWrite &w : Writes)
+            if (w.When >= t0)
+                return w.When;
+        return std::nullopt;
+    }
+
+    // The audio onset of the word notice with this byte offset delivered at `when`: the latest
+    // unused word posted with that offset before the delivery, placed by the write carrying it.
+    std::optional<Clock::time_point> Onset(int byteOffset, Clock::time_point when)
+    {
+        std::lock_guard lk(M);
+        TWord *word = nullptr;
+        for (auto it = Words.rbegin(); it != Words.rend(); ++it)
+            if (!it->Used && it->ByteOffset == byteOffset && it->Posted <= when) {
+                word = &*it;
+                break;
+            }
+        if (!word)
+            return std::nullopt;
+        word->Used = true;
+        const TWrite *carrier = nullptr;
+        for (auto it = Writes.rbegin(); it != Writes.rend(); ++it)
+            if (it->When <= word->Posted && it->First <= word->Pos && word->Pos < it->First + it->Count) {
+                carrier = &*it;
+                break;
+            }
+        if (!carrier)
+            return std::nullopt;
+        // Samples still unheard after the write, minus those behind the word's first sample.
+        const double heardAfter = double(carrier->Pending - (carrier->First + carrier->Count - word->Pos)) / Rate;
+        return carrier->When + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(heardAfter));
+    }
+};
+
+// Notes, for each word mark, the first paint of the editor that shows the marked word in view.
+class TMarkProbe : public QObject {
 public:
-    double Pending = -1; // time of the mark waiting for its paint
-    bool Scrolled = false;
-    TStats Plain, Scroll;
+    TMarkProbe(TfrmMain *form, TEngineLog *log) : FForm(form), FLog(log)
+    {
+        form->PlusMemo1->viewport()->installEventFilter(this);
+        // Connected after the window's own handler: the mark is set and the scroll chosen.
+        QObject::connect(form->TTS1, &TTTS::OnWordPositionEvent, form,
+                         [this](QObject *, quint64, int off) { Mark(off); });
+    }
+    bool Active = true;
+    TStats Plain, Scrolled;
+    int Unshown = 0, Unmatched = 0;
+    int Marks = 0;
+
+    void Reset()
+    {
+        Plain = {};
+        Scrolled = {};
+        Unshown = Unmatched = Marks = 0;
+        FPending.reset();
+    }
+
+protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::Paint && Pending >= 0) {
-            (Scrolled ? Scroll : Plain).Add(Now() - Pending);
-            Pending = -1;
-        }
+        if (e->type() != QEvent::Paint || !FPending)
+            return false;
+        // Painted after this event returns; the paint itself is a few ms at most.
+        TPlusMemoU *memo = FForm->PlusMemo1;
+        if (!memo->viewport()->rect().intersects(memo->cursorRect()))
+            return false;
+        const double d = Ms(Clock::now() - FPending->Onset);
+        (FPending->NeededScroll ? Scrolled : Plain).Add(d);
+        FPending.reset();
         return false;
     }
+
+private:
+    struct TPending {
+        Clock::time_point Onset;
+        bool NeededScroll;
+    };
+
+    void Mark(int byteOffset)
+    {
+        if (!Active)
+            return;
+        ++Marks;
+        if (FPending)
+            ++Unshown; // the previous mark never reached the screen
+        FPending.reset();
+        const Clock::time_point now = Clock::now();
+        const auto onset = FLog->Onset(byteOffset, now);
+        TSmoothScroll *s = FForm->Scroller();
+        const bool scroll = s->Running() && s->Target() != FLastTarget;
+        if (s->Running())
+            FLastTarget = s->Target();
+        if (!onset) {
+            ++Unmatched;
+            return;
+        }
+        FPending = TPending{*onset, scroll};
+    }
+
+    TfrmMain *FForm;
+    TEngineLog *FLog;
+    std::optional<TPending> FPending;
+    int FLastTarget = -1;
 };
 
 bool WaitFor(const std::function<bool()> &cond, int ms)
 {
     return QTest::qWaitFor(cond, ms);
+}
+
+void PrintLoad()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (f.open(QIODevice::ReadOnly))
+        std::printf("machine load (1, 5, 15 min): %s", f.readLine().constData());
 }
 
 } // namespace
@@ -75,27 +212,47 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("LOQUAVERSE_AUDIO"))
-        qputenv("LOQUAVERSE_AUDIO", "null:2");
+        qputenv("LOQUAVERSE_AUDIO", "null");
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral("Language"));
     QDir(home.path()).mkpath(QStringLiteral("MyReadings"));
     qputenv("LOQUAVERSE_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
-    gClock.start();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QString corpus = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                     : QStringLiteral(LQ_SOURCE_DIR "/../shared/corpus/war-and-peace.txt");
+    const int words = argc > 2 ? std::max(10, atoi(argv[2])) : 150;
+    PrintLoad();
     {
         TTTS probe;
         QFile ini(home.path() + QStringLiteral("/Language/lqplusLanguage.ini"));
         if (ini.open(QIODevice::WriteOnly) && probe.Mode())
             ini.write(QStringLiteral("[English]\nExclude=<>\nNoVoices=1\nDefSpeed1=175\nMinSpeed1=100\n"
-                                     "MaxSpeed1=375\nModeId1=%1\n")
+                                     "MaxSpeed1=375\nScreenName1=Bench\nModeId1=%1\n")
                           .arg(probe.Mode()->ModeID.toString(QUuid::WithBraces).toUpper()).toUtf8());
     }
     LQNPLangInitialize(home.path());
 
+    // The window's engine reports what it hands to the sink and when each word is heard.
+    TEngineLog log;
+    EspeakEngine *engine = nullptr;
+    TTTS::SetEngineFactory([&] {
+        auto e = std::make_unique<EspeakEngine>();
+        EspeakEngine::Probe p;
+        p.Written = [&log](qint64 first, qint64 count, qint64 pending, Clock::time_point when) {
+            std::lock_guard lk(log.M);
+            log.Writes.push_back({first, count, pending, when});
+        };
+        p.WordPosted = [&log](quint64, int off, qint64 pos) {
+            std::lock_guard lk(log.M);
+            log.Words.push_back({off, pos, Clock::now()});
+        };
+        e->SetProbe(p);
+        engine = e.get();
+        return e;
+    });
     auto *form = new TfrmMain;
+    TTTS::SetEngineFactory({});
     if (!form->FVoice && GetLanguages()->Count() > 0) {
         form->FLanguage = GetLanguages()->Objects[0];
         form->FVoice = form->FLanguage->GetVoice(0);
@@ -103,77 +260,92 @@ int main(int argc, char **argv)
     form->resize(600, 525);
     form->show();
     QTest::qWait(100);
+    if (!engine) {
+        std::printf("no espeak-ng engine\n");
+        return 1;
+    }
+    TMarkProbe marks(form, &log);
 
-    double audioStart = -1;
-    QObject::connect(form->TTS1, &TTTS::OnAudioStartEvent, form, [&] { audioStart = Now(); });
-    TPaintProbe probe;
-    form->PlusMemo1->viewport()->installEventFilter(&probe);
-    QObject::connect(form->TTS1, &TTTS::OnWordPositionEvent, form, [&] {
-        // Runs after the window's own handler: the mark is set and the scroll chosen.
-        probe.Pending = Now();
-        probe.Scrolled = form->Scroller()->Running();
-    });
-
-    // 1 and 2: a text of many short paragraphs, longer than the view, read from the top.
+    // 1: Play to the first sample handed to the sink, a reading from the top, stopped each time.
     QStringList paras;
     for (int i = 0; i < 40; ++i)
         paras << QStringLiteral("This is paragraph number %1. It holds a few words to read aloud, and then a "
                                 "second sentence that wraps over the end of its line in the window.").arg(i + 1);
     form->PlusMemo1->SetText(paras.join('\n'));
-    TStats playToStart;
-    for (int round = 0; round < 5; ++round) {
+    engine->SampleRate(); // opened with the first reading
+    TStats playToSample;
+    for (int round = 0; round < 11; ++round) {
         form->PlusMemo1->SetSelStart(0);
-        audioStart = -1;
-        const double t0 = Now();
+        const Clock::time_point t0 = Clock::now();
         form->sbtnVCRPlayBegin->Click();
-        WaitFor([&] { return audioStart >= 0; }, 5000);
-        playToStart.Add(audioStart - t0);
-        if (round < 4) {
+        log.Rate = engine->SampleRate();
+        WaitFor([&] { return log.FirstWriteAfter(t0).has_value(); }, 5000);
+        if (auto w = log.FirstWriteAfter(t0); w && round > 0) // the first round loads the voice
+            playToSample.Add(Ms(*w - t0));
+        if (round < 10) {
             form->sbtnVCRStop->Click();
-            QTest::qWait(50);
+            QTest::qWait(30);
         }
     }
-    std::printf("Play -> audio start (first sample played): %s\n", qPrintable(playToStart.Text()));
-    // Let the reading of the last round run through several paragraphs (with scrolls).
-    WaitFor([&] { return probe.Plain.v.size() + probe.Scroll.v.size() >= 300 || !form->FSpeaking; }, 120000);
+    std::printf("Play -> first sample handed to the sink:       %s\n", qPrintable(playToSample.Text()));
+
+    // 2: the last round reads on through several paragraphs, with scrolls.
+    marks.Reset();
+    WaitFor([&] { return marks.Marks >= words || !form->FSpeaking; }, 600000);
     if (form->FSpeaking)
         form->sbtnVCRStop->Click();
-    std::printf("word notice -> mark painted, no scroll:    %s\n", qPrintable(probe.Plain.Text()));
-    std::printf("word notice -> mark painted, with scroll:  %s\n", qPrintable(probe.Scroll.Text()));
+    std::printf("word onset -> mark shown, no scroll:            %s\n", qPrintable(marks.Plain.Text()));
+    std::printf("                                                %s\n", qPrintable(marks.Plain.Outside()));
+    std::printf("word onset -> mark shown, needing a scroll:     %s\n", qPrintable(marks.Scrolled.Text()));
+    std::printf("                                                %s\n", qPrintable(marks.Scrolled.Outside()));
+    std::printf("marks never shown before the next: %d, without an onset: %d\n", marks.Unshown, marks.Unmatched);
 
     // 3: the whole novel as the editor's text.
     QFile f(corpus);
     if (!f.open(QIODevice::ReadOnly)) {
         std::printf("corpus not found: %s\n", qPrintable(corpus));
+        form->PlusMemo1->SetModified(false);
         delete form;
         return 0;
     }
     QString text = QString::fromUtf8(f.readAll());
     text.remove(QChar(0xFEFF));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    double t = Now();
+    Clock::time_point t = Clock::now();
     form->PlusMemo1->SetText(text);
-    std::printf("war-and-peace.txt (%lld chars) set as the text: %.0f ms\n", qlonglong(text.size()), Now() - t);
+    std::printf("war-and-peace.txt (%lld characters) set as the text: %.0f ms\n", qlonglong(text.size()),
+                Ms(Clock::now() - t));
     QTest::qWait(200);
 
-    const int lastPar = form->PlusMemo1->GetTextLen() - 200; // inside the last paragraph
-    for (const auto &[name, pos] : {std::pair<const char *, int>{"first paragraph", 1000},
+    const int len = form->PlusMemo1->GetTextLen();
+    const int lastPar = len - std::min(len, 200); // inside the last paragraph
+    for (const auto &[name, pos] : {std::pair<const char *, int>{"first paragraph", std::min(len, 1000)},
                                     std::pair<const char *, int>{"last paragraph", lastPar},
-                                    std::pair<const char *, int>{"first paragraph", 1000},
+                                    std::pair<const char *, int>{"first paragraph", std::min(len, 1000)},
                                     std::pair<const char *, int>{"last paragraph", lastPar}}) {
         form->PlusMemo1->SetSelStart(pos);
         form->PlusMemo1SelMove(form->PlusMemo1);
-        audioStart = -1;
-        const double t0 = Now();
+        QTest::qWait(50);
+        marks.Reset();
+        const Clock::time_point t0 = Clock::now();
         form->sbtnVCRPlay->Click();
-        const double click = Now() - t0;
-        WaitFor([&] { return audioStart >= 0; }, 10000);
-        std::printf("war-and-peace, %-15s: Play click %.1f ms, Play -> audio start %.1f ms\n", name, click,
-                    audioStart - t0);
-        t = Now();
+        const double click = Ms(Clock::now() - t0);
+        WaitFor([&] { return log.FirstWriteAfter(t0).has_value(); }, 60000);
+        const auto w = log.FirstWriteAfter(t0);
+        WaitFor([&] { return marks.Marks >= 12 || !form->FSpeaking; }, 60000);
+        QTest::qWait(50);
+        std::printf("war-and-peace, %-15s: Play click %.1f ms, Play -> first sample %.1f ms\n", name, click,
+                    w ? Ms(*w - t0) : -1.0);
+        TStats all = marks.Plain;
+        for (double d : marks.Scrolled.v)
+            all.Add(d);
+        std::printf("war-and-peace, %-15s: word onset -> mark shown: %s (%s)\n", name, qPrintable(all.Text()),
+                    qPrintable(all.Outside()));
+        t = Clock::now();
         form->sbtnVCRStop->Click();
-        std::printf("war-and-peace, %-15s: Stop %.1f ms\n", name, Now() - t);
+        std::printf("war-and-peace, %-15s: Stop %.1f ms\n", name, Ms(Clock::now() - t));
     }
+    PrintLoad();
     form->PlusMemo1->SetModified(false);
     delete form;
     return 0;

@@ -153,6 +153,26 @@ private slots:
         expectIdle(f);
     }
 
+    void clipPlayRangeMarksItsWords()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        TfrmMain *m = f.Form;
+        // As the paste-and-play message starts it: ClipPlay down, the pasted range read at once.
+        m->sbtnVCRPastePlay->SetDown(true);
+        m->StartSpeaking(kS1.size(), kS1.size() + kS2.size());
+        QVERIFY(m->FRangeMode);
+        QVERIFY(m->sbtnVCRPastePlay->isEnabled());
+        QVERIFY(!m->sbtnVCRPlay->isEnabled());
+        QCOMPARE(f.Spoken(), QStringList{m->FSpeakCursor->TextOfRange(kS1.size(), kS1.size() + kS2.size())});
+        deliverAllWords(f);
+        QCOMPARE(f.Marks, (QStringList{"The", "second", "one", "follows"}));
+        f.FinishUtterance();
+        QVERIFY(f.PumpUntil([&] { return !m->FSpeaking; }));
+        QCOMPARE(f.Spoken().size(), 1);
+        expectIdle(f);
+    }
+
     void byteOffsetMapsToCharacter()
     {
         TReaderWindowFixture f;

@@ -9,6 +9,8 @@
 #include "PlusMemoU.h"
 #include "TTS.h"
 #include "ui/Menus.h"
+#include "ui/MessageService.h"
+#include "ui/Timer.h"
 
 #include <QTest>
 
@@ -118,13 +120,16 @@ private slots:
         QTest::newRow("reading from the top") << "top" << "011000";
         QTest::newRow("reading the selection") << "selection" << "011000";
         QTest::newRow("paused") << "paused" << "011000";
+        QTest::newRow("paragraph pause") << "parpause" << "011000";
+        QTest::newRow("reading a pasted text") << "clipplay" << "011000";
+        QTest::newRow("play that could not start") << "failed" << "100110";
         QTest::newRow("after the reading") << "after" << "100110";
     }
     void controlsMenu()
     {
         QFETCH(QString, state);
         QFETCH(QString, expected);
-        TReaderWindowFixture f;
+        TReaderWindowFixture f(TReaderWindowFixture::Fake, true, 2, state == "failed"); // failed: no sound device
         f.SetText(kText);
         TfrmMain *m = f.Form;
         if (state == "selected")
@@ -136,6 +141,18 @@ private slots:
         else if (state == "selection") {
             f.Select(4, 10);
             f.Click(m->sbtnVCRPlaySelection);
+        } else if (state == "parpause") {
+            m->TimerParDelay->SetInterval(100000);
+            f.Select(30, 0);
+            f.Click(m->sbtnVCRPlay);
+            f.FinishUtterance();
+            QVERIFY(m->TimerParDelay->Running());
+        } else if (state == "clipplay") {
+            m->sbtnVCRPastePlay->SetDown(true);
+            m->StartSpeaking(0, 10);
+        } else if (state == "failed") {
+            f.Click(m->sbtnVCRPlay);
+            QCOMPARE(f.Boxes->Shown.size(), 1);
         }
         if (state == "paused")
             f.Click(m->sbtnVCRPause);
