@@ -92,19 +92,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Font</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>AT&amp;&amp;T</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Natural Voices</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>QFrame#panFace { background: black; }</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -208,10 +200,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Ctrl+Alt+D</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;Upgrading to PLUS version</source>
         <translation type="unfinished"></translation>
     </message>
@@ -237,6 +225,14 @@
     </message>
     <message>
         <source>Text files (*.txt);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click here to reset font size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font Size</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

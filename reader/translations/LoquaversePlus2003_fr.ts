@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="en">
 <context>
     <name>TfrmMain</name>
@@ -32,7 +33,7 @@
     </message>
     <message>
         <source>Forward</source>
-        <translation>Suivante</translation>
+        <translation>Avancer</translation>
     </message>
     <message>
         <source>Next sentence</source>
@@ -40,7 +41,7 @@
     </message>
     <message>
         <source>Back</source>
-        <translation>Précédente</translation>
+        <translation>Reculer</translation>
     </message>
     <message>
         <source>Previous sentence</source>
@@ -76,7 +77,7 @@
     </message>
     <message>
         <source>Dock as a bar at top</source>
-        <translation>Ancrer en barre en haut de l'écran</translation>
+        <translation>Ancrer en barre en haut de l&apos;écran</translation>
     </message>
     <message>
         <source>Speed</source>
@@ -91,20 +92,12 @@
         <translation>Taille du texte</translation>
     </message>
     <message>
-        <source>Font</source>
-        <translation>Police</translation>
-    </message>
-    <message>
         <source>AT&amp;&amp;T</source>
         <translation>AT&amp;&amp;T</translation>
     </message>
     <message>
         <source>Natural Voices</source>
         <translation>Natural Voices</translation>
-    </message>
-    <message>
-        <source>QFrame#panFace { background: black; }</source>
-        <translation type="unfinished" />
     </message>
     <message>
         <source>Please do not click on face</source>
@@ -148,11 +141,11 @@
     </message>
     <message>
         <source>Click on icon to show Loquaverse.</source>
-        <translation>Cliquez sur l'icône pour afficher Loquaverse.</translation>
+        <translation>Cliquez sur l&apos;icône pour afficher Loquaverse.</translation>
     </message>
     <message>
         <source>Right-click on icon to control Loquaverse.</source>
-        <translation>Cliquez avec le bouton droit sur l'icône pour piloter Loquaverse.</translation>
+        <translation>Cliquez avec le bouton droit sur l&apos;icône pour piloter Loquaverse.</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -207,10 +200,6 @@
         <translation>&amp;Ancrer</translation>
     </message>
     <message>
-        <source>Ctrl+Alt+D</source>
-        <translation>Ctrl+Alt+D</translation>
-    </message>
-    <message>
         <source>&amp;Upgrading to PLUS version</source>
         <translation>&amp;Passer à la version PLUS</translation>
     </message>
@@ -237,6 +226,14 @@
     <message>
         <source>Text files (*.txt);;All files (*)</source>
         <translation>Fichiers texte (*.txt);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Click here to reset font size</source>
+        <translation>Cliquez ici pour rétablir la taille du texte</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>Taille</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,4 @@
-// lq-test: TIMEOUT 120
+// lq-test: TIMEOUT 180
 // The program itself, started offscreen on a temporary program folder: it stays up, reads its
 // home text at start-up when told to, and writes its settings file when it is closed.
 
@@ -11,11 +11,21 @@
 class TestProgram : public QObject {
     Q_OBJECT
 private slots:
+    void readsHomeTextAndWritesSettings_data();
     void readsHomeTextAndWritesSettings();
 };
 
+void TestProgram::readsHomeTextAndWritesSettings_data()
+{
+    // "null" is the silent sink at the pace of a sound device; a WAV file shows what was spoken.
+    QTest::addColumn<QString>("audio");
+    QTest::newRow("null sink") << QStringLiteral("null");
+    QTest::newRow("wav file") << QStringLiteral("file:");
+}
+
 void TestProgram::readsHomeTextAndWritesSettings()
 {
+    QFETCH(QString, audio);
     const QString program = QStringLiteral(LQ_APP_DIR "/LoquaversePlus2003");
     if (!QFileInfo::exists(program))
         QSKIP("the program is not built");
@@ -23,6 +33,9 @@ void TestProgram::readsHomeTextAndWritesSettings()
         QSKIP("no shipped language folder");
     QTemporaryDir home;
     const QString wav = home.filePath(QStringLiteral("speech.wav"));
+    const bool toFile = audio.startsWith(QLatin1String("file:"));
+    if (toFile)
+        audio += wav;
     TTestHome::write(home.filePath(QStringLiteral("lqPlus.ini")),
                      "; written by hand\n[Startup]\nHomeKind=1\nReadOnStartup=1\n");
     TTestHome::write(home.filePath(QStringLiteral("MyReadings/HomeStart.txt")),
@@ -31,7 +44,7 @@ void TestProgram::readsHomeTextAndWritesSettings()
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LOQUAVERSE_HOME"), home.path());
-    env.insert(QStringLiteral("LOQUAVERSE_AUDIO"), QStringLiteral("file:") + wav);
+    env.insert(QStringLiteral("LOQUAVERSE_AUDIO"), audio);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("DISPLAY"));
     p.setProcessEnvironment(env);
@@ -39,13 +52,16 @@ void TestProgram::readsHomeTextAndWritesSettings()
     p.start(program, {});
     QVERIFY(p.waitForStarted());
 
-    // The home text is spoken into the file; the program stays up afterwards.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(wav).size() > 20000, 30000);
-    QVERIFY(!p.waitForFinished(1500));
+    if (toFile) {
+        // The home text is spoken into the file (one second of speech is 44100 bytes and more).
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(wav).size() > 44100, 60000);
+    }
+    // The program stays up, while it reads and afterwards.
+    QVERIFY(!p.waitForFinished(3000));
     QCOMPARE(p.state(), QProcess::Running);
 
     p.terminate(); // closes the window the usual way
-    QVERIFY(p.waitForFinished(20000));
+    QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
 
@@ -53,6 +69,9 @@ void TestProgram::readsHomeTextAndWritesSettings()
     QCOMPARE(ini.ReadSections(),
              (QStringList{"Startup", "Current", "Program", "FullScreen", "Display", "Files", "History"}));
     QCOMPARE(ini.ReadInteger(QStringLiteral("Startup"), QStringLiteral("ReadOnStartup"), 0), 1);
+    QCOMPARE(ini.ReadString(QStringLiteral("Program"), QStringLiteral("Version"), QString()),
+             QStringLiteral("2003.1.10"));
+    QVERIFY(ini.ValueExists(QStringLiteral("Files"), QStringLiteral("PromptSave")));
     QVERIFY(ini.ReadString(QStringLiteral("History"), QStringLiteral("0"), QString()).endsWith(QLatin1String("HomeStart.txt")));
     QVERIFY(!TTestHome::read(home.filePath(QStringLiteral("lqPlus.ini"))).contains("by hand"));
 }
