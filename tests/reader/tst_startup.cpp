@@ -49,6 +49,10 @@ private slots:
     void init();
     void cleanup();
     void missingFileWrittenAtExit();
+    void defaultFileWrittenBackAlike();
+    void settingsFileNotWritable();
+    void placement_data();
+    void placement();
     void damagedFile_data();
     void damagedFile();
     void everyKeyRoundTrips();
@@ -106,6 +110,72 @@ void TestStartup::missingFileWrittenAtExit()
     QCOMPARE(ini.ReadString(QStringLiteral("Program"), QStringLiteral("Version"), QString()), QStringLiteral("2003.1.10"));
     QCOMPARE(ini.ReadInteger(QStringLiteral("FullScreen"), QStringLiteral("Height"), 0), 525);
     QCOMPARE(ini.ReadInteger(QStringLiteral("FullScreen"), QStringLiteral("Width"), 0), 600);
+}
+
+void TestStartup::defaultFileWrittenBackAlike()
+{
+    { TfrmMain w; }
+    const QByteArray first = FHome->ReadSettings();
+    QVERIFY(first.contains("[Files]"));
+    // Nothing changed in the second run: the file is rewritten all the same, key for key.
+    FHome->WriteSettings(first + "; a note\n");
+    { TfrmMain w; }
+    QCOMPARE(FHome->ReadSettings(), first);
+}
+
+void TestStartup::settingsFileNotWritable()
+{
+    // A folder stands where the file should be: the start takes every default, the exit
+    // reports that it cannot write the settings, and the window is destroyed all the same.
+    QVERIFY(QDir().mkpath(FHome->SettingsFile()));
+    {
+        TfrmMain w;
+        QVERIFY(w.FSettingsLoaded);
+        QCOMPARE(w.TimerParDelay->Interval(), 300);
+        QVERIFY(FBoxes->Shown.isEmpty());
+    }
+    QCOMPARE(FBoxes->Shown.size(), 1);
+    QVERIFY2(FBoxes->Shown[0].Text.contains(QLatin1String("lqPlus.ini")), qPrintable(FBoxes->Shown[0].Text));
+    QVERIFY(QFileInfo(FHome->SettingsFile()).isDir());
+}
+
+void TestStartup::placement_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("centred");
+    QTest::addColumn<bool>("shown");     // the main block shows the window
+    QTest::addColumn<bool>("minimized"); // minimized once the loop runs
+    QTest::newRow("centred") << QByteArray("[Startup]\nState=2\n[FullScreen]\nTop=7\nLeft=9\n") << true << true << false;
+    QTest::newRow("negative state centres")
+        << QByteArray("[Startup]\nState=-1\n[FullScreen]\nTop=7\nLeft=9\n") << true << true << false;
+    QTest::newRow("last position") << QByteArray("[Startup]\nState=0\n[FullScreen]\nTop=7\nLeft=9\n") << false << true << false;
+    QTest::newRow("minimized") << QByteArray("[Startup]\nState=1\n[FullScreen]\nTop=7\nLeft=9\n") << false << true << true;
+    QTest::newRow("minimized into the tray")
+        << QByteArray("[Startup]\nState=1\n[Display]\nTrayIcon=1\n[FullScreen]\nTop=7\nLeft=9\n") << false << false << false;
+}
+
+void TestStartup::placement()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, centred);
+    QFETCH(bool, shown);
+    QFETCH(bool, minimized);
+    FHome->WriteSettings(settings + "[FullScreen]\nHeight=300\nWidth=400\n");
+    TfrmMain w;
+    Application().SetMainForm(&w);
+    QCOMPARE(w.size(), QSize(400, 300));
+    if (centred) {
+        const QSize screen = w.screen()->geometry().size();
+        QCOMPARE(w.pos(), QPoint((screen.width() - 400) / 2, (screen.height() - 300) / 2));
+    } else {
+        QCOMPARE(w.pos(), QPoint(9, 7));
+    }
+    QCOMPARE(w.FShowMainForm, shown);
+    if (shown)
+        w.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.isMinimized(), minimized);
+    Application().SetMainForm(nullptr);
 }
 
 void TestStartup::damagedFile_data()

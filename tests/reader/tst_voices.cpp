@@ -31,6 +31,7 @@ private slots:
     void faceClickSpeaksPhrases();
     void faceClickWithFailingEngine();
     void dictionaryWordsReadWithPronunciation();
+    void shippedVoicesWithEspeak();
 
 private:
     std::unique_ptr<TTestHome> FHome;
@@ -226,6 +227,43 @@ void TestVoices::dictionaryWordsReadWithPronunciation()
     QVERIFY2(spoken.contains(QLatin1String("for example")), qPrintable(spoken));
     QVERIFY2(spoken.contains(QLatin1String("color")), qPrintable(spoken));
     w.btnResetClick(w.sbtnVCRStop);
+}
+
+void TestVoices::shippedVoicesWithEspeak()
+{
+    // The shipped language folder against espeak-ng's own voices, through the null sink.
+    FHome.reset(); // before the new one: a home's end resets the language unit
+    FHome = std::make_unique<TTestHome>(TTestHome::ShippedLanguage);
+    FHome->WriteSettings("[Current]\nLanguageVoice=1\nVoice=0\n");
+    TfrmMain w;
+    QVERIFY(w.FVoice);
+    if (!w.FVoice->IsInstalled())
+        QSKIP("espeak-ng has no French voice here");
+    QCOMPARE(w.FLanguage->Name, QStringLiteral("French"));
+    QCOMPARE(w.TTS1->ModeID(), w.FVoice->GetModeID());
+    QVERIFY(!w.imgFace->pixmap().isNull());
+    QVERIFY(!w.imFlag->pixmap().isNull());
+    QVERIFY(w.PlusMemo1->Keywords().Count() > 0); // the French dictionary's words
+
+    // One step back leads to the last English voice; the English keywords replace the French.
+    const QString frenchFirst = w.PlusMemo1->Keywords().Item(0).Word;
+    w.btnPreviousFaceClick(w.btnPreviousFace);
+    QCOMPARE(w.FLanguage->Name, QStringLiteral("English"));
+    QCOMPARE(w.FVoiceIndex, w.FLanguage->Count() - 1);
+    QCOMPARE(w.TTS1->ModeID(), w.FVoice->GetModeID());
+    QVERIFY(w.PlusMemo1->Keywords().Count() == 0
+            || w.PlusMemo1->Keywords().Item(0).Word != frenchFirst);
+    w.btnNextFaceClick(w.btnNextFace);
+    QCOMPARE(w.FLanguage->Name, QStringLiteral("French"));
+    QCOMPARE(w.FVoiceIndex, 0);
+
+    // The face speaks its phrase with the real engine and the click returns once it is heard.
+    w.imgFaceClick(w.imgFace);
+    QVERIFY(!w.FFaceTalking);
+    QCOMPARE(w.FFaceCount, 1);
+    QVERIFY(w.TTS1->Active());
+    QVERIFY(w.sbtnVCRPlay->isEnabled());
+    QVERIFY(FBoxes->Shown.isEmpty());
 }
 
 QTEST_MAIN(TestVoices)
