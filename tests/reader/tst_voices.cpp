@@ -30,6 +30,7 @@ private slots:
     void noInstalledVoiceComesBack();
     void faceClickSpeaksPhrases();
     void faceClickWithFailingEngine();
+    void faceClickStopsReading();
     void dictionaryWordsReadWithPronunciation();
     void shippedVoicesWithEspeak();
 
@@ -206,6 +207,27 @@ void TestVoices::faceClickWithFailingEngine()
     // A later click is not ignored as if a reply were still running.
     lq::guarded([&] { w.imgFaceClick(w.imgFace); });
     QCOMPARE(w.FFaceCount, 2);
+}
+
+void TestVoices::faceClickStopsReading()
+{
+    setUpCatalogue(kCatalogue, 3);
+    FakeTTSEngine::Defaults().WordIntervalMs = 20;
+    TfrmMain w;
+    w.PlusMemo1->SetText(QStringLiteral("One long sentence with many words to read. Another one. And a third."));
+    w.sbtnVCRPlay->SetDown(true);
+    w.btnPlayClick(w.sbtnVCRPlay);
+    QVERIFY(w.FSpeaking);
+    w.imgFaceClick(w.imgFace);
+    // The reading ended, the reply was spoken, and the reading does not go on afterwards.
+    QVERIFY(!w.FSpeaking);
+    FakeTTSEngine *fake = FakeTTSEngine::Last();
+    QCOMPARE(fake->SpokenTexts.back().Text, QStringLiteral("Hello, I am Andrew."));
+    const size_t spoken = fake->SpokenTexts.size();
+    QTest::qWait(200);
+    QCOMPARE(fake->SpokenTexts.size(), spoken);
+    QVERIFY(!w.FSpeaking);
+    QCOMPARE(w.FFaceCount, 1);
 }
 
 void TestVoices::dictionaryWordsReadWithPronunciation()
