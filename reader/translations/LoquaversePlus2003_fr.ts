@@ -4,10 +4,6 @@
 <context>
     <name>TfrmMain</name>
     <message>
-        <source>Loquaverse Plus 2003</source>
-        <translation>Loquaverse Plus 2003</translation>
-    </message>
-    <message>
         <source>Play</source>
         <translation>Lire</translation>
     </message>
