@@ -30,6 +30,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -94,28 +95,49 @@ struct TEngineLog {
         return std::nullopt;
     }
 
-    // The audio onset of the word notice with this byte offset delivered at `when`: the latest
-    // unused word posted with that offset before the delivery, placed by the write carrying it.
-    std::optional<Clock::time_point> Onset(int byteOffset, Clock::time_point when)
+    // The audio onset of the word notice with this byte offset: the earliest unused word posted
+    // with that offset (notices arrive in order; the player thread may note the word a moment
+    // after posting its notice), placed by the write carrying its first sample.
+    std::optional<Clock::time_point> Onset(int byteOffset)
+    {
+        // A sentence's first word can be noted as heard when the audio before it ends, before its
+        // own samples are handed over: wait for the write that carries it.
+        for (int tries = 0; tries < 1000; ++tries) {
+            if (auto t = TryOnset(byteOffset))
+                return t;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return std::nullopt;
+    }
+
+    // Forgets the words noted so far (those of a reading that was stopped never come).
+    void ForgetWords()
+    {
+        std::lock_guard lk(M);
+        Words.clear();
+    }
+
+private:
+    std::optional<Clock::time_point> TryOnset(int byteOffset)
     {
         std::lock_guard lk(M);
         TWord *word = nullptr;
-        for (auto it = Words.rbegin(); it != Words.rend(); ++it)
-            if (!it->Used && it->ByteOffset == byteOffset && it->Posted <= when) {
-                word = &*it;
+        for (TWord &w : Words)
+            if (!w.Used && w.ByteOffset == byteOffset) {
+                word = &w;
                 break;
             }
         if (!word)
             return std::nullopt;
-        word->Used = true;
         const TWrite *carrier = nullptr;
         for (auto it = Writes.rbegin(); it != Writes.rend(); ++it)
-            if (it->When <= word->Posted && it->First <= word->Pos && word->Pos < it->First + it->Count) {
+            if (it->First <= word->Pos && word->Pos < it->First + it->Count) {
                 carrier = &*it;
                 break;
             }
         if (!carrier)
             return std::nullopt;
+        word->Used = true;
         // Samples still unheard after the write, minus those behind the word's first sample.
         const double heardAfter = double(carrier->Pending - (carrier->First + carrier->Count - word->Pos)) / Rate;
         return carrier->When + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(heardAfter));
@@ -139,6 +161,7 @@ public:
 
     void Reset()
     {
+        FLog->ForgetWords();
         Plain = {};
         Scrolled = {};
         Unshown = Unmatched = Marks = 0;
@@ -174,8 +197,7 @@ private:
         if (FPending)
             ++Unshown; // the previous mark never reached the screen
         FPending.reset();
-        const Clock::time_point now = Clock::now();
-        const auto onset = FLog->Onset(byteOffset, now);
+        const auto onset = FLog->Onset(byteOffset);
         TSmoothScroll *s = FForm->Scroller();
         const bool scroll = s->Running() && s->Target() != FLastTarget;
         if (s->Running())
@@ -282,15 +304,18 @@ int main(int argc, char **argv)
         WaitFor([&] { return log.FirstWriteAfter(t0).has_value(); }, 5000);
         if (auto w = log.FirstWriteAfter(t0); w && round > 0) // the first round loads the voice
             playToSample.Add(Ms(*w - t0));
-        if (round < 10) {
-            form->sbtnVCRStop->Click();
-            QTest::qWait(30);
-        }
+        form->sbtnVCRStop->Click();
+        QTest::qWait(30);
     }
     std::printf("Play -> first sample handed to the sink:       %s\n", qPrintable(playToSample.Text()));
 
-    // 2: the last round reads on through several paragraphs, with scrolls.
+    // 2: a reading from the eighth paragraph on, where every new line scrolls the view.
+    form->sbtnVCRStop->Click();
+    QTest::qWait(30);
+    form->PlusMemo1->SetSelStart(form->PlusMemo1->GetText().indexOf(QStringLiteral("paragraph number 8.")));
+    form->PlusMemo1SelMove(form->PlusMemo1);
     marks.Reset();
+    form->sbtnVCRPlay->Click();
     WaitFor([&] { return marks.Marks >= words || !form->FSpeaking; }, 600000);
     if (form->FSpeaking)
         form->sbtnVCRStop->Click();
@@ -323,8 +348,10 @@ int main(int argc, char **argv)
                                     std::pair<const char *, int>{"last paragraph", lastPar},
                                     std::pair<const char *, int>{"first paragraph", std::min(len, 1000)},
                                     std::pair<const char *, int>{"last paragraph", lastPar}}) {
+        t = Clock::now();
         form->PlusMemo1->SetSelStart(pos);
         form->PlusMemo1SelMove(form->PlusMemo1);
+        std::printf("war-and-peace, %-15s: caret placed and buttons updated %.1f ms\n", name, Ms(Clock::now() - t));
         QTest::qWait(50);
         marks.Reset();
         const Clock::time_point t0 = Clock::now();

@@ -2,6 +2,9 @@
 
 #include "ui/Guard.h"
 
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+
 TSpeedButton::TSpeedButton(QWidget *parent) : QToolButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -90,4 +93,29 @@ void TSpeedButton::checkStateSet()
 {
     if (!FSyncing && isChecked() != FDown)
         applyDown(FDown);
+}
+
+void TSpeedButton::paintEvent(QPaintEvent *e)
+{
+    if (!FDown) {
+        QToolButton::paintEvent(e);
+        return;
+    }
+    // A down button is drawn pressed in: a darker sunken face, and its picture and caption shifted
+    // by a pixel, so the button that started something stands out from the raised ones around it.
+    QStylePainter p(this);
+    const QColor face = palette().color(QPalette::Button);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(face.darker(190));
+    p.setBrush(face.darker(130));
+    p.drawRect(r);
+    p.setPen(face.darker(160));
+    p.drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
+    p.drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 1);
+    QStyleOptionToolButton opt;
+    initStyleOption(&opt);
+    opt.rect = rect().translated(1, 1);
+    opt.state |= QStyle::State_Sunken | QStyle::State_On;
+    p.drawControl(QStyle::CE_ToolButtonLabel, opt);
 }

@@ -53,6 +53,7 @@ signals:
 protected:
     void nextCheckState() override;
     void checkStateSet() override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     void applyDown(bool v);
