@@ -106,10 +106,7 @@ int TpmuSentences::AbbreviationIndex(const QString &par, int fullStop) const
 // formatted first, so that the bounds do not depend on how far background formatting has come.
 bool TpmuSentences::TerminatorHighlighted(TPlusNavigatorU &n) const
 {
-    TPlusDocument *doc = n.Document();
-    const int par = n.GetParNumber();
-    while (par >= doc->FirstUnformattedPar() && doc->BackgroundFormat(25)) {
-    }
+    n.Document()->EnsureFormatted(n.GetParNumber());
     n.SkipStyleChanges();
     return n.GetStyleRecord().Highlighted();
 }
@@ -368,12 +365,12 @@ QString TpmuSentences::BuildSpokenText(int urlContext)
     if (!doc || b <= a)
         return QString();
 
-    // Highlighting is valid only where formatting has been; every paragraph of the range is
-    // waited for (formatting runs from the top, so the last one suffices). Each step formats at
-    // least one paragraph, so the wait ends.
+    // Highlighting is valid only where formatting has been: the paragraphs of the range are
+    // formatted now if the background formatting has not reached them (only these, so that a
+    // range far down a long text costs no more than one at its top; locked or not).
     const int lastPar = doc->ParOfPos(b - 1);
-    while (lastPar >= doc->FirstUnformattedPar() && doc->BackgroundFormat(25)) {
-    }
+    for (int par = doc->ParOfPos(a); par <= lastPar; ++par)
+        doc->EnsureFormatted(par);
 
     struct Token {
         int Start, End, Entry;

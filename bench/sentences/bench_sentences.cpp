@@ -8,37 +8,19 @@
 // Blank lines are removed, so the text is one block of non-empty paragraphs: the worst case for
 // locating a sentence's start.
 
+#include "BenchText.h"
 #include "LQNPLang.h"
 #include "PlusDocument.h"
 #include "PlusPronunciationKeywords.h"
 #include "pmUSentences.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QApplication>
 #include "PlusMemoU.h"
-#include <QHash>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-
-QString LoadText(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
-        return {};
-    }
-    QString t = QString::fromUtf8(f.readAll());
-    if (t.startsWith(QChar(0xFEFF)))
-        t.remove(0, 1);
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList lines = t.split(QLatin1Char('\n'));
-    lines.removeIf([](const QString &l) { return l.trimmed().isEmpty(); });
-    return lines.join(QLatin1Char('\n'));
-}
 
 // The plain scan: every character of the text tested against the terminators.
 double LinearScanMs(const QString &text, int &count)
@@ -115,11 +97,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : QStringLiteral(LQ_SOURCE_DIR "/../shared/corpus/war-and-peace.txt");
-    QString text = LoadText(path);
-    if (text.isEmpty() && argc <= 1)
-        text = LoadText(QStringLiteral("/work/shared/corpus/war-and-peace.txt"));
+    const QString text = bench::LoadCorpus(argc, argv, true);
     if (text.isEmpty())
         return 1;
 
@@ -148,19 +126,8 @@ int main(int argc, char **argv)
     }
 
     // A dictionary of the 1,000 most frequent words of four letters or more.
-    QHash<QString, int> freq;
-    static const QRegularExpression word(QStringLiteral("[A-Za-z]{4,}"));
-    for (auto it = word.globalMatch(text); it.hasNext();)
-        ++freq[it.next().captured()];
-    std::vector<std::pair<int, QString>> byCount;
-    for (auto it = freq.cbegin(); it != freq.cend(); ++it)
-        byCount.emplace_back(it.value(), it.key());
-    std::sort(byCount.begin(), byCount.end(), [](const auto &a, const auto &b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
-    });
     TLQDictionary dict;
-    for (size_t i = 0; i < byCount.size() && dict.Count() < 1000; ++i)
-        dict.SetEntry(byCount[i].second, byCount[i].second.toUpper() + QStringLiteral(" said"), i % 3 == 0);
+    bench::FillDictionary(text, 1000, dict);
     PlusFillPronunciationKeywords(doc.Keywords(), dict, doc.Separators(), pmsBold);
     t.restart();
     doc.FormatAll();

@@ -7,21 +7,31 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <algorithm>
-
-namespace {
+#include <climits>
 
 // Highlighting of one paragraph, kept with its block so that it follows the block through edits.
-class TParData : public QTextBlockUserData {
+class TPlusParData : public QTextBlockUserData {
 public:
+    // Runs and change points hold for the paragraph's text while Generation is current and no
+    // edit touched the paragraph since.
     quint32 Generation = 0;
-    size_t Hash = 0;
-    int Length = -1;
+    bool Dirty = true;
+    // Syntax colours hold for PreviousState while SyntaxGeneration is current.
+    quint32 SyntaxGeneration = 0;
     int PreviousState = -1;
     int State = -1;
+    // The layout shows the current runs and syntax colours.
+    bool Shown = false;
+    bool HasFormats = false;        // the layout carries formats of ours
     std::vector<TPlusFormatRun> Syntax;
     TPlusRuns Runs;
     std::vector<TPlusChangePoint> Points;
 };
+
+// Marks a paragraph whose highlighting record has not been looked up yet.
+static QTextBlockUserData *const kDataUnknown = reinterpret_cast<QTextBlockUserData *>(uintptr_t(1));
+
+namespace {
 
 const TPlusRuns kNoRuns;
 
@@ -87,12 +97,23 @@ void TPlusDocument::Init()
         try {
             if (FUpdateLock > 0 || !FAutoFormat)
                 return;
+            // The sweep waits for text that is still being loaded; the loading resumes it.
+            if (Loading() && FFirstUnformatted >= FDoc->blockCount())
+                return;
             if (BackgroundFormat(25))
                 FTimer.start();
         } catch (...) {
         }
     });
     connect(FDoc, &QTextDocument::contentsChange, this, &TPlusDocument::OnContentsChange);
+    FLoadTimer.setSingleShot(true);
+    FLoadTimer.setInterval(0);
+    connect(&FLoadTimer, &QTimer::timeout, this, [this] {
+        try {
+            LoadStep(10);
+        } catch (...) {
+        }
+    });
     ScheduleFormat();
 }
 
@@ -117,14 +138,156 @@ void TPlusDocument::UnregisterNavigator(TPlusNavigatorU *nav)
 
 void TPlusDocument::SetText(const QString &text)
 {
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    FDoc->setPlainText(t);
+    CancelLoading();
+    if (!FLazyLoad || text.size() <= kLazyTextSize) {
+        QString t = text;
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        FDoc->setPlainText(t);
+        return;
+    }
+    // A long text: the document gets its first part now and the rest in steps from the event
+    // loop, so that the window answers at once. The model knows the whole text from here on.
+    BuildIndexFromText(text);
+    const qsizetype cut = FRawText.indexOf(QChar(QChar::ParagraphSeparator), kLoadChunk);
+    if (cut < 0) {
+        FDoc->setPlainText(FRawText);
+        return;
+    }
+    FPending = FRawText;
+    FPendingAt = cut;
+    FQuiet = true;
+    try {
+        FDoc->setPlainText(FRawText.left(cut));
+    } catch (...) {
+        FQuiet = false;
+        CancelLoading();
+        throw;
+    }
+    FQuiet = false;
+    // What the document's change notice would have done for the new text.
+    FFirstUnformatted = 0;
+    ScheduleFormat();
+    FLoadTimer.start();
+}
+
+bool TPlusDocument::LoadStep(int budgetMs)
+{
+    if (!Loading())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        // Chunks end before a line break, so that every paragraph arrives whole.
+        qsizetype end = FPending.indexOf(QChar(QChar::ParagraphSeparator), FPendingAt + kLoadChunk);
+        if (end < 0)
+            end = FPending.size();
+        AppendPending(end);
+    } while (Loading() && clock.elapsed() < budgetMs);
+    if (Loading()) {
+        FLoadTimer.start();
+        return true;
+    }
+    return false;
+}
+
+void TPlusDocument::AppendPending(qsizetype end)
+{
+    if (!Loading())
+        return;
+    const bool modified = FDoc->isModified();
+    const bool undo = FDoc->isUndoRedoEnabled();
+    FAppending = true;
+    try {
+        // Loading is no edit: nothing to undo, and the modified flag stays as it was.
+        FDoc->setUndoRedoEnabled(false);
+        QTextCursor c(FDoc);
+        c.movePosition(QTextCursor::End);
+        c.insertText(QStringView(FPending).mid(FPendingAt, end - FPendingAt).toString());
+        FDoc->setUndoRedoEnabled(undo);
+        FDoc->setModified(modified);
+    } catch (...) {
+        FAppending = false;
+        throw;
+    }
+    FAppending = false;
+    FPendingAt = end;
+    if (FPendingAt >= FPending.size()) {
+        FPending.clear();
+        FPendingAt = 0;
+        FLoadTimer.stop();
+        emit LoadingDone();
+        ScheduleFormat();
+    }
+}
+
+void TPlusDocument::FinishLoading()
+{
+    // In parts: Qt lays out an inserted text at once, and one huge insert takes far longer
+    // than the same text in parts.
+    while (Loading())
+        LoadStep(1000);
+}
+
+void TPlusDocument::CancelLoading()
+{
+    FPending.clear();
+    FPendingAt = 0;
+    FLoadTimer.stop();
+}
+
+void TPlusDocument::BuildIndexFromText(const QString &t)
+{
+    // One pass: line breaks of every kind become the paragraph separator the document uses in
+    // its own text copy, and the paragraphs are indexed.
+    ++FTextRevision;
+    const QChar *p = t.constData();
+    const qsizetype n = t.size();
+    FRawText = QString(n, Qt::Uninitialized);
+    QChar *out = FRawText.data();
+    qsizetype w = 0;
+    std::vector<int> starts, lens;
+    starts.reserve(size_t(n / 40 + 16));
+    lens.reserve(starts.capacity());
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u == '\n' || u == '\r' || u == QChar::ParagraphSeparator) {
+            if (u == '\r' && i + 1 < n && p[i + 1] == QLatin1Char('\n'))
+                ++i;
+            // Positions count two per paragraph end, the text copy one.
+            starts.push_back(int(lineStart + qsizetype(starts.size())));
+            lens.push_back(int(w - lineStart));
+            out[w++] = QChar(QChar::ParagraphSeparator);
+            lineStart = w;
+        } else {
+            out[w++] = p[i];
+        }
+    }
+    starts.push_back(int(lineStart + qsizetype(starts.size())));
+    lens.push_back(int(w - lineStart));
+    FRawText.truncate(w);
+    FParStarts = std::move(starts);
+    FParLens = std::move(lens);
+    FParData.assign(FParStarts.size(), kDataUnknown);
+    FTextLen = FParStarts.back() + FParLens.back();
+    FRawValid = true;
+    FSeqPar = -1;
+    FSeqBlock = QTextBlock();
+    FLastPar = 0;
+    FIndexRev = FTextRevision;
+    NoteStyleChange(0);
+}
+
+void TPlusDocument::NeedLoadedPar(int par) const
+{
+    if (Loading() && par >= FDoc->blockCount())
+        const_cast<TPlusDocument *>(this)->FinishLoading();
 }
 
 QString TPlusDocument::GetText() const
 {
+    NeedLoadedPar(INT_MAX);
     QString out;
     out.reserve(TextLength());
     for (QTextBlock b = FDoc->begin(); b.isValid(); b = b.next()) {
@@ -137,6 +300,7 @@ QString TPlusDocument::GetText() const
 
 QStringList TPlusDocument::GetLines() const
 {
+    NeedLoadedPar(INT_MAX);
     QStringList lines;
     for (QTextBlock b = FDoc->begin(); b.isValid(); b = b.next())
         lines << b.text();
@@ -160,11 +324,10 @@ int TPlusDocument::ParCount() const
 QTextBlock TPlusDocument::Block(int par) const
 {
     par = std::clamp(par, 0, ParCount() - 1);
+    NeedLoadedPar(par);
     return FDoc->findBlockByNumber(par);
 }
 
-// Marks a paragraph whose highlighting record has not been looked up yet.
-static QTextBlockUserData *const kDataUnknown = reinterpret_cast<QTextBlockUserData *>(uintptr_t(1));
 
 void TPlusDocument::EnsureIndex() const
 {
@@ -189,6 +352,7 @@ void TPlusDocument::EnsureIndex() const
 
 QTextBlock TPlusDocument::BlockAt(int par) const
 {
+    NeedLoadedPar(par);
     if (FSeqPar >= 0 && FSeqBlock.isValid()) {
         if (par == FSeqPar)
             return FSeqBlock;
@@ -294,6 +458,8 @@ int TPlusDocument::ToDocPos(int pos) const
 {
     int par, off;
     PosToPar(pos, par, off);
+    // A position handed to the document must be in it.
+    NeedLoadedPar(par);
     return FParStarts[size_t(par)] - par + std::min(off, FParLens[size_t(par)]);
 }
 
@@ -404,32 +570,49 @@ void TPlusDocument::ReApplyKeywords()
 {
     ++FGeneration;
     FFirstUnformatted = 0;
+    // Every paragraph's highlighting may differ now.
+    NoteStyleChange(0);
     ScheduleFormat();
 }
 
-
-const TPlusRuns &TPlusDocument::Runs(int par) const
+void TPlusDocument::NoteStyleChange(int par)
 {
-    if (par < 0 || par >= FirstUnformattedPar())
-        return kNoRuns;
+    ++FStyleRevision;
+    FStyleLog.emplace_back(FStyleRevision, std::max(0, par));
+    if (FStyleLog.size() > 256)
+        FStyleLog.erase(FStyleLog.begin(), FStyleLog.begin() + 128);
+}
+
+TPlusParData *TPlusDocument::ParData(int par) const
+{
     EnsureIndex();
+    if (par < 0 || size_t(par) >= FParData.size())
+        return nullptr;
+    if (Loading() && par >= FDoc->blockCount())
+        return nullptr;   // not in the document yet, so not formatted either
     QTextBlockUserData *&slot = FParData[size_t(par)];
     if (slot == kDataUnknown)
         slot = BlockAt(par).userData();
-    const auto *d = static_cast<const TParData *>(slot);
-    return d ? d->Runs : kNoRuns;
+    return static_cast<TPlusParData *>(slot);
+}
+
+bool TPlusDocument::RunsValid(const TPlusParData *d) const
+{
+    return d && d->Generation == FGeneration && !d->Dirty;
+}
+
+bool TPlusDocument::ParFormatted(int par) const { return RunsValid(ParData(par)); }
+
+const TPlusRuns &TPlusDocument::Runs(int par) const
+{
+    const TPlusParData *d = ParData(par);
+    return RunsValid(d) ? d->Runs : kNoRuns;
 }
 
 const std::vector<TPlusChangePoint> &TPlusDocument::ChangePoints(int par) const
 {
-    if (par < 0 || par >= FirstUnformattedPar())
-        return kNoPoints;
-    EnsureIndex();
-    QTextBlockUserData *&slot = FParData[size_t(par)];
-    if (slot == kDataUnknown)
-        slot = BlockAt(par).userData();
-    const auto *d = static_cast<const TParData *>(slot);
-    return d ? d->Points : kNoPoints;
+    const TPlusParData *d = ParData(par);
+    return RunsValid(d) ? d->Points : kNoPoints;
 }
 
 const TPlusRun *TPlusDocument::RunAt(int pos, int *runStart) const
@@ -447,14 +630,19 @@ const TPlusRun *TPlusDocument::RunAt(int pos, int *runStart) const
 
 int TPlusDocument::FirstUnformattedPar() const { return std::min(FFirstUnformatted, ParCount()); }
 
-int TPlusDocument::FormatPar(QTextBlock block, int par, int previousState)
+TPlusParData *TPlusDocument::FormatRuns(int par)
 {
-    const QString text = block.text();
-    const size_t hash = qHash(text);
-    auto *d = static_cast<TParData *>(block.userData());
-    if (d && d->Generation == FGeneration && d->Hash == hash && d->Length == int(text.size())
-        && d->PreviousState == previousState)
-        return d->State;
+    TPlusParData *d = ParData(par);
+    if (RunsValid(d))
+        return d;
+    if (!d) {
+        d = new TPlusParData;
+        BlockAt(par).setUserData(d);
+        FParData[size_t(par)] = d;
+    }
+    int len = 0;
+    const QChar *chars = ParChars(par, len);
+    const QString text = QString::fromRawData(chars, len);
     TPlusHighlightSetup setup;
     setup.Separators = &FSeparators;
     setup.Keywords = &FKeywords;
@@ -462,55 +650,72 @@ int TPlusDocument::FormatPar(QTextBlock block, int par, int previousState)
     setup.StartStopKeys = &FStartStop;
     TPlusRuns runs;
     PlusHighlightParagraph(text, setup, runs);
-    std::vector<TPlusFormatRun> syntax;
-    int state = -1;
-    if (FSyntax)
-        FSyntax->HighlightParagraph(text, previousState, syntax, state);
-    const bool hadFormats = d && (!d->Runs.empty() || !d->Syntax.empty());
-    const bool changed = !d || d->Runs != runs;
-    const bool syntaxChanged = !d || d->Syntax != syntax;
-    if (!d) {
-        d = new TParData;
-        block.setUserData(d);
-        if (FIndexRev == FTextRevision && size_t(par) < FParData.size())
-            FParData[size_t(par)] = d;
-    }
+    d->Runs = std::move(runs);
+    PlusRunsToChangePoints(d->Runs, d->Points);
     d->Generation = FGeneration;
-    d->Hash = hash;
-    d->Length = int(text.size());
-    d->PreviousState = previousState;
-    d->State = state;
-    if (syntaxChanged)
-        d->Syntax = std::move(syntax);
-    if (changed) {
-        d->Runs = std::move(runs);
-        PlusRunsToChangePoints(d->Runs, d->Points);
-        ++FStyleRevision;
-        FStyleLog.emplace_back(FStyleRevision, par);
-        if (FStyleLog.size() > 256)
-            FStyleLog.erase(FStyleLog.begin(), FStyleLog.begin() + 128);
+    d->Dirty = false;
+    d->Shown = false;
+    d->SyntaxGeneration = 0;   // the text may have changed: its colours too
+    return d;
+}
+
+void TPlusDocument::EnsureFormatted(int par)
+{
+    if (par >= 0 && par < ParCount())
+        FormatRuns(par);
+}
+
+int TPlusDocument::FormatPar(int par, int previousState, int &dirtyFrom, int &dirtyTo)
+{
+    TPlusParData *d = FormatRuns(par);
+    if (FSyntax && (d->SyntaxGeneration != FGeneration || d->PreviousState != previousState)) {
+        std::vector<TPlusFormatRun> syntax;
+        int state = -1;
+        FSyntax->HighlightParagraph(ParText(par), previousState, syntax, state);
+        if (syntax != d->Syntax) {
+            d->Syntax = std::move(syntax);
+            d->Shown = false;
+        }
+        d->SyntaxGeneration = FGeneration;
+        d->PreviousState = previousState;
+        d->State = state;
+    } else if (!FSyntax) {
+        d->State = -1;
+        if (!d->Syntax.empty()) {
+            d->Syntax.clear();
+            d->Shown = false;
+        }
     }
-    if (FDisplayFormats && (changed || syntaxChanged || hadFormats)) {
-        // Syntax colours first; the runs on top of them.
-        QList<QTextLayout::FormatRange> ranges;
-        for (const TPlusFormatRun &f : d->Syntax) {
-            QTextLayout::FormatRange fr;
-            fr.start = f.Start;
-            fr.length = f.Length;
-            fr.format = f.Format;
-            ranges << fr;
-        }
-        for (const TPlusRun &r : d->Runs) {
-            QTextLayout::FormatRange fr;
-            fr.start = r.Start;
-            fr.length = r.Length;
-            fr.format = RunFormat(r);
-            ranges << fr;
-        }
-        if (QTextLayout *lay = block.layout()) {
-            if (changed || syntaxChanged || lay->formats() != ranges) {
+    if (FDisplayFormats && !d->Shown) {
+        d->Shown = true;
+        if (d->HasFormats || !d->Runs.empty() || !d->Syntax.empty()) {
+            // Syntax colours first; the runs on top of them.
+            QList<QTextLayout::FormatRange> ranges;
+            for (const TPlusFormatRun &f : d->Syntax) {
+                QTextLayout::FormatRange fr;
+                fr.start = f.Start;
+                fr.length = f.Length;
+                fr.format = f.Format;
+                ranges << fr;
+            }
+            for (const TPlusRun &r : d->Runs) {
+                QTextLayout::FormatRange fr;
+                fr.start = r.Start;
+                fr.length = r.Length;
+                fr.format = RunFormat(r);
+                ranges << fr;
+            }
+            const QTextBlock block = BlockAt(par);
+            if (QTextLayout *lay = block.layout()) {
+                const bool laidOut = lay->lineCount() > 0;
                 lay->setFormats(ranges);
-                FDoc->markContentsDirty(block.position(), block.length());
+                d->HasFormats = !ranges.isEmpty();
+                // A paragraph not laid out yet takes its formats when it is; one already laid
+                // out is laid out again, together with the others of this step.
+                if (laidOut) {
+                    dirtyFrom = std::min(dirtyFrom, block.position());
+                    dirtyTo = std::max(dirtyTo, block.position() + block.length());
+                }
             }
         }
     }
@@ -525,28 +730,37 @@ void TPlusDocument::SetSyntaxHighlighter(IPlusSyntaxHighlighter *highlighter)
 
 bool TPlusDocument::BackgroundFormat(int budgetMs)
 {
-    const int n = ParCount();
+    int n = ParCount();
+    if (Loading()) {
+        // Formatting follows the loading and never forces the rest of the text in at once.
+        if (FFirstUnformatted >= FDoc->blockCount())
+            LoadStep(budgetMs);
+        n = FDoc->blockCount();
+        if (!Loading())
+            n = ParCount();
+    }
     if (FFirstUnformatted >= n) {
         FFirstUnformatted = n;
-        return false;
+        return Loading();
     }
     QElapsedTimer clock;
     clock.start();
     const int from = FFirstUnformatted;
-    const quint64 rev0 = FStyleRevision;
-    QTextBlock b = FDoc->findBlockByNumber(FFirstUnformatted);
     int state = -1;
-    if (const QTextBlock prev = b.previous(); prev.isValid())
-        if (auto *pd = static_cast<TParData *>(prev.userData()))
+    if (from > 0)
+        if (const TPlusParData *pd = ParData(from - 1))
             state = pd->State;
+    int dirtyFrom = INT_MAX;
+    int dirtyTo = -1;
     do {
-        state = FormatPar(b, FFirstUnformatted, state);
+        state = FormatPar(FFirstUnformatted, state, dirtyFrom, dirtyTo);
         ++FFirstUnformatted;
-        b = b.next();
-    } while (b.isValid() && FFirstUnformatted < n && clock.elapsed() < budgetMs);
-    if (FStyleRevision != rev0)
-        emit HighlightChanged(from, FFirstUnformatted - 1);
-    if (FFirstUnformatted >= n) {
+    } while (FFirstUnformatted < n && clock.elapsed() < budgetMs);
+    // One notice for the whole step: the layout redoes only what it had laid out already.
+    if (dirtyTo > dirtyFrom)
+        FDoc->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
+    emit HighlightChanged(from, FFirstUnformatted - 1);
+    if (FFirstUnformatted >= n && !Loading()) {
         emit FormattingDone();
         return false;
     }
@@ -601,12 +815,25 @@ void TPlusDocument::InvalidateCaches()
 
 void TPlusDocument::OnContentsChange(int from, int removed, int added)
 {
-    Q_UNUSED(removed);
-    Q_UNUSED(added);
+    if (FAppending || FQuiet)
+        return;   // the model knew the loaded text already
     try {
-        InvalidateCaches();
+        if (Loading()) {
+            // An edit while the rest of the text is still to come: the edited part that the
+            // document holds, then the part not loaded yet.
+            QString head = FDoc->toRawText();
+            if (head.size() >= FDoc->characterCount() && head.endsWith(QChar(QChar::ParagraphSeparator)))
+                head.chop(1);
+            const qsizetype loaded = head.size();
+            head.append(QStringView(FPending).mid(FPendingAt));
+            BuildIndexFromText(head);
+            FPending = FRawText;
+            FPendingAt = loaded;
+        } else {
+            InvalidateCaches();
+        }
         // Keep the text copy in step: the document's positions are its indexes.
-        if (FRawValid) {
+        if (FRawValid && !Loading()) {
             const int docLen = FDoc->characterCount();
             if (from >= 0 && removed >= 0 && added >= 0 && from + removed <= FRawText.size()
                 && from + added <= docLen) {
@@ -622,15 +849,19 @@ void TPlusDocument::OnContentsChange(int from, int removed, int added)
                 FRawValid = false;
             }
         }
-        const int par = FDoc->findBlock(from).blockNumber();
+        // The paragraphs the change touched need new highlighting; the others keep theirs
+        // (runs are measured within their paragraph).
+        const QTextBlock first = FDoc->findBlock(from);
+        const int par = first.blockNumber();
+        const int changeEnd = from + std::max(added, 0);
+        for (QTextBlock b = first; b.isValid() && b.position() <= changeEnd; b = b.next())
+            if (auto *d = static_cast<TPlusParData *>(b.userData()))
+                d->Dirty = true;
         if (par >= 0)
             FFirstUnformatted = std::min(FFirstUnformatted, par);
         FFirstUnformatted = std::min(FFirstUnformatted, ParCount());
         // Positions moved: the highlighting of everything after is suspect until formatted again.
-        ++FStyleRevision;
-        FStyleLog.emplace_back(FStyleRevision, std::max(0, par));
-        if (FStyleLog.size() > 256)
-            FStyleLog.erase(FStyleLog.begin(), FStyleLog.begin() + 128);
+        NoteStyleChange(par);
         ScheduleFormat();
     } catch (...) {
     }

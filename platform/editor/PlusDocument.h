@@ -17,6 +17,7 @@
 
 class QTextDocument;
 class TPlusNavigatorU;
+class TPlusParData;
 
 // What a navigator tells of its paragraph.
 struct TPlusParRecord {
@@ -36,7 +37,21 @@ public:
     QTextDocument *Document() const { return FDoc; }
 
     // Text. Line breaks of any kind (CR LF, LF, CR, U+2029) start a new paragraph.
+    // With lazy loading on, a long text reaches the QTextDocument in steps from the event loop;
+    // the model answers for the whole text at once, and whatever needs the document beyond the
+    // part loaded so far (a position handed to it, the paragraph's block, the whole text)
+    // finishes the loading first. Loading is no edit: no undo step, the modified flag kept.
     void SetText(const QString &text);
+    void SetLazyLoad(bool on) { FLazyLoad = on; }
+    bool Loading() const { return !FPending.isEmpty(); }
+    bool Appending() const { return FAppending; }
+    // Appends the next parts for about budgetMs; true while more remains.
+    bool LoadStep(int budgetMs);
+    void FinishLoading();
+    // The block of a paragraph (loaded first if need be).
+    QTextBlock ParBlock(int par) const { return Block(par); }
+    static constexpr qsizetype kLazyTextSize = 256 * 1024;   // characters
+    static constexpr qsizetype kLoadChunk = 16 * 1024;
     QString GetText() const;            // paragraph ends as CR LF
     QStringList GetLines() const;
     void SetLines(const QStringList &lines);
@@ -89,12 +104,18 @@ public:
     void ReApplyKeywords();
 
     // Runs and change points of a formatted paragraph; empty for one not yet formatted.
+    // EnsureFormatted formats one paragraph at once (its highlighting; it is shown when the
+    // background formatting reaches it), also while updates are locked.
     const TPlusRuns &Runs(int par) const;
     const std::vector<TPlusChangePoint> &ChangePoints(int par) const;
     // The run covering pos, or none.
     const TPlusRun *RunAt(int pos, int *runStart = nullptr) const;
 
-    // Background formatting: paragraphs before FirstUnformattedPar() carry valid highlighting.
+    void EnsureFormatted(int par);
+    bool ParFormatted(int par) const;
+
+    // Background formatting: paragraphs before FirstUnformattedPar() carry valid highlighting
+    // and show it; it runs from the top, in steps.
     int FirstUnformattedPar() const;
     // One step: formats at least one paragraph (when any is left), then more until budgetMs has
     // passed. Runs also while updates are locked. True while paragraphs remain.
@@ -127,14 +148,24 @@ signals:
     // Paragraphs [fromPar, toPar] got new highlighting.
     void HighlightChanged(int fromPar, int toPar);
     void FormattingDone();
+    void LoadingDone();
 
 private:
     void Init();
     void OnContentsChange(int from, int removed, int added);
     void ScheduleFormat();
-    // Formats one paragraph; returns its syntax state for the next.
-    int FormatPar(QTextBlock block, int par, int previousState);
+    // Formats one paragraph and shows it; returns its syntax state for the next. The document
+    // range whose layout must be redone grows to cover it where needed.
+    int FormatPar(int par, int previousState, int &dirtyFrom, int &dirtyTo);
+    TPlusParData *FormatRuns(int par);
+    TPlusParData *ParData(int par) const;
+    bool RunsValid(const TPlusParData *d) const;
+    void NoteStyleChange(int par);
     void InvalidateCaches();
+    void AppendPending(qsizetype end);
+    void CancelLoading();
+    void BuildIndexFromText(const QString &t);
+    void NeedLoadedPar(int par) const;
     QTextBlock Block(int par) const;
 
     QTextDocument *FDoc = nullptr;
@@ -150,6 +181,12 @@ private:
     bool FAutoFormat = true;
     bool FDisplayFormats = false;
     QTimer FTimer;
+    QTimer FLoadTimer;
+    bool FLazyLoad = false;
+    bool FAppending = false;      // a part of the text being loaded goes in
+    bool FQuiet = false;          // the model has taken the change into account already
+    QString FPending;             // the whole text while it is being loaded
+    qsizetype FPendingAt = 0;     // how much of it the document holds
     quint64 FTextRevision = 0;
     quint64 FStyleRevision = 0;
     std::vector<std::pair<quint64, int>> FStyleLog;   // recent (revision, paragraph)

@@ -17,6 +17,8 @@ TPlusMemoU::TPlusMemoU(QWidget *parent) : QTextEdit(parent)
     setAcceptRichText(false);
     FModel = new TPlusDocument(document(), this);
     FModel->SetDisplayFormats(true);
+    // A long text shows its start at once and arrives in steps.
+    FModel->SetLazyLoad(true);
     FModel->DisplayLineProvider = [this](int pos) { return GetDisplayLine(pos); };
     viewport()->setMouseTracking(true);
     const QPalette pal = QApplication::palette(this);
@@ -24,6 +26,8 @@ TPlusMemoU::TPlusMemoU(QWidget *parent) : QTextEdit(parent)
     FSelText = pal.color(QPalette::Active, QPalette::HighlightedText);
     connect(this, &QTextEdit::textChanged, this, [this] {
         try {
+            if (FModel->Appending())
+                return;   // the rest of a text being loaded: set already, not changed
             emit OnChange();
         } catch (...) {
         }
@@ -142,6 +146,7 @@ bool TPlusMemoU::FindText(const QString &text, bool down, bool wholeWord, bool m
 {
     if (text.isEmpty())
         return false;
+    FModel->FinishLoading();
     QTextDocument::FindFlags flags;
     if (!down)
         flags |= QTextDocument::FindBackward;
@@ -257,8 +262,12 @@ int TPlusMemoU::LineHeight() const
 // times LineHeight is its vertical origin.
 int TPlusMemoU::GetDisplayLineCount() const
 {
-    const qreal margin = document()->documentMargin();
-    const qreal h = document()->documentLayout()->documentSize().height() - 2 * margin;
+    // Measured to the last paragraph's bottom: that lays out whatever Qt's lazy layout has not
+    // reached yet (the document size alone tells only the part laid out so far).
+    FModel->FinishLoading();
+    const QTextBlock last = document()->lastBlock();
+    const qreal bottom = document()->documentLayout()->blockBoundingRect(last).bottom();
+    const qreal h = bottom - document()->documentMargin();
     return std::max(1, int(std::lround(h / LineHeight())));
 }
 
@@ -266,7 +275,7 @@ int TPlusMemoU::GetDisplayLine(int pos) const
 {
     int par, off;
     FModel->PosToPar(pos, par, off);
-    const QTextBlock b = document()->findBlockByNumber(par);
+    const QTextBlock b = FModel->ParBlock(par);
     const QRectF r = document()->documentLayout()->blockBoundingRect(b);
     qreal y = r.top();
     if (const QTextLayout *lay = b.layout(); lay && lay->lineCount() > 0) {

@@ -106,6 +106,7 @@ bool TPlusNavigatorU::ForwardToStyleChange(int limit)
     int off = FOff;
     bool strict = FSkipped;
     while (true) {
+        FDoc->EnsureFormatted(par);
         const auto &pts = FDoc->ChangePoints(par);
         auto it = std::find_if(pts.begin(), pts.end(), [&](const TPlusChangePoint &cp) {
             return strict ? cp.Offset > off : cp.Offset >= off;
@@ -136,6 +137,7 @@ bool TPlusNavigatorU::BackToStyleChange(int limit)
     int off = FOff;
     while (par >= 0) {
         const int start = FDoc->ParStart(par);
+        FDoc->EnsureFormatted(par);
         const auto &pts = FDoc->ChangePoints(par);
         for (auto it = pts.rbegin(); it != pts.rend(); ++it) {
             if (it->Offset >= off)
@@ -165,6 +167,7 @@ TPlusStyleRecord TPlusNavigatorU::GetStyleRecord() const
     Sync();
     if (!FDoc)
         return {};
+    FDoc->EnsureFormatted(FPar);
     const auto &pts = FDoc->ChangePoints(FPar);
     TPlusStyleRecord rec;   // the record in force at the paragraph's start
     for (const TPlusChangePoint &cp : pts) {

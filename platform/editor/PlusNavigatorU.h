@@ -1,6 +1,6 @@
 #pragma once
 // A position in the editor text that knows its paragraph and reads the highlighting's change
-// points. Registered with its editor; after edits its position is clamped to the text, and once
+// points (a paragraph the background formatting has not reached is formatted when read). Registered with its editor; after edits its position is clamped to the text, and once
 // the editor is gone it stands on an empty text.
 
 #include "PlusDocument.h"

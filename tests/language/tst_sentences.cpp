@@ -66,6 +66,7 @@ private slots:
     void ranges();
     void abbreviations();
     void formattingWaitWhileLocked();
+    void lastParagraphFirst();
     void cacheGivesSameBounds();
     void survivesEditorEnd();
 };
@@ -363,6 +364,26 @@ void TestSentences::formattingWaitWhileLocked()
     f.doc.BeginUpdate();
     QCOMPARE(f.doc.FirstUnformattedPar(), 0);
     QCOMPARE(f.Walk(), (QStringList{"One more United States here.", " And United States there."}));
+    f.doc.EndUpdate();
+}
+
+void TestSentences::lastParagraphFirst()
+{
+    // One long block: the sentence at its end is found and spoken with its dictionary word,
+    // while the editor is locked and nothing before it has been formatted for display.
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QString("Line %1 talks of the USA. It ends.\r\n").arg(i);
+    text += "The USA. Last one here.";
+    Fixture f(text, {{"USA", "United States"}, {"ends.", "stops"}});
+    f.doc.BeginUpdate();
+    f.cur.SetPosition(f.doc.TextLength() - 1);
+    QCOMPARE(f.cur.GetSentenceText(), QString(" Last one here."));
+    QVERIFY(f.cur.PreviousSentence());
+    QCOMPARE(f.cur.GetSentenceText(), QString("The United States."));
+    QVERIFY(f.cur.PreviousSentence());
+    QCOMPARE(f.cur.GetSentenceText(), QString(" It stops\r\n"));
+    QCOMPARE(f.doc.FirstUnformattedPar(), 0);
     f.doc.EndUpdate();
 }
 

@@ -6,6 +6,8 @@
 
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 class TestMemo : public QObject {
@@ -22,6 +24,9 @@ private slots:
     void wordAtCaret();
     void navigatorsAfterMemoGoes();
     void contextClick();
+    void longTextLoadsInSteps();
+    void editWhileLongTextLoads();
+    void keywordsShownFarDown();
 
 private:
     static QString LongText(int lines)
@@ -208,6 +213,86 @@ void TestMemo::contextClick()
     QCOMPARE(ctx[0][0].toInt(), 1);
     QCOMPARE(ctx[0][1].toInt(), 5);
     QCOMPARE(ctx[0][2].toInt(), 14);
+}
+
+void TestMemo::longTextLoadsInSteps()
+{
+    TPlusMemoU memo;
+    memo.resize(400, 300);
+    memo.show();
+    const QString text = LongText(20000) + "\r\nThe end.";
+    QSignalSpy changes(&memo, &TPlusMemoU::OnChange);
+    memo.SetText(text);
+    memo.SetModified(false);
+    // The model answers for the whole text while the document still fills.
+    QVERIFY(memo.Model()->Loading());
+    QVERIFY(memo.document()->characterCount() < text.size());
+    QCOMPARE(memo.GetTextLen(), int(text.size()));
+    QCOMPARE(memo.Model()->CopyText(int(text.size()) - 10, 10), QString("\r\nThe end."));
+    TPlusNavigatorU nav(&memo);
+    nav.SetPos(int(text.size()) - 1);
+    QCOMPARE(nav.GetParNumber(), 20000);
+    QCOMPARE(nav.GetCurrentChar(), QChar('.'));
+    QVERIFY(!memo.GetModified());
+    // Loading goes on by itself; it is no edit.
+    QTRY_VERIFY_WITH_TIMEOUT(!memo.Model()->Loading(), 30000);
+    QCOMPARE(changes.count(), 1);
+    QVERIFY(!memo.GetModified());
+    QVERIFY(!memo.document()->isUndoAvailable());
+    QCOMPARE(memo.GetText(), text);
+    QCOMPARE(memo.document()->blockCount(), 20001);
+    // A position beyond the loaded part brings the rest in at once.
+    memo.SetText(text);
+    QVERIFY(memo.Model()->Loading());
+    memo.SetSelStart(int(text.size()) - 4);
+    memo.SetSelLength(3);
+    QVERIFY(!memo.Model()->Loading());
+    QCOMPARE(memo.GetSelText(), QString("end"));
+    // A short text set meanwhile replaces a long one still loading.
+    memo.SetText(text);
+    memo.SetText("short");
+    QVERIFY(!memo.Model()->Loading());
+    QCOMPARE(memo.GetText(), QString("short"));
+}
+
+void TestMemo::editWhileLongTextLoads()
+{
+    TPlusMemoU memo;
+    const QString text = LongText(20000);
+    memo.SetText(text);
+    QVERIFY(memo.Model()->Loading());
+    // The user types at the top before the rest has arrived.
+    QTextCursor c(memo.document());
+    c.setPosition(5);
+    c.insertText("XY");
+    const QString edited = text.left(5) + "XY" + text.mid(5);
+    QCOMPARE(memo.GetTextLen(), int(edited.size()));
+    QCOMPARE(memo.Model()->CopyText(0, 12), edited.left(12));
+    QVERIFY(memo.GetModified());
+    QTRY_VERIFY_WITH_TIMEOUT(!memo.Model()->Loading(), 30000);
+    QVERIFY(memo.GetModified());
+    QCOMPARE(memo.GetText(), edited);
+    QCOMPARE(memo.document()->toPlainText(), QString(edited).replace("\r\n", "\n"));
+}
+
+void TestMemo::keywordsShownFarDown()
+{
+    TPlusMemoU memo;
+    memo.resize(400, 300);
+    memo.show();
+    memo.Keywords().Add("USA", kwWholeWordsOnly, QColor(Qt::red), QColor(), 0, 0x4000, pmsBold);
+    memo.SetText(LongText(20000) + "\r\nThe USA.");
+    QTRY_VERIFY_WITH_TIMEOUT(memo.FirstUnformattedPar() == memo.Model()->ParCount(), 60000);
+    // The last paragraph was laid out long after its highlighting was set.
+    const QTextBlock last = memo.document()->lastBlock();
+    QCOMPARE(memo.GetDisplayLine(memo.GetTextLen() - 1), memo.GetDisplayLineCount() - 1);
+    QVERIFY(last.layout()->lineCount() > 0);
+    const QList<QTextLayout::FormatRange> formats = last.layout()->formats();
+    QCOMPARE(formats.size(), 1);
+    QCOMPARE(formats[0].start, 4);
+    QCOMPARE(formats[0].length, 3);
+    QCOMPARE(formats[0].format.foreground().color(), QColor(Qt::red));
+    QCOMPARE(formats[0].format.fontWeight(), int(QFont::Bold));
 }
 
 QTEST_MAIN(TestMemo)

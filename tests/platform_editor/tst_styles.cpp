@@ -57,6 +57,7 @@ private slots:
     void backgroundFormatProgress();
     void editsRenewHighlighting();
     void syntaxHighlighterCarriesState();
+    void readingFarDownFormatsOnlyThatParagraph();
 };
 
 void TestStyles::keywords_data()
@@ -317,6 +318,40 @@ void TestStyles::syntaxHighlighterCarriesState()
     QCOMPARE(syntaxOf(1), QString("2+12"));
     QCOMPARE(syntaxOf(2), QString(""));
     doc.SetSyntaxHighlighter(nullptr);
+}
+
+void TestStyles::readingFarDownFormatsOnlyThatParagraph()
+{
+    TPlusDocument doc;
+    doc.SetAutoFormat(false);
+    AddWord(doc, "USA", 0x4000);
+    QStringList lines;
+    for (int i = 0; i < 5000; ++i)
+        lines << QString("line %1 of the text").arg(i);
+    lines << "the USA at the end";
+    doc.SetLines(lines);
+    // Locked, and the background formatting has not begun: a navigator on the last paragraph
+    // still reads its highlighting, and the paragraphs before stay as they were.
+    doc.BeginUpdate();
+    TPlusNavigatorU n(&doc);
+    n.SetPos(doc.ParStart(5000) + 5);
+    QCOMPARE(n.GetStyleAtPos(), 0x4000);
+    QVERIFY(n.BackToStyleChange(doc.ParStart(5000)));
+    QCOMPARE(n.GetPos(), doc.ParStart(5000) + 4);
+    QCOMPARE(doc.FirstUnformattedPar(), 0);
+    QVERIFY(!doc.ParFormatted(4999));
+    // An edit of that paragraph renews it when it is read again.
+    QTextCursor c(doc.Document());
+    c.setPosition(doc.ToDocPos(doc.ParStart(5000)));
+    c.insertText("UK, ");
+    n.SetPos(doc.ParStart(5000) + 9);
+    QCOMPARE(n.GetStyleAtPos(), 0x4000);
+    n.SetPos(doc.ParStart(5000) + 5);
+    QCOMPARE(n.GetStyleAtPos(), 0);
+    doc.EndUpdate();
+    // The background formatting later shows the same runs.
+    doc.FormatAll();
+    QCOMPARE(Show(Spans(doc, 5000)), QString("8+3:16384"));
 }
 
 QTEST_MAIN(TestStyles)
