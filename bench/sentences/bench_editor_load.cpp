@@ -73,13 +73,17 @@ void Run(const char *title, const QString &text, TLQDictionary *dict)
     std::printf("  text in the document after %.0f ms, highlighted after %.0f ms; event loop held at most %.0f ms\n",
                 load.doneMs, fmt.doneMs, std::max(load.maxGapMs, fmt.maxGapMs));
 
-    // Reading from the last paragraph at once after the text was set.
+    // Reading from the last paragraph at once after the text was set (it needs that paragraph's
+    // highlighting, so the rest of the text is loaded at once).
     memo.SetText(QString());
     memo.SetText(text);
     TpmuSentences cur(&memo);
     cur.Dictionary = dict;
     t.restart();
-    cur.SetPosition(memo.GetTextLen() - 1);
+    int lastPar = doc->ParCount() - 1;
+    while (lastPar > 0 && doc->ParLength(lastPar) == 0)
+        --lastPar;
+    cur.SetPosition(doc->ParStart(lastPar) + doc->ParLength(lastPar) - 1);
     const QString last = cur.GetSentenceText();
     const double lastMs = t.nsecsElapsed() / 1e6;
     t.restart();
