@@ -83,6 +83,10 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     lq::guarded([&] { CreateMenusDocuments(); });
     lq::guarded([&] { CreateMenusStartup(); });
     BindEvents();
+    // A second start hands its parameters to the running instance and goes no further.
+    lq::guarded([&] { CreateOneInstance(); });
+    if (FSecondInstance)
+        return;
     lq::guarded([&] { Loaded(); });
     lq::guarded([&] { FormCreate(this); });
     FCreated = true;
@@ -91,7 +95,8 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 
 TfrmMain::~TfrmMain()
 {
-    lq::guarded([&] { FormDestroy(this); });
+    if (!FSecondInstance)
+        lq::guarded([&] { FormDestroy(this); });
     // The cursors hold navigators of the editor: they go before it.
     delete FSpeakCursor;
     FSpeakCursor = nullptr;

@@ -30,6 +30,7 @@ class TMainMenu;
 class TMenuItem;
 class QEvent;
 class QCloseEvent;
+class TOneInstance;
 
 // Private messages the main window posts to itself (lq::PostMessage(this, ...)).
 constexpr quint32 WM_UPDATE_CONTROLS = WM_USER + 1;
@@ -118,6 +119,42 @@ public:
 
     // ---- Documents, clipboard, command line ----------------------------------------------------
     void WMPasteAndPlay(TMessage &Msg);
+
+    // Documents and the recent-document list (MainFormU_Documents.cpp).
+    TMenuItem *New1 = nullptr;
+    TMenuItem *Open1 = nullptr;
+    TMenuItem *Close1 = nullptr;
+    TMenuItem *Save1 = nullptr;
+    TMenuItem *SaveAs1 = nullptr;
+    TMenuItem *InsertFile1 = nullptr;
+    TMenuItem *mnuFileHistoryStart = nullptr;
+    TMenuItem *mnuFileHistoryStop = nullptr;
+    TMenuItem *Exit1 = nullptr;
+    void File1Click(QObject *Sender);
+    void New1Click(QObject *Sender);
+    void Open1Click(QObject *Sender);
+    void Close1Click(QObject *Sender);
+    void Save1Click(QObject *Sender);
+    void SaveAs1Click(QObject *Sender);
+    void InsertFile1Click(QObject *Sender);
+    void Exit1Click(QObject *Sender);
+    void HistoryItemClick(QObject *Sender);
+    void PBOpenPreviewDialog1Preview(QObject *Sender, const QString &Ext);
+    // The open dialog of Open and Insert File (tests answer it here; empty result: cancelled).
+    static std::function<QString(QWidget *Parent, const QString &Dir, const QString &Filter)> OpenDialogForTests;
+    bool FDocumentCutAtNul = false;          // the current document's file goes on past a zero byte
+    QList<QPointer<TMenuItem>> FHistoryItems; // the recent entries' menu items, by entry
+
+    // Command line and second-start hand-over (MainFormU_CommandLine.cpp, MainFormU_Handover.cpp).
+    TOneInstance *OneInstance1 = nullptr;
+    void OneInstance1InstanceStarted(QObject *Sender, const QStringList &Params);
+    void OneInstanceHandOver(const QStringList &Params, const QString &ActivationToken);
+    // Claims the single instance or hands this start's parameters over (sets FSecondInstance).
+    void CreateOneInstance();
+    // Whether windows claim the single instance and keep the file association: set for the
+    // program; a test sets it to try them.
+    static std::optional<bool> OneInstanceForTests;
+    static bool IsProgramRun();
 
     // ---- Docking, tray, keyboard ---------------------------------------------------------------
 
@@ -254,6 +291,8 @@ private:
     void ApplyCommandLine(const QStringList &Params);
     void UpdateFileAssociation();
     void DockAtStart();
+    QString RunOpenDialog();
+    bool ConfirmSaveOverCutDocument();
 
     int FClipboardTypeSetting = 0;
     bool FDockPending = false;      // docking asked at start-up, kept for the settings

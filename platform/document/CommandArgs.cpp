@@ -13,12 +13,22 @@ QString Unquoted(QString v)
     return v;
 }
 
+// Upper case of the letters a to z only: every other character, and so every position, stays.
+QString AsciiUpper(const QString &s)
+{
+    QString out = s;
+    for (QChar &c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return out;
+}
+
 } // namespace
 
 TCommandArg ParseCommandArg(const QString &Arg)
 {
     TCommandArg r;
-    const QString u = Arg.toUpper();
+    const QString u = AsciiUpper(Arg);
     if (u.startsWith(QLatin1String("/FILE=")))
         r.Kind = 1;
     else if (u.startsWith(QLatin1String("/STATE=")))

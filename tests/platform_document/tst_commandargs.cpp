@@ -21,6 +21,8 @@ private slots:
         QTest::newRow("clip") << "/CLIP" << 4 << "";
         QTest::newRow("clip lower case") << "/clip" << 4 << "";
         QTest::newRow("clipboard is a name") << "/CLIPBOARD" << 0 << "";
+        // Only the letters a to z change case: a dotless i is no I.
+        QTest::newRow("dotless i is a name") << QString::fromUtf8("/cl\u0131p") << 0 << "";
         QTest::newRow("text quoted") << "/TEXT=\"Hello \"world\"\"" << 5 << "Hello \"world\"";
         QTest::newRow("text keeps case") << "/text=Hello There" << 5 << "Hello There";
         QTest::newRow("text only leading quote") << "/TEXT=\"abc" << 5 << "abc";

@@ -82,8 +82,9 @@ private slots:
         env.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("token-42"));
         second.setProcessEnvironment(env);
         second.start(QStringLiteral(LQ_INSTANCE_PROBE), QStringList{first.InstanceName(), "0"} + args);
-        QVERIFY(spy.wait(10000));
-        QVERIFY(second.waitForFinished(10000));
+        // Generous waits: under load a new process may take seconds to start.
+        QVERIFY(spy.size() > 0 || spy.wait(30000));
+        QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(second.readAllStandardOutput()).trimmed(), QStringLiteral("handed"));
         QCOMPARE(spy.at(0).at(0).toStringList(), expected);

@@ -1,0 +1,105 @@
+// The command line: documents, text and switches given to the program (at start-up or handed
+// over by a second start) applied by one handler, and the document type's open command kept
+// pointing at this program file.
+
+#include "MainFormU.h"
+
+#include "CommandArgs.h"
+#include "PlusMemoU.h"
+#include "Registry.h"
+#include "ui/Application.h"
+
+#include <QCoreApplication>
+
+std::optional<bool> TfrmMain::OneInstanceForTests;
+
+namespace {
+
+// Switch values compare in upper case, letters a to z only, as the program always has.
+QString AsciiUpper(const QString &s)
+{
+    QString out = s;
+    for (QChar &c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return out;
+}
+
+} // namespace
+
+bool TfrmMain::IsProgramRun()
+{
+    if (OneInstanceForTests)
+        return *OneInstanceForTests;
+    // The program runs on its own application object; test programs keep a plain one and must
+    // neither take part in hand-overs nor rewrite the user's file association.
+    return dynamic_cast<LqApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+void TfrmMain::ApplyCommandLine(const QStringList &Params)
+{
+#ifdef BasicEdition
+    // The basic edition takes arguments only from a second start.
+    Q_UNUSED(Params);
+#else
+    OneInstance1InstanceStarted(this, Params);
+#endif
+}
+
+void TfrmMain::OneInstance1InstanceStarted(QObject *, const QStringList &Params)
+{
+    FActionCode = 0;
+    FStateArgGiven = false;
+    bool applied = false;
+    TSpeedButton *button = nullptr;
+    for (const QString &arg : Params) {
+        const TCommandArg a = ParseCommandArg(arg);
+        switch (a.Kind) {
+        case 2:
+            FStateArgGiven = true;
+            FStateArg = StateArgToCode(AsciiUpper(a.Value));
+            break;
+        case 3:
+            FActionCode = uint8_t(ActionArgToCode(AsciiUpper(a.Value)));
+            break;
+        case 4:
+            button = sbtnVCRPastePlay;
+            break;
+        default: // 0, 1, 5: the first one that can be applied makes the text
+            if (applied)
+                break;
+            try {
+                if (a.Kind == 1) {
+                    SetDocument(a.Value, true);
+                } else if (a.Kind == 5) {
+                    PlusMemo1->SetText(a.Value);
+                    PlusMemo1->SetModified(true);
+                } else {
+                    SetDocument(arg, true);
+                }
+                applied = true;
+            } catch (...) {
+                // Not shown: the next document or text argument is tried, and the reading of the
+                // empty text still starts.
+                PlusMemo1->SetText(QString());
+                PlusMemo1->SetModified(false);
+            }
+            button = sbtnVCRPlayBegin;
+            break;
+        }
+    }
+    if (button) {
+        button->SetDown(true);
+        btnPlayClick(button);
+    }
+    // A docked bar that hides itself is shown by the tray icon's click action, once docking has
+    // one.
+}
+
+void TfrmMain::UpdateFileAssociation()
+{
+    if (!IsProgramRun())
+        return;
+    // Rewritten only when the entry exists and names another command; never created here.
+    UpdateDocumentAssociation(QCoreApplication::applicationFilePath());
+}

@@ -1,0 +1,344 @@
+// Documents and the recent-document list: the File menu (New, Open, Close, Save, Save As, Insert
+// File, the recent entries, Exit), the open dialog with its preview pane, and SetDocument, the one
+// way any part of the window makes a file the current document.
+
+#include "MainFormU.h"
+
+#include "DocumentFile.h"
+#include "PlusMemoU.h"
+#include "TextCodec8.h"
+#include "ui/Application.h"
+#include "ui/Menus.h"
+#include "ui/MessageService.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+std::function<QString(QWidget *, const QString &, const QString &)> TfrmMain::OpenDialogForTests;
+
+namespace {
+
+// The preview pane shows the start of a file only: enough to recognise it, quick for any size.
+constexpr qint64 kPreviewBytes = 64 * 1024;
+
+// "Desc (*.a, *.b)|*.a;*.b|All files|*.*" as a Qt name filter list.
+QString QtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts.at(i).trimmed();
+        const qsizetype paren = desc.lastIndexOf(u'(');
+        if (paren > 0 && desc.endsWith(u')'))
+            desc = desc.left(paren).trimmed();
+        QString patterns = parts.at(i + 1);
+        patterns.replace(u';', u' ');
+        if (patterns.trimmed() == QLatin1String("*.*"))
+            patterns = QStringLiteral("*");
+        out << desc + QStringLiteral(" (") + patterns + u')';
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+// Whether the file name (its last part) has an extension at all.
+bool HasExtension(const QString &path)
+{
+    return QFileInfo(path).fileName().contains(u'.');
+}
+
+// The first lines of a file as the preview pane shows them (a zero byte ends the text).
+QString PreviewOf(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!QFileInfo(fileName).isFile() || !f.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray bytes = f.read(kPreviewBytes);
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0) {
+        bytes.truncate(nul);
+    } else if (bytes.size() == kPreviewBytes) {
+        // Do not let a character cut at the end turn the whole preview into the 8-bit code page.
+        qsizetype cut = bytes.size();
+        while (cut > 0 && cut > bytes.size() - 4 && (uchar(bytes.at(cut - 1)) & 0xC0) == 0x80)
+            --cut;
+        if (cut > 0 && (uchar(bytes.at(cut - 1)) & 0x80))
+            bytes.truncate(cut - 1);
+    }
+    return LqText::SplitLines(LqText::Decode8Bit(bytes)).join(u'\n');
+}
+
+// The open dialog with a preview pane beside the file list.
+class TOpenPreviewDialog : public QFileDialog
+{
+public:
+    TOpenPreviewDialog(QWidget *parent, const QString &dir, const QString &filter)
+        : QFileDialog(parent, QString(), dir, filter)
+    {
+        setOption(QFileDialog::DontUseNativeDialog, true);
+        setFileMode(QFileDialog::ExistingFile);
+        setAcceptMode(QFileDialog::AcceptOpen);
+        Preview = new QPlainTextEdit(this);
+        Preview->setObjectName(QStringLiteral("PreviewText"));
+        Preview->setReadOnly(true);
+        Preview->setLineWrapMode(QPlainTextEdit::WidgetWidth); // word wrap and scale
+        Preview->setMinimumWidth(220);
+        if (auto *grid = qobject_cast<QGridLayout *>(layout()))
+            grid->addWidget(Preview, 0, grid->columnCount(), grid->rowCount(), 1);
+        connect(this, &QFileDialog::currentChanged, this, [this](const QString &path) {
+            lq::guarded([&] {
+                FSelected = path;
+                if (OnPreview)
+                    OnPreview(this, QFileInfo(path).suffix());
+            });
+        });
+    }
+    QString SelectedFile() const { return FSelected; }
+    std::function<void(QObject *Sender, const QString &Ext)> OnPreview;
+    QPlainTextEdit *Preview = nullptr;
+
+private:
+    QString FSelected;
+};
+
+} // namespace
+
+void TfrmMain::CreateMenusDocuments()
+{
+    mnuFile->OnClick = lq::handler(this, &TfrmMain::File1Click);
+    New1 = mnuFile->Add(QStringLiteral("New1"), tr("&New"), QKeySequence(QStringLiteral("Ctrl+N")),
+                        lq::handler(this, &TfrmMain::New1Click));
+    Open1 = mnuFile->Add(QStringLiteral("Open1"), tr("&Open..."), QKeySequence(QStringLiteral("Ctrl+O")),
+                         lq::handler(this, &TfrmMain::Open1Click));
+    Close1 = mnuFile->Add(QStringLiteral("Close1"), tr("&Close"), {}, lq::handler(this, &TfrmMain::Close1Click));
+    Save1 = mnuFile->Add(QStringLiteral("Save1"), tr("&Save"), QKeySequence(QStringLiteral("Ctrl+S")),
+                         lq::handler(this, &TfrmMain::Save1Click));
+    SaveAs1 = mnuFile->Add(QStringLiteral("SaveAs1"), tr("Save &As..."), {}, lq::handler(this, &TfrmMain::SaveAs1Click));
+    mnuFile->AddSeparator(QStringLiteral("N1"));
+    InsertFile1 = mnuFile->Add(QStringLiteral("InsertFile1"), tr("&Insert File..."), {},
+                               lq::handler(this, &TfrmMain::InsertFile1Click));
+    mnuFileHistoryStart = mnuFile->AddSeparator(QStringLiteral("mnuFileHistoryStart"));
+    mnuFileHistoryStop = mnuFile->AddSeparator(QStringLiteral("mnuFileHistoryStop"));
+    Exit1 = mnuFile->Add(QStringLiteral("Exit1"), tr("E&xit"), {}, lq::handler(this, &TfrmMain::Exit1Click));
+}
+
+void TfrmMain::SetDocument(const QString &FileName, bool Load)
+{
+    if (!FileName.isEmpty() && Load) {
+        // Read whole before anything changes: a failure leaves text, name and list as they were.
+        const LqDocument::TDocumentText doc = LqDocument::ReadDocument(FileName);
+        PlusMemo1->SetText(doc.Text);
+        PlusMemo1->SetModified(false);
+        FDocumentCutAtNul = doc.CutAtNul;
+    } else if (FileName != FCurrentFile) {
+        FDocumentCutAtNul = false;
+    }
+    if (FileName == FCurrentFile)
+        return;
+    FCurrentFile = FileName;
+    setWindowTitle(FileName.isEmpty() ? Application().Title() : Application().Title() + QStringLiteral(": ") + FileName);
+    if (FileName.isEmpty() || !FHistory)
+        return;
+    FHistoryChanged = true;
+    // File names compare as the file system does: two names that differ in case are two files.
+    const qsizetype i = FHistory->indexOf(FileName);
+    // The menu items, once built, stay in step with the entries they show.
+    const bool items = FHistoryItems.size() == FHistory->size();
+    if (i < 0) {
+        FHistory->prepend(FileName);
+        if (items)
+            FHistoryItems.prepend(nullptr);
+        while (FHistory->size() > 5) {
+            FHistory->removeLast();
+            if (items) {
+                // Later, not now: this may run inside that item's own click.
+                if (TMenuItem *item = FHistoryItems.takeLast()) {
+                    mnuFile->Remove(item);
+                    item->deleteLater();
+                }
+            }
+        }
+    } else {
+        FHistory->move(i, 0);
+        if (items)
+            FHistoryItems.move(i, 0);
+    }
+}
+
+void TfrmMain::New1Click(QObject *)
+{
+    bool CanClose = true;
+    FormCloseQuery(this, CanClose);
+    if (!CanClose)
+        return;
+    PlusMemo1->SetText(QString());
+    PlusMemo1->SetModified(false);
+    SetDocument(QString(), false);
+}
+
+void TfrmMain::Close1Click(QObject *)
+{
+    bool CanClose = true;
+    FormCloseQuery(this, CanClose);
+    if (!CanClose)
+        return;
+    // The document's name and the caption stay: a later Save writes to the same file.
+    PlusMemo1->SetText(QString());
+    PlusMemo1->SetModified(false);
+}
+
+QString TfrmMain::RunOpenDialog()
+{
+    if (OpenDialogForTests)
+        return OpenDialogForTests(this, FDocDir, FDocumentFilter);
+    TOpenPreviewDialog dlg(this, FDocDir, QtFilter(FDocumentFilter));
+    dlg.setObjectName(QStringLiteral("PBOpenPreviewDialog1"));
+    dlg.OnPreview = [this](QObject *Sender, const QString &Ext) { PBOpenPreviewDialog1Preview(Sender, Ext); };
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
+}
+
+void TfrmMain::Open1Click(QObject *)
+{
+    bool CanClose = true;
+    FormCloseQuery(this, CanClose);
+    if (!CanClose)
+        return;
+    const QString name = RunOpenDialog();
+    if (!name.isEmpty())
+        SetDocument(name, true);
+}
+
+void TfrmMain::PBOpenPreviewDialog1Preview(QObject *Sender, const QString &)
+{
+    auto *dlg = dynamic_cast<TOpenPreviewDialog *>(Sender);
+    if (!dlg)
+        return;
+    dlg->Preview->setPlainText(PreviewOf(dlg->SelectedFile()));
+}
+
+bool TfrmMain::ConfirmSaveOverCutDocument()
+{
+    if (!FDocumentCutAtNul)
+        return true;
+    const QString text = tr("\"%1\" holds a zero byte; only the text before it was read. "
+                            "Saving replaces the whole file with the text shown here.\n\nSave anyway?")
+                             .arg(FCurrentFile);
+    return lq::MessageDlg(text, mtWarning, mbYes | mbNo, this) == mrYes;
+}
+
+void TfrmMain::Save1Click(QObject *Sender)
+{
+    if (FCurrentFile.isEmpty()) {
+        SaveAs1Click(Sender);
+        return;
+    }
+    // A document read only up to a zero byte would lose the rest of its file without a word.
+    if (!ConfirmSaveOverCutDocument())
+        return;
+    LqDocument::WriteDocument(FCurrentFile, PlusMemo1->GetText());
+    FDocumentCutAtNul = false;
+    PlusMemo1->SetModified(false);
+}
+
+void TfrmMain::SaveAs1Click(QObject *)
+{
+    // The dialog starts on the current document's name (or the documents folder).
+    const QString start = FCurrentFile.isEmpty() ? FDocDir : FCurrentFile;
+    QString name;
+    if (SaveDialogForTests)
+        name = SaveDialogForTests(this, start, FDocumentFilter);
+    else
+        name = QFileDialog::getSaveFileName(this, QString(), start, QtFilter(FDocumentFilter));
+    if (name.isEmpty())
+        return;
+    try {
+        if (!HasExtension(name))
+            name += QStringLiteral(".lqps");
+        LqDocument::WriteDocument(name, PlusMemo1->GetText());
+        PlusMemo1->SetModified(false);
+        SetDocument(name, false);
+        FDocumentCutAtNul = false;
+    } catch (...) {
+        SetDocument(QString(), false);
+        throw;
+    }
+}
+
+void TfrmMain::InsertFile1Click(QObject *)
+{
+    const QString name = RunOpenDialog();
+    if (name.isEmpty())
+        return;
+    const bool wasEmpty = PlusMemo1->GetTextLen() == 0;
+    const QStringList lines = LqDocument::ReadDocumentLines(name);
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    if (PlusMemo1->hasFocus()) {
+        PlusMemo1->SetSelTextBuf(text);
+    } else {
+        // Appended as a new last line, in one edit, leaving the caret where it was.
+        QTextCursor c(PlusMemo1->document());
+        c.movePosition(QTextCursor::End);
+        QString t = text;
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        c.insertText(wasEmpty ? t : QStringLiteral("\n") + t);
+    }
+    if (wasEmpty)
+        PlusMemo1->SetModified(false);
+}
+
+void TfrmMain::Exit1Click(QObject *)
+{
+    close();
+}
+
+void TfrmMain::File1Click(QObject *)
+{
+    if (TMenuItem *printSelection = mnuFile->FindItem(QStringLiteral("Printselection1")))
+        printSelection->SetEnabled(PlusMemo1->GetSelLength() != 0);
+    for (const QPointer<TMenuItem> &item : std::as_const(FHistoryItems)) {
+        if (item) {
+            mnuFile->Remove(item);
+            delete item.data();
+        }
+    }
+    FHistoryItems.clear();
+    if (!FHistory)
+        return;
+    int n = 1;
+    for (int i = 0; i < FHistory->size(); ++i) {
+        FHistoryItems << nullptr;
+        const QString &entry = FHistory->at(i);
+        if (entry.isEmpty() || entry == FCurrentFile)
+            continue;
+        // A '&' of the path is shown as it is, not taken as an accelerator.
+        QString shown = entry;
+        shown.replace(u'&', QStringLiteral("&&"));
+        auto *item = new TMenuItem;
+        item->setObjectName(QStringLiteral("mnuHistory%1").arg(i));
+        item->SetCaption(QStringLiteral("&%1 %2").arg(n).arg(shown));
+        item->setProperty("Tag", i);
+        item->OnClick = lq::handler(this, &TfrmMain::HistoryItemClick);
+        mnuFile->Insert(mnuFile->IndexOf(mnuFileHistoryStart) + n, item);
+        FHistoryItems[i] = item;
+        ++n;
+    }
+}
+
+void TfrmMain::HistoryItemClick(QObject *Sender)
+{
+    const int index = Sender ? Sender->property("Tag").toInt() : -1;
+    if (!FHistory || index < 0 || index >= FHistory->size())
+        return;
+    const QString name = FHistory->at(index);
+    bool CanClose = true;
+    FormCloseQuery(this, CanClose);
+    if (CanClose)
+        SetDocument(name, true);
+}

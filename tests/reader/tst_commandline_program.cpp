@@ -1,0 +1,82 @@
+// lq-test: TIMEOUT 180
+// The program started with a text and /ACTION=CLOSE: it reads the text into the sound file and
+// ends by itself with status 0.
+
+#include "TestHome.h"
+
+#include <QProcess>
+#include <QtEndian>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+// The loudest sample of a 16-bit WAV file's data chunk (-1 when the file is no such WAV).
+int loudestSample(const QByteArray &wav)
+{
+    if (!wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE")
+        return -1;
+    qsizetype pos = 12;
+    while (pos + 8 <= wav.size()) {
+        const QByteArray id = wav.mid(pos, 4);
+        const quint32 len = qFromLittleEndian<quint32>(wav.constData() + pos + 4);
+        pos += 8;
+        if (id == "data") {
+            int loudest = 0;
+            const qsizetype end = qMin<qsizetype>(wav.size(), pos + qsizetype(len));
+            for (qsizetype i = pos; i + 1 < end; i += 2)
+                loudest = qMax(loudest, qAbs(int(qFromLittleEndian<qint16>(wav.constData() + i))));
+            return loudest;
+        }
+        pos += len + (len & 1);
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestCommandLineProgram : public QObject {
+    Q_OBJECT
+private slots:
+    void readsTheTextAndCloses();
+};
+
+void TestCommandLineProgram::readsTheTextAndCloses()
+{
+    const QString program = QStringLiteral(LQ_APP_DIR "/LoquaversePlus2003");
+    if (!QFileInfo::exists(program))
+        QSKIP("the program is not built");
+    if (!QFileInfo::exists(QStringLiteral(LQ_APP_DIR "/Language/lqplusLanguage.ini")))
+        QSKIP("no shipped language folder");
+    QTemporaryDir home, runtime;
+    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+    const QString wav = home.filePath(QStringLiteral("speech.wav"));
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LOQUAVERSE_HOME"), home.path());
+    env.insert(QStringLiteral("LOQUAVERSE_AUDIO"), QStringLiteral("file:") + wav);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(program, {QStringLiteral("/TEXT=Hello from the command line. And a second sentence."),
+                      QStringLiteral("/ACTION=CLOSE")});
+    QVERIFY(p.waitForStarted());
+    QVERIFY2(p.waitForFinished(120000), "the program did not end by itself");
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+
+    // Two sentences of speech: well over a second of 22 kHz samples, and not silence.
+    const QByteArray bytes = TTestHome::read(wav);
+    QVERIFY2(bytes.size() > 44100, qPrintable(QStringLiteral("%1 bytes").arg(bytes.size())));
+    QVERIFY(loudestSample(bytes) > 1000);
+    // It exited through its window's close: the settings file was written.
+    QVERIFY(QFileInfo::exists(home.filePath(QStringLiteral("lqPlus.ini"))));
+}
+
+QTEST_GUILESS_MAIN(TestCommandLineProgram)
+#include "tst_commandline_program.moc"

@@ -1,0 +1,440 @@
+// Documents and the recent-document list: open, save, save as, insert, close, the five recent
+// entries and their File-menu items, unreadable and unwritable files, and documents cut at a
+// zero byte.
+
+#include "ReaderWindowFixture.h"
+
+#include "FakeTTSEngine.h"
+#include "PlusMemoU.h"
+#include "ui/Application.h"
+#include "ui/Menus.h"
+#include "ui/MessageService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Answers the open and save dialogs with the names given, one per dialog; "" cancels.
+struct TDialogs {
+    QStringList Open, Save;
+    QStringList SaveStarts; // where each save dialog started
+    TDialogs()
+    {
+        TfrmMain::OpenDialogForTests = [this](QWidget *, const QString &, const QString &) {
+            return Open.isEmpty() ? QString() : Open.takeFirst();
+        };
+        TfrmMain::SaveDialogForTests = [this](QWidget *, const QString &start, const QString &) {
+            SaveStarts << start;
+            return Save.isEmpty() ? QString() : Save.takeFirst();
+        };
+    }
+    ~TDialogs()
+    {
+        TfrmMain::OpenDialogForTests = nullptr;
+        TfrmMain::SaveDialogForTests = nullptr;
+    }
+};
+
+// Writes fail once a file would grow past this many bytes (the old file is smaller).
+struct TFileSizeLimit {
+    rlimit Old{};
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &Old);
+        rlimit l = Old;
+        l.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~TFileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &Old); }
+};
+
+} // namespace
+
+class TestDocuments : public QObject {
+    Q_OBJECT
+    QTemporaryDir FDir;
+
+    QString path(const QString &name) const { return FDir.filePath(name); }
+    // A document file holding its own name as text.
+    QString doc(const QString &name)
+    {
+        writeFile(path(name), name.toUtf8() + " text.");
+        return path(name);
+    }
+    static QString caption(const QString &file)
+    {
+        return file.isEmpty() ? Application().Title() : Application().Title() + QStringLiteral(": ") + file;
+    }
+    // Captions of the File menu's recent items, in menu order.
+    static QStringList historyCaptions(TfrmMain *w)
+    {
+        w->File1Click(w->mnuFile);
+        QStringList out;
+        const int start = w->mnuFile->IndexOf(w->mnuFileHistoryStart);
+        const int stop = w->mnuFile->IndexOf(w->mnuFileHistoryStop);
+        for (int i = start + 1; i < stop; ++i)
+            out << w->mnuFile->Items(i)->Caption();
+        return out;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(FDir.isValid()); }
+
+    // Each row opens the named files in turn (names, empty = untitled entry).
+    void openKeepsFiveRecentDocuments_data()
+    {
+        QTest::addColumn<QStringList>("history"); // at start
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("first open") << QStringList{"", "", "", "", ""} << QStringList{"a"}
+                                    << QStringList{"a", "", "", "", ""};
+        QTest::newRow("sixth file drops the oldest")
+            << QStringList{"a", "b", "c", "d", "e"} << QStringList{"f"} << QStringList{"f", "a", "b", "c", "d"};
+        QTest::newRow("known file moves to the front")
+            << QStringList{"a", "b", "c", "", ""} << QStringList{"c"} << QStringList{"c", "a", "b", "", ""};
+        QTest::newRow("names that differ in case are two documents")
+            << QStringList{"Case", "b", "", "", ""} << QStringList{"case"}
+            << QStringList{"case", "Case", "b", "", ""};
+        QTest::newRow("several opens") << QStringList{"a", "b", "c", "d", "e"} << QStringList{"d", "x", "b"}
+                                       << QStringList{"b", "x", "d", "a", "c"};
+    }
+    void openKeepsFiveRecentDocuments()
+    {
+        QFETCH(QStringList, history);
+        QFETCH(QStringList, opened);
+        QFETCH(QStringList, expected);
+        auto full = [&](QStringList names) {
+            for (QString &n : names)
+                if (!n.isEmpty())
+                    n = doc(n);
+            return names;
+        };
+        TReaderWindowFixture f;
+        TDialogs dialogs;
+        *f.Form->FHistory = full(history);
+        f.Form->FHistoryChanged = false;
+        dialogs.Open = full(opened);
+        for (int i = 0; i < opened.size(); ++i)
+            f.Form->Open1Click(f.Form->Open1);
+        QCOMPARE(*f.Form->FHistory, full(expected));
+        QVERIFY(f.Form->FHistoryChanged);
+        QCOMPARE(f.Form->FCurrentFile, path(opened.last()));
+        QCOMPARE(f.Form->windowTitle(), caption(path(opened.last())));
+        QCOMPARE(f.Text(), opened.last() + " text.");
+        QVERIFY(!f.Form->PlusMemo1->GetModified());
+    }
+
+    // The current document's file is read again; caption and list order stay.
+    void reopeningTheCurrentDocumentReloadsIt()
+    {
+        TReaderWindowFixture f;
+        TDialogs dialogs;
+        const QString a = doc("reopen-a"), b = doc("reopen-b");
+        dialogs.Open = QStringList{b, a, a};
+        f.Form->Open1Click(nullptr);
+        f.Form->Open1Click(nullptr);
+        writeFile(a, "Changed on disk.");
+        f.Form->PlusMemo1->SetText(QStringLiteral("unsaved"));
+        f.Form->PlusMemo1->SetModified(false);
+        f.Form->Open1Click(nullptr);
+        QCOMPARE(f.Text(), QStringLiteral("Changed on disk."));
+        QCOMPARE(f.Form->FHistory->mid(0, 2), (QStringList{a, b}));
+        QCOMPARE(f.Form->windowTitle(), caption(a));
+    }
+
+    // The menu lists the entries in order, without empty ones and without the current document,
+    // numbering only the items shown; a click opens that entry.
+    void recentItemsInTheFileMenu()
+    {
+        TReaderWindowFixture f;
+        const QString a = doc("menu-a"), b = doc("menu-b"), c = doc("menu & c");
+        *f.Form->FHistory = QStringList{a, "", b, c, ""};
+        f.Form->SetDocument(b, true);
+        QCOMPARE(*f.Form->FHistory, (QStringList{b, a, "", c, ""}));
+        QCOMPARE(historyCaptions(f.Form), (QStringList{"&1 " + a, "&2 " + QString(c).replace("&", "&&")}));
+        // Built afresh each time the menu opens.
+        QCOMPARE(historyCaptions(f.Form).size(), 2);
+
+        const int start = f.Form->mnuFile->IndexOf(f.Form->mnuFileHistoryStart);
+        f.Form->mnuFile->Items(start + 2)->Click();
+        QCOMPARE(f.Form->FCurrentFile, c);
+        QCOMPARE(f.Text(), QStringLiteral("menu & c text."));
+        QCOMPARE(historyCaptions(f.Form), (QStringList{"&1 " + b, "&2 " + a}));
+    }
+
+    // A file that cannot be read changes nothing and is reported.
+    void unreadableFileChangesNothing()
+    {
+        TReaderWindowFixture f;
+        TDialogs dialogs;
+        const QString a = doc("kept");
+        f.Form->SetDocument(a, true);
+        const QStringList history = *f.Form->FHistory;
+        dialogs.Open = QStringList{path("no-such-file.txt"), FDir.path()};
+        f.Form->Open1->Click();
+        f.Form->Open1->Click();
+        QCOMPARE(f.Boxes->Shown.size(), 2);
+        QVERIFY(f.Boxes->Shown[0].Text.contains("no-such-file.txt"));
+        QCOMPARE(f.Text(), QStringLiteral("kept text."));
+        QCOMPARE(f.Form->FCurrentFile, a);
+        QCOMPARE(f.Form->windowTitle(), caption(a));
+        QCOMPARE(*f.Form->FHistory, history);
+    }
+
+    void saveAsNames_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension gets .lqps") << "notes" << "notes.lqps";
+        QTest::newRow(".txt kept") << "notes.txt" << "notes.txt";
+        QTest::newRow("other extension kept") << "notes.md" << "notes.md";
+        QTest::newRow("dot in the folder only") << "dotted.dir/plain" << "dotted.dir/plain.lqps";
+    }
+    void saveAsNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QDir(FDir.path()).mkpath("dotted.dir");
+        TReaderWindowFixture f;
+        TDialogs dialogs;
+        // A file of the appended name is replaced: the question was about the typed name.
+        writeFile(path(written), "old");
+        f.SetText(QStringLiteral("First line.\nSecond line, caf\u00e9 \u2603."));
+        dialogs.Save = QStringList{path(typed)};
+        f.Form->Save1Click(f.Form->Save1); // untitled: Save is Save As
+        QCOMPARE(dialogs.SaveStarts, QStringList{f.Form->FDocDir});
+        QCOMPARE(readFile(path(written)), QStringLiteral("First line.\r\nSecond line, caf\u00e9 \u2603.").toUtf8());
+        QCOMPARE(f.Form->FCurrentFile, path(written));
+        QCOMPARE(f.Form->windowTitle(), caption(path(written)));
+        QCOMPARE(f.Form->FHistory->first(), path(written));
+        QVERIFY(!f.Form->PlusMemo1->GetModified());
+
+        // Save As again starts on the current name; a cancelled dialog changes nothing.
+        f.Form->SaveAs1Click(nullptr);
+        QCOMPARE(dialogs.SaveStarts.last(), path(written));
+        QCOMPARE(f.Form->FCurrentFile, path(written));
+    }
+
+    // Save writes without a question; after Close it writes the new text over the same file.
+    void saveAfterClose()
+    {
+        TReaderWindowFixture f;
+        const QString a = doc("closed");
+        f.Form->SetDocument(a, true);
+        f.Form->Close1Click(nullptr);
+        QCOMPARE(f.Text(), QString());
+        QCOMPARE(f.Form->windowTitle(), caption(a));
+        f.SetText(QStringLiteral("New words."));
+        f.Form->Save1->Click();
+        QCOMPARE(f.Boxes->Shown.size(), 0);
+        QCOMPARE(readFile(a), QByteArray("New words."));
+        QVERIFY(!f.Form->PlusMemo1->GetModified());
+    }
+
+    // A save that fails leaves the old file whole and says so; Save keeps the text modified,
+    // Save As leaves the text untitled.
+    void failedSaveKeepsTheOldFile()
+    {
+        TReaderWindowFixture f;
+        TDialogs dialogs;
+        const QString a = path("whole.txt");
+        writeFile(a, "The old text.");
+        f.Form->SetDocument(a, true);
+        f.SetText(QString(20000, QLatin1Char('x')));
+        f.Form->PlusMemo1->SetModified(true);
+        {
+            TFileSizeLimit limit(4096);
+            f.Form->Save1->Click();
+        }
+        QCOMPARE(f.Boxes->Shown.size(), 1);
+        QCOMPARE(f.Boxes->Shown[0].Type, mtError);
+        QCOMPARE(readFile(a), QByteArray("The old text."));
+        QVERIFY(f.Form->PlusMemo1->GetModified());
+        QCOMPARE(QDir(FDir.path()).entryList({"whole.txt*"}, QDir::Files | QDir::Hidden), QStringList{"whole.txt"});
+
+        dialogs.Save = QStringList{path("missing-folder/copy.txt")};
+        f.Form->SaveAs1->Click();
+        QCOMPARE(f.Boxes->Shown.size(), 2);
+        QCOMPARE(f.Form->FCurrentFile, QString());
+        QCOMPARE(f.Form->windowTitle(), caption(QString()));
+    }
+
+    // A file with a zero byte is read up to it; saving over it asks first.
+    void documentCutAtZeroByte()
+    {
+        TReaderWindowFixture f;
+        TDialogs dialogs;
+        const QString a = path("nul.lqps");
+        const QByteArray bytes("Before the zero.\0After the zero.", 32);
+        writeFile(a, bytes);
+        f.Form->SetDocument(a, true);
+        QCOMPARE(f.Text(), QStringLiteral("Before the zero."));
+
+        f.Boxes->Answers << mrNo;
+        f.Form->Save1->Click();
+        QCOMPARE(f.Boxes->Shown.size(), 1);
+        QCOMPARE(readFile(a), bytes);
+
+        f.Boxes->Answers << mrYes;
+        f.Form->Save1->Click();
+        QCOMPARE(f.Boxes->Shown.size(), 2);
+        QCOMPARE(readFile(a), QByteArray("Before the zero."));
+        // Once written whole, the next save asks nothing.
+        f.Form->Save1->Click();
+        QCOMPARE(f.Boxes->Shown.size(), 2);
+
+        // Insert File stops at the zero byte too.
+        writeFile(a, bytes);
+        f.SetText(QString());
+        dialogs.Open = QStringList{a};
+        f.Form->InsertFile1Click(nullptr);
+        QCOMPARE(f.Text(), QStringLiteral("Before the zero.\r\n"));
+    }
+
+    void insertFile_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("focus");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("empty editor stays unmodified") << QString() << false << 0 << QByteArray("One\nTwo")
+                                                       << QStringLiteral("One\r\nTwo\r\n") << false;
+        QTest::newRow("one line at the caret") << QStringLiteral("Hello world") << true << 6
+                                               << QByteArray("there") << QStringLiteral("Hello there\r\nworld") << true;
+        QTest::newRow("line ends of every kind") << QStringLiteral("Hi") << true << 2 << QByteArray("a\rb\r\nc\n")
+                                                 << QStringLiteral("Hia\r\nb\r\nc\r\n") << true;
+        QTest::newRow("without focus: a new last line") << QStringLiteral("Hello world") << false << 0
+                                                        << QByteArray("End") << QStringLiteral("Hello world\r\nEnd\r\n")
+                                                        << true;
+    }
+    void insertFile()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, focus);
+        QFETCH(int, caret);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, after);
+        QFETCH(bool, modified);
+        TReaderWindowFixture f;
+        TDialogs dialogs;
+        writeFile(path("insert.txt"), file);
+        f.SetText(before);
+        f.Form->PlusMemo1->SetModified(false);
+        f.Form->activateWindow();
+        if (focus) {
+            f.Form->PlusMemo1->setFocus();
+            QTRY_VERIFY(f.Form->PlusMemo1->hasFocus());
+        } else {
+            f.Form->btnClose->setFocus();
+            QTRY_VERIFY(!f.Form->PlusMemo1->hasFocus());
+        }
+        f.Form->PlusMemo1->SetSelStart(caret);
+        dialogs.Open = QStringList{path("insert.txt")};
+        f.Form->InsertFile1->Click();
+        QCOMPARE(f.Text(), after);
+        QCOMPARE(f.Form->PlusMemo1->GetModified(), modified);
+        QCOMPARE(f.Form->FCurrentFile, QString());
+        // One edit: a single undo takes it back.
+        f.Form->PlusMemo1->undo();
+        QCOMPARE(f.Text(), before);
+    }
+
+    // New, Open, Close and a recent item ask to save a modified text when asked to; Cancel
+    // changes nothing, and going on stops a reading first.
+    void saveQueryBeforeReplacingText_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("New") << "New1";
+        QTest::newRow("Open") << "Open1";
+        QTest::newRow("Close") << "Close1";
+        QTest::newRow("recent item") << "history";
+    }
+    void saveQueryBeforeReplacingText()
+    {
+        QFETCH(QString, command);
+        TReaderWindowFixture f;
+        TDialogs dialogs;
+        const QString other = doc("query-other");
+        *f.Form->FHistory = QStringList{other, "", "", "", ""};
+        auto run = [&] {
+            dialogs.Open = QStringList{other};
+            if (command == "history") {
+                historyCaptions(f.Form);
+                f.Form->mnuFile->Items(f.Form->mnuFile->IndexOf(f.Form->mnuFileHistoryStart) + 1)->Click();
+            } else {
+                f.Form->mnuFile->FindItem(command)->Click();
+            }
+        };
+        f.Form->FPromptSave = true;
+        f.SetText(QStringLiteral("My own words. And more of them."));
+        f.Form->PlusMemo1->SetModified(true);
+        f.Form->Playfrombeginning1Click(nullptr);
+        QVERIFY(f.Form->Speaking());
+
+        f.Boxes->Answers << mrCancel;
+        run();
+        QCOMPARE(f.Boxes->Shown.size(), 1);
+        QCOMPARE(f.Boxes->Shown[0].Text, QStringLiteral("Save changes before closing?"));
+        QCOMPARE(f.Text(), QStringLiteral("My own words. And more of them."));
+        QVERIFY(f.Form->Speaking());
+
+        f.Boxes->Answers << mrNo;
+        run();
+        QVERIFY(!f.Form->Speaking());
+        QVERIFY(f.Text() != QStringLiteral("My own words. And more of them."));
+        QVERIFY(!f.Form->PlusMemo1->GetModified());
+    }
+
+    void newMakesAnUntitledText()
+    {
+        TReaderWindowFixture f;
+        f.Form->FPromptSave = false;
+        const QString a = doc("new-from");
+        f.Form->SetDocument(a, true);
+        f.Form->New1->Click();
+        QCOMPARE(f.Text(), QString());
+        QCOMPARE(f.Form->FCurrentFile, QString());
+        QCOMPARE(f.Form->windowTitle(), caption(QString()));
+        QCOMPARE(f.Form->FHistory->first(), a);
+    }
+
+    // Texts of the 8-bit code page are read as such; saving keeps every character.
+    void encodings()
+    {
+        TReaderWindowFixture f;
+        const QString a = path("cp1252.txt");
+        writeFile(a, "Caf\xe9 \x80 na\xefve");
+        f.Form->SetDocument(a, true);
+        QCOMPARE(f.Text(), QStringLiteral("Caf\u00e9 \u20ac na\u00efve"));
+        f.SetText(QStringLiteral("\u00c7a va \u2192 \u6771\u4eac"));
+        f.Form->Save1Click(nullptr);
+        f.Form->SetDocument(QString(), false);
+        f.Form->SetDocument(a, true);
+        QCOMPARE(f.Text(), QStringLiteral("\u00c7a va \u2192 \u6771\u4eac"));
+    }
+};
+
+QTEST_MAIN(TestDocuments)
+#include "tst_documents.moc"

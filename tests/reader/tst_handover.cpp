@@ -1,0 +1,183 @@
+// A later start's parameters reaching the running window over its instance socket: the text and
+// document arrive and are read, a reading in progress stops first, a modified text is protected
+// by the save question, and a malformed message is refused while the window goes on.
+
+#include "ReaderWindowFixture.h"
+
+#include "FakeTTSEngine.h"
+#include "OneInstance.h"
+#include "PlusMemoU.h"
+#include "ui/MessageService.h"
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+class TestHandover : public QObject {
+    Q_OBJECT
+    QTemporaryDir FRuntime;
+    QTemporaryDir FDir;
+
+    // Sends one message as a second start does; true when it was acknowledged.
+    static bool send(TfrmMain *w, const QByteArray &message)
+    {
+        QLocalSocket s;
+        s.connectToServer(w->OneInstance1->SocketPath());
+        if (!s.waitForConnected(5000))
+            return false;
+        s.write(message);
+        s.flush();
+        // The window answers from its event loop.
+        TReaderWindowFixture::PumpUntil([&] { return s.bytesAvailable() > 0 || s.state() != QLocalSocket::ConnectedState; },
+                                        10000);
+        s.waitForReadyRead(10);
+        const QByteArray reply = s.readAll();
+        TReaderWindowFixture::Pump();
+        return reply == QByteArray(1, '\x06');
+    }
+    static bool handOver(TfrmMain *w, const QStringList &params)
+    {
+        return send(w, TOneInstance::EncodeMessage(params, QString()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(FRuntime.isValid() && FDir.isValid());
+        ::chmod(QFile::encodeName(FRuntime.path()).constData(), 0700);
+        // A private runtime folder: no hand-over reaches or leaves anything else on this machine.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(FRuntime.path()));
+        TfrmMain::OneInstanceForTests = true;
+        TfrmMain::CommandLineForTests = QStringList{}; // not this test program's own arguments
+        QFile f(FDir.filePath("handed.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("A handed over document.");
+    }
+    void cleanupTestCase()
+    {
+        TfrmMain::OneInstanceForTests.reset();
+        TfrmMain::CommandLineForTests.reset();
+    }
+
+    // The text stops the reading in progress and is read; a document then replaces it.
+    void textAndDocumentAreRead()
+    {
+        TReaderWindowFixture f;
+        f.Form->FPromptSave = false;
+        QVERIFY(f.Form->OneInstance1);
+        QVERIFY(f.Form->OneInstance1->SocketPath().startsWith(FRuntime.path()));
+        f.SetText(QStringLiteral("A long reading is going on here. It has many sentences."));
+        f.Form->Playfrombeginning1Click(nullptr);
+        QVERIFY(f.Form->Speaking());
+
+        QVERIFY(handOver(f.Form, {"/TEXT=Handed over text.", "/ACTION=CLOSE"}));
+        QVERIFY(f.PumpUntil([&] { return f.Text() == QStringLiteral("Handed over text."); }));
+        QVERIFY(f.Form->Speaking());
+        QCOMPARE(f.Spoken().last().trimmed(), QStringLiteral("Handed over text."));
+        QCOMPARE(int(f.Form->FActionCode), 1);
+
+        QVERIFY(handOver(f.Form, {FDir.filePath("handed.txt"), "/STATE=1"}));
+        QVERIFY(f.PumpUntil([&] { return f.Form->FCurrentFile == FDir.filePath("handed.txt"); }));
+        QCOMPARE(f.Text(), QStringLiteral("A handed over document."));
+        QCOMPARE(f.Spoken().last().trimmed(), QStringLiteral("A handed over document."));
+        // The window state acts only at start-up; the new command line resets the action.
+        QCOMPARE(int(f.Form->FActionCode), 0);
+        QVERIFY(f.Form->isVisible());
+    }
+
+    // A modified text that a hand-over would replace: the save question as for a recent
+    // document, only with the option on; Cancel drops the text but keeps the switches.
+    void modifiedTextIsProtected_data()
+    {
+        QTest::addColumn<bool>("promptSave");
+        QTest::addColumn<QStringList>("params");
+        QTest::addColumn<int>("answer");     // -1: no question expected
+        QTest::addColumn<QString>("text");   // editor text afterwards
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("saved");     // the old text went to the save dialog's file
+
+        const QString mine = "My unsaved words.";
+        const QStringList handed{"/TEXT=Handed text.", "/ACTION=MINIMIZE"};
+        QTest::newRow("cancel keeps the text, switches apply") << true << handed << int(mrCancel) << mine << 2 << false;
+        QTest::newRow("no replaces it") << true << handed << int(mrNo) << "Handed text." << 2 << false;
+        QTest::newRow("yes saves first") << true << handed << int(mrYes) << "Handed text." << 2 << true;
+        QTest::newRow("option off: no question") << false << handed << -1 << "Handed text." << 2 << false;
+        QTest::newRow("switches only: no question") << true << QStringList{"/ACTION=CLOSE", "/STATE=2"} << -1 << mine
+                                                    << 1 << false;
+        QTest::newRow("a document asks too") << true << QStringList{"/FILE=" + FDir.filePath("handed.txt")}
+                                             << int(mrCancel) << mine << 0 << false;
+    }
+    void modifiedTextIsProtected()
+    {
+        QFETCH(bool, promptSave);
+        QFETCH(QStringList, params);
+        QFETCH(int, answer);
+        QFETCH(QString, text);
+        QFETCH(int, action);
+        QFETCH(bool, saved);
+        const QString saveTo = FDir.filePath(QStringLiteral("saved-%1.txt").arg(QTest::currentDataTag()).replace(' ', '-'));
+        TfrmMain::SaveDialogForTests = [&](QWidget *, const QString &, const QString &) { return saveTo; };
+        TReaderWindowFixture f;
+        f.Form->FPromptSave = promptSave;
+        f.SetText(QStringLiteral("My unsaved words."));
+        f.Form->PlusMemo1->SetModified(true);
+        if (answer >= 0)
+            f.Boxes->Answers << answer;
+
+        QVERIFY(handOver(f.Form, params));
+        QVERIFY(f.PumpUntil([&] { return f.Form->FActionCode == action && (answer < 0 || !f.Boxes->Shown.isEmpty()); }));
+        f.Pump();
+        TfrmMain::SaveDialogForTests = nullptr;
+
+        QCOMPARE(f.Boxes->Shown.size(), answer >= 0 ? 1 : 0);
+        if (answer >= 0)
+            QCOMPARE(f.Boxes->Shown[0].Text, QStringLiteral("Save changes before closing?"));
+        QCOMPARE(f.Text(), text);
+        QCOMPARE(int(f.Form->FActionCode), action);
+        QCOMPARE(QFile::exists(saveTo), saved);
+        if (saved) {
+            QFile s(saveTo);
+            QVERIFY(s.open(QIODevice::ReadOnly));
+            QCOMPARE(s.readAll(), QByteArray("My unsaved words."));
+        }
+    }
+
+    void malformedHandOverIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QByteArray eleven = TOneInstance::EncodeMessage({}, QString());
+        eleven[eleven.size() - 1] = 11; // claims eleven parameters
+        QTest::newRow("garbage") << QByteArray("/TEXT=not a message\n");
+        QTest::newRow("eleven parameters") << eleven;
+        QTest::newRow("cut short") << TOneInstance::EncodeMessage({"/TEXT=Never read."}, QString()).chopped(3);
+    }
+    void malformedHandOverIsRefused()
+    {
+        QFETCH(QByteArray, raw);
+        TReaderWindowFixture f;
+        f.Form->FPromptSave = false;
+        f.SetText(QStringLiteral("Untouched."));
+        QLocalSocket s;
+        s.connectToServer(f.Form->OneInstance1->SocketPath());
+        QVERIFY(s.waitForConnected(5000));
+        s.write(raw);
+        s.flush();
+        if (QTest::currentDataTag() == QByteArrayLiteral("cut short"))
+            s.disconnectFromServer(); // the rest never comes
+        f.PumpUntil([&] { return s.bytesAvailable() > 0 || s.state() != QLocalSocket::ConnectedState; }, 10000);
+        QVERIFY(!s.readAll().contains('\x06'));
+        f.Pump();
+        QCOMPARE(f.Text(), QStringLiteral("Untouched."));
+        QVERIFY(!f.Form->Speaking());
+        QCOMPARE(f.Boxes->Shown.size(), 0);
+        // The window goes on taking hand-overs.
+        QVERIFY(handOver(f.Form, {"/TEXT=Still listening."}));
+        QVERIFY(f.PumpUntil([&] { return f.Text() == QStringLiteral("Still listening."); }));
+    }
+};
+
+QTEST_MAIN(TestHandover)
+#include "tst_handover.moc"
