@@ -283,6 +283,7 @@ void TfrmMain::InsertFile1Click(QObject *)
         PlusMemo1->SetSelTextBuf(text);
     } else {
         // Appended as a new last line, in one edit, leaving the caret where it was.
+        PlusMemo1->Model()->FinishLoading();
         QTextCursor c(PlusMemo1->document());
         c.movePosition(QTextCursor::End);
         QString t = text;

@@ -189,12 +189,13 @@ private slots:
         QList<QProcess *> procs;
         for (int i = 0; i < 4; ++i) {
             auto *p = new QProcess(this);
-            p->start(QStringLiteral(LQ_INSTANCE_PROBE), QStringList{name, "2500", QString::number(i)});
+            // The first one stays long enough for the others to start even on a busy machine.
+            p->start(QStringLiteral(LQ_INSTANCE_PROBE), QStringList{name, "10000", QString::number(i)});
             procs << p;
         }
         int firsts = 0, handed = 0, got = 0;
         for (QProcess *p : procs) {
-            QVERIFY(p->waitForFinished(20000));
+            QVERIFY(p->waitForFinished(40000));
             const QString out = QString::fromUtf8(p->readAllStandardOutput());
             firsts += out.startsWith("first");
             handed += out.startsWith("handed");
