@@ -252,7 +252,8 @@ void TPlusDocument::BuildIndexFromText(const QString &t)
     qsizetype lineStart = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = p[i].unicode();
-        if (u == '\n' || u == '\r' || u == QChar::ParagraphSeparator) {
+        // The breaks that Qt's document turns into new blocks.
+        if (u == '\n' || u == '\r' || u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1) {
             if (u == '\r' && i + 1 < n && p[i + 1] == QLatin1Char('\n'))
                 ++i;
             // Positions count two per paragraph end, the text copy one.

@@ -248,6 +248,16 @@ void TestMemo::longTextLoadsInSteps()
     memo.SetSelLength(3);
     QVERIFY(!memo.Model()->Loading());
     QCOMPARE(memo.GetSelText(), QString("end"));
+    // Every kind of break the document knows, and the positions agree with it.
+    const QString mixed = QString::fromUtf16(u"a\rb\r\nc\u2029d\ufdd0e\ufdd1f\nThe end.") + text;
+    memo.SetText(mixed);
+    QVERIFY(memo.Model()->Loading());
+    QCOMPARE(memo.GetTextLen(), int(text.size()) + 26);
+    QCOMPARE(memo.Model()->CopyText(0, 12), QString("a\r\nb\r\nc\r\nd\r\n"));
+    memo.SetSelStart(memo.GetTextLen() - 3);
+    QCOMPARE(memo.GetSelStart(), memo.GetTextLen() - 3);
+    QCOMPARE(memo.document()->blockCount(), 20001 + 6);
+    QCOMPARE(memo.GetText(), QString("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\nThe end.") + text);
     // A short text set meanwhile replaces a long one still loading.
     memo.SetText(text);
     memo.SetText("short");
