@@ -1,5 +1,7 @@
 #include "TextCodec8.h"
 
+#include <QStringDecoder>
+
 namespace LqText {
 
 namespace {
@@ -90,9 +92,11 @@ QByteArray EncodeCp1252(const QString &text)
 QString Decode8Bit(const QByteArray &bytes)
 {
     if (IsValidUtf8(bytes)) {
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-        return QString::fromUtf8(bytes);
+        // One byte-order mark is dropped; QString::fromUtf8 would drop a second one too, and a
+        // text that starts with U+FEFF would lose it on the way back.
+        const qsizetype skip = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return utf8.decode(QByteArrayView(bytes).sliced(skip));
     }
     return DecodeCp1252(bytes);
 }

@@ -24,6 +24,8 @@ void TestCodec::decode_data()
     QTest::newRow("utf8") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC") << QStringLiteral("café €");
     QTest::newRow("utf8 bom dropped") << QByteArray("\xEF\xBB\xBFhi") << QStringLiteral("hi");
     QTest::newRow("only bom") << QByteArray("\xEF\xBB\xBF") << QString();
+    QTest::newRow("second bom is a character")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << QStringLiteral("\uFEFFx");
     QTest::newRow("1252 e acute") << QByteArray("caf\xE9") << QStringLiteral("café");
     QTest::newRow("1252 euro quotes")
         << QByteArray("\x80 \x93q\x94 \x85") << QStringLiteral("€ \u201Cq\u201D \u2026");
@@ -68,6 +70,8 @@ void TestCodec::roundTrip_data()
         return all;
     }();
     QTest::newRow("text starting with bom character") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx");
+    QTest::newRow("text starting with two bom characters")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[x]\r\n");
 }
 
 // Reading, writing and reading again loses no character.
