@@ -231,5 +231,41 @@
         <source>Font Size</source>
         <translation>Taille</translation>
     </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nouveau</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Ouvrir...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Enregistrer &amp;sous...</translation>
+    </message>
+    <message>
+        <source>&amp;Insert File...</source>
+        <translation>&amp;Insérer un fichier...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds a zero byte; only the text before it was read. Saving replaces the whole file with the text shown here.
+
+Save anyway?</source>
+        <translation>« %1 » contient un octet nul ; seul le texte qui le précède a été lu. L&apos;enregistrement remplace tout le fichier par le texte affiché ici.
+
+Enregistrer quand même ?</translation>
+    </message>
 </context>
 </TS>
