@@ -52,6 +52,7 @@ struct Run {
     };
     std::vector<W> writes;
     std::vector<std::pair<int, qint64>> wordPos; // byte offset -> sample position
+    std::vector<Clock::time_point> posted;       // when each of wordPos was posted
 };
 
 static EspeakEngine *MakeTTS(std::unique_ptr<TTTS> &tts, std::unique_ptr<IAudioSink> sink, Run &run)
@@ -67,6 +68,7 @@ static EspeakEngine *MakeTTS(std::unique_ptr<TTTS> &tts, std::unique_ptr<IAudioS
         probe.WordPosted = [&run](quint64, int off, qint64 pos) {
             std::lock_guard lk(run.m);
             run.wordPos.push_back({off, pos});
+            run.posted.push_back(Clock::now());
         };
         e->SetProbe(probe);
         engine = e.get();
@@ -125,7 +127,7 @@ static void NoticeOffsets(const char *name, std::unique_ptr<IAudioSink> sink, do
     tts->Speak(Sentence);
     Pump([&] { return stopped; }, 60000);
 
-    std::vector<double> diffs;
+    std::vector<double> diffs, playerLate, loopLate;
     std::lock_guard lk(run.m);
     for (const auto &[off, when] : notices) {
         auto wp = std::find_if(run.wordPos.begin(), run.wordPos.end(), [&](auto &p) { return p.first == off; });
@@ -145,7 +147,13 @@ static void NoticeOffsets(const char *name, std::unique_ptr<IAudioSink> sink, do
         const double heardAfterWrite = double(w->pending - (w->first + w->count - pos)) / rate;
         const Clock::time_point onset = w->when + std::chrono::duration_cast<Clock::duration>(
                                                       std::chrono::duration<double>(heardAfterWrite));
-        diffs.push_back(std::chrono::duration<double, std::milli>(when - onset).count());
+        const double d = std::chrono::duration<double, std::milli>(when - onset).count();
+        diffs.push_back(d);
+        // Where the time went: the player noticing the word, or the event loop delivering it.
+        const Clock::time_point post = run.posted[size_t(wp - run.wordPos.begin())];
+        const double player = std::chrono::duration<double, std::milli>(post - onset).count();
+        playerLate.push_back(player);
+        loopLate.push_back(d - player);
     }
     std::vector<double> absd;
     for (double d : diffs)
@@ -157,6 +165,10 @@ static void NoticeOffsets(const char *name, std::unique_ptr<IAudioSink> sink, do
     std::printf("(b) %s: %zu word notices; notice minus onset as heard: min %+.2f ms, median %+.2f ms, max %+.2f ms;\n"
                 "    largest distance %.2f ms (target: within %.0f ms)\n",
                 name, diffs.size(), mn, Percentile(diffs, 0.5), mx, Percentile(absd, 1.0), target);
+    std::printf("    of which the player noticing the word: median %+.2f ms, max %+.2f ms;\n"
+                "    the event loop delivering the notice: median %+.2f ms, max %+.2f ms\n",
+                Percentile(playerLate, 0.5), Percentile(playerLate, 1.0), Percentile(loopLate, 0.5),
+                Percentile(loopLate, 1.0));
 }
 
 int main(int argc, char **argv)

@@ -31,14 +31,18 @@ public:
         FCapacity = FChunk * 4;
         return true;
     }
+    double RoomDelay(qint64 count) override
+    {
+        std::lock_guard lk(FMutex);
+        return Delay(FWritten - Consumed(Clock::now()), count);
+    }
     qint64 Write(const qint16 *, qint64 count) override
     {
         std::unique_lock lk(FMutex);
         for (;;) {
-            const qint64 pending = FWritten - Consumed(Clock::now());
-            if (pending + count <= FCapacity || pending == 0)
+            const double wait = Delay(FWritten - Consumed(Clock::now()), count);
+            if (wait <= 0)
                 break;
-            const double wait = double(pending + count - FCapacity) / (FRate * FPace);
             FCv.wait_for(lk, std::chrono::duration<double>(wait));
             if (FInterrupted) {
                 FInterrupted = false;
@@ -75,6 +79,12 @@ public:
     double Pace() const override { return FPace; }
 
 private:
+    double Delay(qint64 pending, qint64 count) const
+    {
+        if (pending + count <= FCapacity || pending == 0)
+            return 0;
+        return double(pending + count - FCapacity) / (FRate * FPace);
+    }
     qint64 Consumed(Clock::time_point now)
     {
         if (!FRunning)

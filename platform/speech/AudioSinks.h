@@ -20,6 +20,9 @@ public:
     virtual qint64 Write(const qint16 *samples, qint64 count) = 0;
     // Samples handed over that have not been heard yet (buffered and device latency).
     virtual qint64 Pending() = 0;
+    // Seconds until Write could take `count` samples without blocking; negative when the
+    // destination cannot tell.
+    virtual double RoomDelay(qint64) { return -1; }
     // Drops whatever has not been heard yet.
     virtual void Flush() = 0;
     // Nothing more to hand over for now while samples are still pending: a device that waits

@@ -328,6 +328,20 @@ void EspeakEngine::State::PlayerLoop()
 
         if (readPos < End()) {
             const qint64 n = std::min(audio->ChunkSamples(), End() - readPos);
+            // A full device would hold the player in Write past the next word's onset: wait
+            // for that onset instead, so the word is reported when it is heard.
+            if (!markers.empty() && markers.front().pos < readPos && audio->Pace() > 0) {
+                const double due = double(markers.front().pos - heardPos) / (rate * audio->Pace());
+                lk.unlock();
+                const double room = audio->RoomDelay(n);
+                lk.lock();
+                if (ep != playEpoch)
+                    continue;
+                if (room > 0 && due < room) {
+                    cv.wait_for(lk, std::chrono::duration<double>(std::max(due, 0.0)));
+                    continue;
+                }
+            }
             buf.resize(size_t(n));
             std::copy(samples.begin() + (readPos - base), samples.begin() + (readPos - base + n), buf.begin());
             if (!playing && idleWriteStart < 0)
