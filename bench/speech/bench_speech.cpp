@@ -1,14 +1,19 @@
-// bench_speech [--no-pulse]
+// bench_speech [--no-pulse] [--trace]
 // (a) time from Speak to the first sample handed to the sink, 40-word sentence (null sink);
 // (b) for each word notice, the time it reaches its handler minus the moment its word's first
 //     sample is heard: on the null sink at real-time pace, and on a PulseAudio null output
 //     (a private server started with scripts/pulse-null.sh), where "heard" is the moment of
-//     writing plus the stream latency PulseAudio reports.
+//     writing plus the stream latency PulseAudio reports;
+// (c) how late this machine wakes a thread that sleeps 2 ms at a time: a notice needs two such
+//     wake-ups (the player, then the event loop), so this is the floor under (b) on a busy
+//     machine.
+// --trace lists every notice beyond its target with the writes around its onset.
 #include "EspeakEngine.h"
 #include "TTS.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -16,9 +21,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using Clock = std::chrono::steady_clock;
+static bool gTrace = false;
 
 static const QString Sentence = QStringLiteral(
     "The reader speaks each sentence of the text aloud while the word that is heard is marked on "
@@ -134,12 +141,17 @@ static void NoticeOffsets(const char *name, std::unique_ptr<IAudioSink> sink, do
         if (wp == run.wordPos.end())
             continue;
         const qint64 pos = wp->second;
-        // The write that carried the word's first sample (for a word at the very end of the
-        // audio, the last write).
+        // The last write that handed the word over before its first sample was heard: the
+        // latency reported then places the onset most closely (a stream that stalled after an
+        // earlier write shows it there). For a word at the very end of the audio: the last write.
         const Run::W *w = nullptr;
         for (const Run::W &x : run.writes)
-            if (x.first <= pos && pos < x.first + x.count)
+            if (x.first + x.count > pos && x.first + x.count - x.pending <= pos)
                 w = &x;
+        if (!w) // not yet playing when it was handed over: the write that carried it
+            for (const Run::W &x : run.writes)
+                if (x.first <= pos && pos < x.first + x.count)
+                    w = &x;
         if (!w && !run.writes.empty())
             w = &run.writes.back();
         if (!w)
@@ -153,6 +165,13 @@ static void NoticeOffsets(const char *name, std::unique_ptr<IAudioSink> sink, do
         const Clock::time_point post = run.posted[size_t(wp - run.wordPos.begin())];
         const double player = std::chrono::duration<double, std::milli>(post - onset).count();
         playerLate.push_back(player);
+        if (gTrace && std::abs(d) > target) {
+            auto rel = [&](Clock::time_point t) { return std::chrono::duration<double, std::milli>(t - run.writes.front().when).count(); };
+            std::printf("late word %d pos %lld onset %.2f posted %.2f notice %.2f (ref write first %lld)\n", off, (long long)pos, rel(onset), rel(post), rel(when), (long long)w->first);
+            for (const Run::W &x : run.writes)
+                if (std::abs(rel(x.when) - rel(onset)) < 40)
+                    std::printf("   write at %.2f first %lld count %lld pending %lld heard %lld\n", rel(x.when), (long long)x.first, (long long)x.count, (long long)x.pending, (long long)(x.first + x.count - x.pending));
+        }
         loopLate.push_back(d - player);
     }
     std::vector<double> absd;
@@ -171,10 +190,31 @@ static void NoticeOffsets(const char *name, std::unique_ptr<IAudioSink> sink, do
                 Percentile(loopLate, 1.0));
 }
 
+static void WakeUps()
+{
+    std::vector<double> late;
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < end) {
+        const Clock::time_point due = Clock::now() + std::chrono::microseconds(2000);
+        std::this_thread::sleep_until(due);
+        late.push_back(std::chrono::duration<double, std::milli>(Clock::now() - due).count());
+    }
+    const auto over = [&](double ms) { return std::count_if(late.begin(), late.end(), [&](double d) { return d > ms; }); };
+    std::printf("(c) thread wake-up lateness on this machine, %zu sleeps of 2 ms: median %.2f ms, 99.9th percentile "
+                "%.2f ms, max %.2f ms; %td beyond 5 ms, %td beyond 10 ms\n",
+                late.size(), Percentile(late, 0.5), Percentile(late, 0.999), Percentile(late, 1.0), over(5), over(10));
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const bool pulse = !app.arguments().contains(QStringLiteral("--no-pulse"));
+    gTrace = app.arguments().contains(QStringLiteral("--trace"));
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    if (loadavg.open(QIODevice::ReadOnly))
+        std::printf("load average: %s", loadavg.readLine().constData());
+    std::fflush(stdout);
+    WakeUps();
     FirstSample();
     NoticeOffsets("null sink, real-time pace", CreateNullSink(1), 10);
     if (!pulse)
