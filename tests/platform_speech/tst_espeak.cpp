@@ -6,10 +6,12 @@
 #include "TTSModes.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <QtEndian>
 
 class TestEspeak : public QObject {
@@ -201,21 +203,30 @@ void TestEspeak::wavFileMatchesTheSamples()
     QVERIFY(kept > rate / 2); // more than half a second of speech
 }
 
+// The mode list as the enumerator gives it, one line per mode.
+static QStringList ModeLines()
+{
+    QStringList r;
+    auto e = CreateTTSEnum();
+    if (!e->Reset())
+        return r;
+    TTSModeInfo m;
+    while (e->Next(m))
+        r << TTSModeGuidText(m.ModeID) + ' ' + m.EngineVoice + '+' + m.Variant + ' ' + m.ModeName;
+    return r;
+}
+
 void TestEspeak::modesAreStable()
 {
-    auto list = [] {
-        QStringList r;
-        auto e = CreateTTSEnum();
-        if (!e->Reset())
-            return r;
-        TTSModeInfo m;
-        while (e->Next(m))
-            r << TTSModeGuidText(m.ModeID) + ' ' + m.EngineVoice + '+' + m.Variant + ' ' + m.ModeName;
-        return r;
-    };
-    const QStringList first = list();
+    const QStringList first = ModeLines();
     QVERIFY(first.size() > 40);
-    QCOMPARE(list(), first);
+    QCOMPARE(ModeLines(), first);
+    // A second run of a program (its own espeak start-up) lists the same modes in the same order.
+    QProcess second;
+    second.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--list-modes")});
+    QVERIFY(second.waitForFinished(60000));
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(second.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), first);
 
     // The same identifiers on every machine and run: they derive from the voice's name only.
     QCOMPARE(TTSModeGuid("gmw/en", ""), QUuid::createUuidV5(QUuid("{6f1d3c52-8a4e-4b7e-9c0d-2e5b7a9f4c11}"),
@@ -279,5 +290,18 @@ void TestEspeak::pitchAndSpeedMapping()
     QCOMPARE(EspeakEngine::EspeakRate(2000), 450);
 }
 
-QTEST_GUILESS_MAIN(TestEspeak)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], "--list-modes") == 0) {
+        // The second run of modesAreStable.
+        QTextStream out(stdout);
+        for (const QString &line : ModeLines())
+            out << line << '\n';
+        return 0;
+    }
+    TestEspeak test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_espeak.moc"
