@@ -176,8 +176,14 @@ void TestEspeak::wavFileMatchesTheSamples()
         QVERIFY(tts.Active());
         QCOMPARE(tts.OutputDest(), odAudioDevice);
         NoticeLog log(&tts);
+        // The file takes samples as fast as espeak makes them, so the first text could be
+        // written out before the second is handed over; held by a pause, both play as one.
+        tts.SetAudioPaused(true);
         tts.Speak(QStringLiteral("A short text for the file."));
         tts.Speak(QStringLiteral("And a second one."));
+        NoticeLog::Idle(100);
+        QCOMPARE(log.Text(), QString());
+        tts.SetAudioPaused(false);
         QVERIFY(NoticeLog::WaitFor([&] { return !tts.CycleOpen(); }));
         auto *engine = dynamic_cast<EspeakEngine *>(tts.Engine());
         kept = engine->KeptSamples();
