@@ -8,7 +8,9 @@
 
 #include "MainFormU.h"
 
+#include "DocumentFile.h"
 #include "PlusMemoU.h"
+#include "ui/MessageService.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,6 +58,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // No voice is needed here: message boxes (such as "no voice") are answered at once.
+    TFakeMessageService boxes;
     auto *form = new TfrmMain;
     form->resize(600, 525);
     form->show();
@@ -99,6 +103,15 @@ int main(int argc, char **argv)
         std::printf("run %d: %lld chars, Open %.1f ms, window answers after %.1f ms, "
                     "longest event-loop gap in the next 4 s %.1f ms\n",
                     run + 1, qlonglong(form->PlusMemo1->GetTextLen()), t1 - t0, t2 - t0, worst);
+    }
+    // The parts of Open: the file read and decoded, and the text handed to the editor.
+    {
+        const double r0 = Now();
+        const LqDocument::TDocumentText doc = LqDocument::ReadDocument(corpus);
+        const double r1 = Now();
+        form->PlusMemo1->SetText(doc.Text);
+        const double r2 = Now();
+        std::printf("parts: file read and decoded %.1f ms, editor SetText %.1f ms\n", r1 - r0, r2 - r1);
     }
     std::printf("Open: %s\n", qPrintable(Summary(open)));
     std::printf("window answers: %s\n", qPrintable(Summary(answer)));
