@@ -84,7 +84,8 @@ private slots:
         second.start(QStringLiteral(LQ_INSTANCE_PROBE), QStringList{first.InstanceName(), "0"} + args);
         // Generous waits: under load a new process may take seconds to start.
         QVERIFY(spy.size() > 0 || spy.wait(30000));
-        QVERIFY(second.waitForFinished(30000));
+        // It may have ended while the spy waited (waitForFinished is false then).
+        QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(30000));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(second.readAllStandardOutput()).trimmed(), QStringLiteral("handed"));
         QCOMPARE(spy.at(0).at(0).toStringList(), expected);
@@ -195,7 +196,7 @@ private slots:
         }
         int firsts = 0, handed = 0, got = 0;
         for (QProcess *p : procs) {
-            QVERIFY(p->waitForFinished(40000));
+            QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(40000));
             const QString out = QString::fromUtf8(p->readAllStandardOutput());
             firsts += out.startsWith("first");
             handed += out.startsWith("handed");

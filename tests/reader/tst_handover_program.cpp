@@ -85,7 +85,8 @@ void TestHandoverProgram::secondStartHandsOver()
     QVERIFY(!QFileInfo::exists(secondHome.filePath(QStringLiteral("lqPlus.ini"))));
 
     // The first instance reads the short text it was handed and then closes itself.
-    QVERIFY2(first.waitForFinished(90000), "the first instance did not read the handed-over text to its end");
+    QVERIFY2(first.state() == QProcess::NotRunning || first.waitForFinished(90000),
+             "the first instance did not read the handed-over text to its end");
     QCOMPARE(first.exitStatus(), QProcess::NormalExit);
     QCOMPARE(first.exitCode(), 0);
     if (!document.isEmpty()) {
