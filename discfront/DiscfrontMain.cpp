@@ -5,13 +5,15 @@
 #include "ShowSourceP.h"
 #include "frmAboutP.h"
 
-#include <QApplication>
+#include "ui/Application.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // A failure that escapes any handler still reaches the error box, and the program goes on.
+    LqApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     ApplicationTitle() = QStringLiteral("Discfront");
+    Application().OnException = [](const QString &Message) { DiscServices().Dialogs->Error(nullptr, Message); };
     TfrmMain main;
     frmMain = &main;
     TfrmShowSource source;

@@ -24,6 +24,11 @@ int StrToInt(const QString &Value)
 void TfrmMain::ViewerMeta(QObject *, const QString &, const QString &, const QString &)
 {
     CurrentFileName = Viewer->CurrentFile();
+    // Every META tag of one load gives the same result, so the page is read once per load: a
+    // page of many thousands of META tags must not read itself that many times.
+    if (FTagPassDone)
+        return;
+    FTagPassDone = true;
     ParseFile();
 }
 

@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QMenu>
 #include <QPrinter>
 #include <QScreen>
 #include <QStorageInfo>
@@ -55,8 +54,6 @@ TfrmMain::TfrmMain(QWidget *Parent)
     Viewer->OnMetaRefresh = [this](QObject *s, int d, const QString &u) { ViewerMetaRefresh(s, d, u); };
     Viewer->OnExternalLink = [](const QString &link) { DiscServices().Launcher->OpenDocument(link); };
     Viewer->OnError = [](const std::exception &) { DiscReportException(std::current_exception()); };
-    connect(Viewer, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { DiscGuarded([&] { ShowPopup(Viewer->viewport()->mapToGlobal(p)); }); });
 
     ImageList1 = MakeLinkIcons();
     StatusBarPro1->SetPanelCount(2);
@@ -64,36 +61,47 @@ TfrmMain::TfrmMain(QWidget *Parent)
     StatusBarPro1->Panels(0)->SetWidth(170);
     StatusBarPro1->Panels(0)->SetImageIndex(0);
     StatusBarPro1->Panels(1)->SetWidth(50);
-
-    PopupMenu1 = new QMenu(this);
-    popFile = new QMenu(tr("&File"), this);
-    popFileInfo = new QMenu(tr("File &Location"), this);
-    StatusBarPro1->Panels(0)->PopupMenu = PopupMenu1;
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { DiscGuarded([&] { PopupMenu1Change(); }); });
-
-    // Every item sits on the window too, so that its shortcut works whether or not it is shown.
-    for (QAction *a : {popBack, popForward, popCopy, popSelectall, popRefresh, Open1, Exit1, popFileName,
-                       popPrint, popEditwithHomeSite, popViewsource, popAboutDiscfront1}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
-    SetItemVisible(popEditwithHomeSite, false);
-    auto on = [this](QAction *a, void (TfrmMain::*handler)()) {
-        connect(a, &QAction::triggered, this, [this, handler] { DiscGuarded([&] { (this->*handler)(); }); });
-    };
-    connect(popBack, &QAction::triggered, this, [this] { DiscGuarded([&] { popBackClick(popBack); }); });
-    connect(popForward, &QAction::triggered, this, [this] { DiscGuarded([&] { popBackClick(popForward); }); });
-    on(popCopy, &TfrmMain::popCopyClick);
-    on(popSelectall, &TfrmMain::popSelectallClick);
-    on(popRefresh, &TfrmMain::popRefreshClick);
-    on(Open1, &TfrmMain::Open1Click);
-    on(Exit1, &TfrmMain::Exit1Click);
-    on(popPrint, &TfrmMain::popPrintClick);
-    on(popEditwithHomeSite, &TfrmMain::popEditwithHomeSiteClick);
-    on(popViewsource, &TfrmMain::popViewsourceClick);
-    on(popAboutDiscfront1, &TfrmMain::popAboutDiscfront1Click);
     StatusBarPro1->Panels(1)->OnClick = [this] { DiscGuarded([&] { StatusBarPro1Panels1Click(); }); };
-    BuildPopup();
+
+    // The context menu. Every handler runs guarded; the view's own failures reach the error box.
+    auto on = [this](void (TfrmMain::*handler)()) -> TNotifyEvent {
+        return [this, handler](QObject *) { DiscGuarded([&] { (this->*handler)(); }); };
+    };
+    const TNotifyEvent back = [this](QObject *Sender) { DiscGuarded([&] { popBackClick(Sender); }); };
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    TMenuItem *items = PopupMenu1->Items();
+    popBack = items->Add(QStringLiteral("popBack"), tr("&Back"), {}, back);
+    popForward = items->Add(QStringLiteral("popForward"), tr("&Forward"), {}, back);
+    popCopy = items->Add(QStringLiteral("popCopy"), tr("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")), on(&TfrmMain::popCopyClick));
+    popSelectall = items->Add(QStringLiteral("popSelectall"), tr("Select &all"), QKeySequence(QStringLiteral("Ctrl+A")),
+                              on(&TfrmMain::popSelectallClick));
+    popRefresh = items->Add(QStringLiteral("popRefresh"), tr("&Refresh"), QKeySequence(Qt::Key_F5), on(&TfrmMain::popRefreshClick));
+    N1 = items->AddSeparator(QStringLiteral("N1"));
+    popFile = items->Add(QStringLiteral("popFile"), tr("&File"));
+    Open1 = popFile->Add(QStringLiteral("Open1"), tr("&Open"), QKeySequence(QStringLiteral("Ctrl+O")), on(&TfrmMain::Open1Click));
+    Exit1 = popFile->Add(QStringLiteral("Exit1"), tr("E&xit"), {}, on(&TfrmMain::Exit1Click));
+    popFileInfo = popFile->Add(QStringLiteral("popFileInfo"), tr("File &Location"));
+    popFileName = popFileInfo->Add(QStringLiteral("popFileName"), QStringLiteral("FileName"));
+    popFileName->SetChecked(true);
+    // The submenu shows the page's full path each time it opens.
+    popFileInfo->OnClick = on(&TfrmMain::PopupMenu1Change);
+    popPrint = items->Add(QStringLiteral("popPrint"), tr("&Print"), {}, on(&TfrmMain::popPrintClick));
+    popEditwithHomeSite = items->Add(QStringLiteral("popEditwithHomeSite"), tr("&Edit with HomeSite"),
+                                     QKeySequence(QStringLiteral("Ctrl+E")), on(&TfrmMain::popEditwithHomeSiteClick));
+    popEditwithHomeSite->SetVisible(false);
+    popViewsource = items->Add(QStringLiteral("popViewsource"), tr("&View/Edit source"), QKeySequence(QStringLiteral("Ctrl+U")),
+                               on(&TfrmMain::popViewsourceClick));
+    popAboutDiscfront1 = items->Add(QStringLiteral("popAboutDiscfront1"), tr("About..."), {}, on(&TfrmMain::popAboutDiscfront1Click));
+    PopupMenu1->OnPopup = [this](QObject *) {
+        DiscGuarded([&] {
+            PopupMenu1Popup();
+            PopupMenu1Change();
+        });
+    };
+    PopupMenu1->OnChange = [this](QObject *, TMenuItem *, bool) { DiscGuarded([&] { PopupMenu1Change(); }); };
+    PopupMenu1->AttachTo(Viewer);
+    StatusBarPro1->Panels(0)->PopupMenu = PopupMenu1->QtMenu();
 
     MetaTimer = new QTimer(this);
     MetaTimer->setSingleShot(false);
@@ -151,8 +159,10 @@ bool TfrmMain::IsCDDrive(const QString &Root)
     return kind == QLatin1String("CD-ROM");
 }
 
-void TfrmMain::ViewerProcessing(QObject *, bool)
+void TfrmMain::ViewerProcessing(QObject *, bool ProcessingOn)
 {
+    if (ProcessingOn)
+        FTagPassDone = false;
     // Before any page has been shown (a missing start page) the form's caption stays.
     if (Viewer->CurrentFile().isEmpty())
         return;
@@ -209,7 +219,7 @@ void TfrmMain::Exit1Click()
 
 void TfrmMain::PopupMenu1Change()
 {
-    popFileName->setText(Viewer->CurrentFile());
+    popFileName->SetCaption(Viewer->CurrentFile());
 }
 
 void TfrmMain::popPrintClick()
@@ -261,54 +271,10 @@ void TfrmMain::StatusBarPro1Panels1Click()
 void TfrmMain::PopupMenu1Popup()
 {
     if (IsCD) {
-        SetItemVisible(popEditwithHomeSite, false);
-        popViewsource->setText(QStringLiteral("&View source"));
-        SetItemVisible(popFile->menuAction(), false);
+        popEditwithHomeSite->SetVisible(false);
+        popViewsource->SetCaption(tr("&View source"));
+        popFile->SetVisible(false);
     }
-}
-
-bool TfrmMain::ItemVisible(const QAction *Item)
-{
-    const QVariant v = Item->property("lqVisible");
-    return !v.isValid() || v.toBool();
-}
-
-void TfrmMain::SetItemVisible(QAction *Item, bool Visible)
-{
-    Item->setProperty("lqVisible", Visible);
-}
-
-void TfrmMain::BuildPopup()
-{
-    PopupMenu1->clear();
-    popFile->clear();
-    popFileInfo->clear();
-    auto add = [](QMenu *menu, QAction *a) {
-        if (ItemVisible(a))
-            menu->addAction(a);
-    };
-    add(PopupMenu1, popBack);
-    add(PopupMenu1, popForward);
-    add(PopupMenu1, popCopy);
-    add(PopupMenu1, popSelectall);
-    add(PopupMenu1, popRefresh);
-    PopupMenu1->addSeparator();
-    add(popFile, Open1);
-    add(popFile, Exit1);
-    add(popFileInfo, popFileName);
-    add(popFile, popFileInfo->menuAction());
-    add(PopupMenu1, popFile->menuAction());
-    add(PopupMenu1, popPrint);
-    add(PopupMenu1, popEditwithHomeSite);
-    add(PopupMenu1, popViewsource);
-    add(PopupMenu1, popAboutDiscfront1);
-}
-
-void TfrmMain::ShowPopup(const QPoint &GlobalPos)
-{
-    PopupMenu1Popup();
-    BuildPopup();
-    PopupMenu1->popup(GlobalPos);
 }
 
 bool TfrmMain::event(QEvent *Event)

@@ -5,6 +5,7 @@
 
 #include "HTMLPars.h"
 #include "StatusBarPro.h"
+#include "ui/Menus.h"
 #include "ui_DiscfrontP.h"
 
 #include <QByteArray>
@@ -12,8 +13,6 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-
-class QMenu;
 
 enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsToolWindow, bsSizeToolWin };
 
@@ -23,9 +22,24 @@ public:
     explicit TfrmMain(QWidget *Parent = nullptr);
     ~TfrmMain() override;
 
-    QMenu *PopupMenu1 = nullptr;
-    QMenu *popFile = nullptr;     // submenu "&File"
-    QMenu *popFileInfo = nullptr; // submenu "File &Location"
+    // The context menu of the view and of status panel 0. Its items keep their shortcuts when
+    // hidden (the shortcut router finds them by key).
+    TPopupMenu *PopupMenu1 = nullptr;
+    TMenuItem *popBack = nullptr;
+    TMenuItem *popForward = nullptr;
+    TMenuItem *popCopy = nullptr;
+    TMenuItem *popSelectall = nullptr;
+    TMenuItem *popRefresh = nullptr;
+    TMenuItem *N1 = nullptr;
+    TMenuItem *popFile = nullptr;     // submenu "&File"
+    TMenuItem *Open1 = nullptr;
+    TMenuItem *Exit1 = nullptr;
+    TMenuItem *popFileInfo = nullptr; // submenu "File &Location"
+    TMenuItem *popFileName = nullptr;
+    TMenuItem *popPrint = nullptr;
+    TMenuItem *popEditwithHomeSite = nullptr;
+    TMenuItem *popViewsource = nullptr;
+    TMenuItem *popAboutDiscfront1 = nullptr;
     TImageList ImageList1;
     QTimer *MetaTimer = nullptr;
 
@@ -74,13 +88,6 @@ public:
     void SetBorderStyle(TBorderStyle Style);
     void SetOuterSize(int Width, int Height);
 
-    // Menu items hidden from the menu keep their shortcuts.
-    static bool ItemVisible(const QAction *Item);
-    static void SetItemVisible(QAction *Item, bool Visible);
-    // Builds the context menu from its visible items and shows it.
-    void ShowPopup(const QPoint &GlobalPos);
-    void BuildPopup();
-
 protected:
     bool event(QEvent *Event) override;
     void closeEvent(QCloseEvent *Event) override;
@@ -89,6 +96,7 @@ private:
     TBorderStyle FBorderStyle = TBorderStyle::bsToolWindow;
     QSize FWantOuter; // an outer size not yet reached because the frame was not known
     QByteArray FIncludeTextBuffer; // the last date or time text handed to the view
+    bool FTagPassDone = false;     // the page being loaded has had its META tags applied
     void SetCaption(const QString &Caption) { setWindowTitle(Caption); }
 };
 

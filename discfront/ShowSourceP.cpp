@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSaveFile>
@@ -70,34 +69,38 @@ TfrmShowSource::TfrmShowSource(QWidget *Parent)
     layEditor->addWidget(PlusGutterU1);
     layEditor->addWidget(PlusMemoU1, 1);
 
-    popMemo = new QMenu(this);
-    popMemo->addActions({popMemoCopy, popMemoPaste, popMemoSelectAll, popMemoCut});
-    PlusMemoU1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(PlusMemoU1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { popMemo->popup(PlusMemoU1->viewport()->mapToGlobal(p)); });
-
-    // Hidden items keep their shortcuts: they sit on the window, not in a menu.
-    for (QAction *a : {mnuSave, mnuFileOpen, mnuExit, Copy1, Paste1, Cut1, Selectall1, mnuFind, mnuHelpAbout})
-        addAction(a);
-    auto on = [this](QAction *a, void (TfrmShowSource::*handler)()) {
-        connect(a, &QAction::triggered, this, [this, handler] { DiscGuarded([&] { (this->*handler)(); }); });
+    auto on = [this](void (TfrmShowSource::*handler)()) -> TNotifyEvent {
+        return [this, handler](QObject *) { DiscGuarded([&] { (this->*handler)(); }); };
     };
-    on(mnuSave, &TfrmShowSource::mnuSaveClick);
-    on(mnuFileOpen, &TfrmShowSource::mnuFileOpenClick);
-    on(mnuExit, &TfrmShowSource::mnuExitClick);
-    on(Copy1, &TfrmShowSource::Copy1Click);
-    on(Paste1, &TfrmShowSource::Paste1Click);
-    on(Cut1, &TfrmShowSource::Cut1Click);
-    on(Selectall1, &TfrmShowSource::Selectall1Click);
-    on(mnuFind, &TfrmShowSource::mnuFindClick);
-    on(mnuHelpAbout, &TfrmShowSource::mnuHelpAboutClick);
-    on(popMemoCopy, &TfrmShowSource::popMemoCopyClick);
-    on(popMemoPaste, &TfrmShowSource::popMemoPasteClick);
-    on(popMemoSelectAll, &TfrmShowSource::popMemoSelectAllClick);
-    on(popMemoCut, &TfrmShowSource::popMemoCutClick);
-    // The context menu's own keys would clash with the Edit menu's; the Edit menu serves them.
-    for (QAction *a : {popMemoCopy, popMemoPaste, popMemoSelectAll, popMemoCut})
-        a->setShortcutContext(Qt::WidgetShortcut);
+    auto key = [](const char *k) { return QKeySequence(QString::fromLatin1(k)); };
+    MainMenu1 = new TMainMenu(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->SetMenuBar(menuBar1);
+    TMenuItem *bar = MainMenu1->Items();
+    mnuFile = bar->Add(QStringLiteral("mnuFile"), tr("&File"));
+    mnuSave = mnuFile->Add(QStringLiteral("mnuSave"), tr("&Save"), key("Ctrl+S"), on(&TfrmShowSource::mnuSaveClick));
+    mnuFileOpen = mnuFile->Add(QStringLiteral("mnuFileOpen"), tr("&Open"), key("Ctrl+O"), on(&TfrmShowSource::mnuFileOpenClick));
+    mnuFileOpen->SetVisible(false);
+    mnuExit = mnuFile->Add(QStringLiteral("mnuExit"), tr("E&xit"), {}, on(&TfrmShowSource::mnuExitClick));
+    mnuEdit = bar->Add(QStringLiteral("mnuEdit"), tr("&Edit"));
+    Copy1 = mnuEdit->Add(QStringLiteral("Copy1"), tr("&Copy"), key("Ctrl+C"), on(&TfrmShowSource::Copy1Click));
+    Paste1 = mnuEdit->Add(QStringLiteral("Paste1"), tr("&Paste"), key("Ctrl+V"), on(&TfrmShowSource::Paste1Click));
+    Cut1 = mnuEdit->Add(QStringLiteral("Cut1"), tr("Cu&t"), key("Ctrl+X"), on(&TfrmShowSource::Cut1Click));
+    Selectall1 = mnuEdit->Add(QStringLiteral("Selectall1"), tr("Select &all"), key("Ctrl+A"), on(&TfrmShowSource::Selectall1Click));
+    mnuFind = mnuEdit->Add(QStringLiteral("mnuFind"), tr("&Find"), key("Ctrl+F"), on(&TfrmShowSource::mnuFindClick));
+    mnuFind->SetVisible(false);
+    mnuHelp = bar->Add(QStringLiteral("mnuHelp"), tr("&Help"));
+    mnuHelpAbout = mnuHelp->Add(QStringLiteral("mnuHelpAbout"), tr("&About"), {}, on(&TfrmShowSource::mnuHelpAboutClick));
+
+    popMemo = new TPopupMenu(this);
+    popMemo->setObjectName(QStringLiteral("popMemo"));
+    TMenuItem *pop = popMemo->Items();
+    popMemoCopy = pop->Add(QStringLiteral("popMemoCopy"), tr("&Copy"), key("Ctrl+C"), on(&TfrmShowSource::popMemoCopyClick));
+    popMemoPaste = pop->Add(QStringLiteral("popMemoPaste"), tr("Paste"), key("Ctrl+V"), on(&TfrmShowSource::popMemoPasteClick));
+    popMemoSelectAll = pop->Add(QStringLiteral("popMemoSelectAll"), tr("Select &all"), key("Ctrl+A"),
+                                on(&TfrmShowSource::popMemoSelectAllClick));
+    popMemoCut = pop->Add(QStringLiteral("popMemoCut"), tr("Cu&t"), key("Ctrl+X"), on(&TfrmShowSource::popMemoCutClick));
+    popMemo->AttachTo(PlusMemoU1);
 
     FindDialog1 = new QDialog(this);
     FindDialog1->setWindowTitle(tr("Find"));

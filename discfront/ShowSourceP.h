@@ -3,13 +3,13 @@
 // can be edited and saved back over the file it came from; Exit shows the page again in the
 // main window.
 
+#include "ui/Menus.h"
 #include "ui_ShowSourceP.h"
 #include <QMainWindow>
 #include <memory>
 
 class QDialog;
 class QLineEdit;
-class QMenu;
 class TPlusMemoU;
 class THtmlHighlighterU;
 class TPlusGutterU;
@@ -23,7 +23,25 @@ public:
     TPlusMemoU *PlusMemoU1 = nullptr;
     TPlusGutterU *PlusGutterU1 = nullptr;
     std::unique_ptr<THtmlHighlighterU> HtmlHighlighterU1;
-    QMenu *popMemo = nullptr;
+    // Main menu and the editor's context menu; hidden items keep their shortcuts.
+    TMainMenu *MainMenu1 = nullptr;
+    TMenuItem *mnuFile = nullptr;
+    TMenuItem *mnuSave = nullptr;
+    TMenuItem *mnuFileOpen = nullptr;
+    TMenuItem *mnuExit = nullptr;
+    TMenuItem *mnuEdit = nullptr;
+    TMenuItem *Copy1 = nullptr;
+    TMenuItem *Paste1 = nullptr;
+    TMenuItem *Cut1 = nullptr;
+    TMenuItem *Selectall1 = nullptr;
+    TMenuItem *mnuFind = nullptr;
+    TMenuItem *mnuHelp = nullptr;
+    TMenuItem *mnuHelpAbout = nullptr;
+    TPopupMenu *popMemo = nullptr;
+    TMenuItem *popMemoCopy = nullptr;
+    TMenuItem *popMemoPaste = nullptr;
+    TMenuItem *popMemoSelectAll = nullptr;
+    TMenuItem *popMemoCut = nullptr;
     QDialog *FindDialog1 = nullptr;
     QLineEdit *FindText = nullptr;
     QString OpenDialogFolder;

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QTextEdit>
@@ -21,29 +20,16 @@ public:
     void PlayWave(const QString &) override {}
 };
 
-QImage Framed(QWidget *w)
+// The window as the desktop shows it, with the window manager's frame: the screen area of its
+// frame, taken once the window has settled.
+QImage Shot(QWidget *w)
 {
-    const QPixmap content = w->grab();
-    const int title = 26, border = 1;
-    QImage img(content.width() + 2 * border, content.height() + title + border, QImage::Format_RGB32);
-    QPainter p(&img);
-    p.fillRect(img.rect(), QColor(60, 60, 64));
-    QLinearGradient g(0, 0, 0, title);
-    g.setColorAt(0, QColor(72, 76, 82));
-    g.setColorAt(1, QColor(52, 55, 60));
-    p.fillRect(QRect(0, 0, img.width(), title), g);
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(13);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(235, 235, 235));
-    p.drawText(QRect(0, 0, img.width(), title), Qt::AlignCenter, w->windowTitle().trimmed());
-    p.setPen(QPen(QColor(235, 235, 235), 2));
-    const int x = img.width() - 18, y = title / 2;
-    p.drawLine(x - 5, y - 5, x + 5, y + 5);
-    p.drawLine(x - 5, y + 5, x + 5, y - 5);
-    p.drawPixmap(border, title, content);
-    return img;
+    w->raise();
+    w->activateWindow();
+    QTest::qWait(400);
+    const QRect frame = w->frameGeometry();
+    QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
 }
 
 } // namespace
@@ -70,18 +56,18 @@ int main(int argc, char **argv)
     // Point at a link so the status bar shows what it does.
     main.Viewer->HotSpotCovered(QStringLiteral("welcome.wav"));
     QTest::qWait(200);
-    Framed(&main).save(out + QStringLiteral("/discfront-main.png"));
+    Shot(&main).save(out + QStringLiteral("/discfront-main.png"));
 
     main.popViewsourceClick();
     source.move(main.pos() + QPoint(60, 40));
     QTest::qWaitForWindowExposed(&source);
     QTest::qWait(600);
-    Framed(&source).save(out + QStringLiteral("/discfront-source.png"));
+    Shot(&source).save(out + QStringLiteral("/discfront-source.png"));
 
     about.show();
     QTest::qWaitForWindowExposed(&about);
     QTest::qWait(300);
-    Framed(&about).save(out + QStringLiteral("/discfront-about.png"));
+    Shot(&about).save(out + QStringLiteral("/discfront-about.png"));
     about.hide();
     frmAbout = nullptr;
     frmShowSource = nullptr;

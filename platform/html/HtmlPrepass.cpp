@@ -124,20 +124,35 @@ void ParseRefresh(const QString &content, THtmlPrepassResult &r)
 
 } // namespace
 
-THtmlPrepassResult HtmlPrepass(const QString &Page, const THtmlPrepassEvents &Events)
+namespace {
+
+// Text that include comments may add to one page. Beyond it no further include is asked for:
+// a page of a million include comments must not read a million files into memory.
+constexpr qsizetype kMaxInsertedChars = 32 * 1024 * 1024;
+
+// One pass over a text, copied to Out as it goes (a page's text is never spliced in place, so
+// the pass stays linear however many include comments a page holds).
+struct TPrepassScan {
+    const THtmlPrepassEvents &Events;
+    THtmlPrepassResult &Result;
+    QString Out;
+    qsizetype Inserted = 0;
+
+    void Run(const QString &s, bool Includes);
+};
+
+void TPrepassScan::Run(const QString &s, bool Includes)
 {
-    THtmlPrepassResult r;
-    QString s = Page;
     qsizetype i = 0;
-    qsizetype noIncludesBefore = 0; // inside inserted text no include comment is expanded
+    qsizetype copied = 0;
     while (i < s.size()) {
         i = s.indexOf(QLatin1Char('<'), i);
         if (i < 0)
             break;
         if (StartsWithCI(s, i, QLatin1String("<!--"))) {
-            qsizetype end = s.indexOf(QLatin1String("-->"), i + 4);
+            const qsizetype end = s.indexOf(QLatin1String("-->"), i + 4);
             const qsizetype stop = end < 0 ? s.size() : end + 3;
-            if (i + 4 < s.size() && s[i + 4] == QLatin1Char('#') && i >= noIncludesBefore) {
+            if (Includes && i + 4 < s.size() && s[i + 4] == QLatin1Char('#')) {
                 const QString body = s.mid(i + 5, (end < 0 ? s.size() : end) - (i + 5));
                 qsizetype k = 0;
                 while (k < body.size() && !IsSpace(body[k]))
@@ -145,11 +160,18 @@ THtmlPrepassResult HtmlPrepass(const QString &Page, const THtmlPrepassEvents &Ev
                 const QString command = body.left(k);
                 const QStringList params = IncludeParams(body.mid(k));
                 QString inserted;
-                if (Events.Include)
+                if (Events.Include && Inserted < kMaxInsertedChars) {
                     inserted = HtmlDecodePageBytes(Events.Include(command, params));
-                s.replace(i, stop - i, inserted);
-                noIncludesBefore = i + inserted.size();
-                continue; // META tags inside the inserted text are still reported
+                    if (inserted.size() > kMaxInsertedChars - Inserted)
+                        inserted.clear();
+                    Inserted += inserted.size();
+                }
+                Out += QStringView(s).mid(copied, i - copied);
+                // Inserted text is read as part of the page (its META tags are reported) but is
+                // not searched for include comments again.
+                Run(inserted, false);
+                i = copied = stop;
+                continue;
             }
             i = stop;
             continue;
@@ -164,7 +186,7 @@ THtmlPrepassResult HtmlPrepass(const QString &Page, const THtmlPrepassEvents &Ev
             if (Events.Meta)
                 Events.Meta(httpEq, name, content);
             if (httpEq.compare(QLatin1String("refresh"), Qt::CaseInsensitive) == 0)
-                ParseRefresh(content, r);
+                ParseRefresh(content, Result);
             i = next;
             continue;
         }
@@ -177,7 +199,18 @@ THtmlPrepassResult HtmlPrepass(const QString &Page, const THtmlPrepassEvents &Ev
         }
         ++i;
     }
-    r.Html = s;
+    Out += QStringView(s).mid(copied);
+}
+
+} // namespace
+
+THtmlPrepassResult HtmlPrepass(const QString &Page, const THtmlPrepassEvents &Events)
+{
+    THtmlPrepassResult r;
+    TPrepassScan scan {Events, r, QString()};
+    scan.Out.reserve(Page.size());
+    scan.Run(Page, true);
+    r.Html = std::move(scan.Out);
     return r;
 }
 

@@ -16,6 +16,7 @@ private slots:
     void missingStartPage();
     void metaWindow();
     void metaBadValue();
+    void manyMetaTags();
     void introSoundOnce();
     void includes();
     void refusedIncludes();
@@ -111,7 +112,7 @@ void TestMainWindow::metaWindow()
     QCOMPARE(frm->BorderStyle(), TBorderStyle::bsSizeable);
     // ... but Back runs the tag pass again: back to a sizeable tool window.
     frm->Viewer->HotSpotClick("c.html");
-    frm->popBack->trigger();
+    frm->popBack->Click();
     QCOMPARE(frm->Viewer->CurrentFile(), disc->Path("d.html"));
     QCOMPARE(frm->BorderStyle(), TBorderStyle::bsSizeToolWin);
     QCOMPARE(frm->windowTitle(), QString(" D"));
@@ -130,8 +131,21 @@ void TestMainWindow::metaBadValue()
     // Through Back and Forward the error reaches the error box.
     disc->Write("b.html", "<title>B</title>b");
     frm->Viewer->HotSpotClick("b.html");
-    frm->popBack->trigger();
+    frm->popBack->Click();
     QCOMPARE(fakes->Dialogs->Shown, QStringList({"error: ''600'' is not a valid integer value"}));
+}
+
+void TestMainWindow::manyMetaTags()
+{
+    // Every META tag is reported, but the page is read for its window parameters once per load.
+    QByteArray page = "<title>M</title><meta width=500 height=300 windowstyle=minmax>";
+    for (int i = 0; i < 20000; ++i)
+        page += "<meta name=k content=v><p>text</p>\n";
+    disc->Write("index.html", page);
+    Start();
+    QCOMPARE(frm->BorderStyle(), TBorderStyle::bsSizeable);
+    QTRY_COMPARE(frm->frameGeometry().size(), QSize(500, 300));
+    QCOMPARE(frm->windowTitle(), QString(" M"));
 }
 
 void TestMainWindow::introSoundOnce()
@@ -233,15 +247,15 @@ void TestMainWindow::historyMenu()
         frm->Viewer->HotSpotClick(QString("p%1.html").arg(i));
     QCOMPARE(frm->Viewer->HistoryCount(), 6);
     for (int i = 0; i < 7; ++i)
-        frm->popBack->trigger();
+        frm->popBack->Click();
     // The oldest kept page is p2; Back there keeps it and sets the caption again.
     QCOMPARE(frm->Viewer->CurrentFile(), disc->Path("p2.html"));
     QCOMPARE(frm->windowTitle(), QString(" P2"));
-    frm->popForward->trigger();
+    frm->popForward->Click();
     QCOMPARE(frm->Viewer->CurrentFile(), disc->Path("p3.html"));
     QCOMPARE(frm->CurrentFileName, disc->Path("p3.html"));
     for (int i = 0; i < 6; ++i)
-        frm->popForward->trigger();
+        frm->popForward->Click();
     QCOMPARE(frm->Viewer->CurrentFile(), disc->Path("p7.html"));
     QVERIFY(fakes->Dialogs->Shown.isEmpty());
 }
@@ -254,7 +268,7 @@ void TestMainWindow::hiddenShortcuts()
     frm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frm.get()));
     // Ctrl+E reaches the hidden editor command.
-    QVERIFY(!TfrmMain::ItemVisible(frm->popEditwithHomeSite));
+    QVERIFY(!frm->popEditwithHomeSite->Visible());
     frm->ExeFolder = disc->Dir.path() + "/";
     disc->Write("Discfront.ini", "[HomeSite]\nHSPath=/opt/homesite/hs\n");
     QTest::keyClick(frm->Viewer, Qt::Key_E, Qt::ControlModifier);
@@ -263,7 +277,7 @@ void TestMainWindow::hiddenShortcuts()
     // On a CD the File submenu is hidden once the menu has opened; Ctrl+O still opens a page.
     frm->IsCD = true;
     frm->PopupMenu1Popup();
-    QVERIFY(!TfrmMain::ItemVisible(frm->popFile->menuAction()));
+    QVERIFY(!frm->popFile->Visible());
     fakes->Dialogs->OpenAnswer = disc->Path("b.html");
     QTest::keyClick(frm->Viewer, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(fakes->Dialogs->OpenFolder, disc->Dir.path());
@@ -278,20 +292,19 @@ void TestMainWindow::popupOnCd()
 {
     disc->Write("index.html", "<title>A</title>a");
     Start();
+    // What the menu shows as it opens.
+    QMenu shown;
     auto captions = [&] {
+        frm->PopupMenu1->OnPopup(frm->PopupMenu1);
+        TMenu::Fill(&shown, frm->PopupMenu1->Items());
         QStringList out;
-        for (QAction *a : frm->PopupMenu1->actions())
-            out << (a->isSeparator() ? "-" : a->text());
+        for (QAction *a : shown.actions())
+            out << (a->isSeparator() ? "-" : a->text().section('\t', 0, 0));
         return out.join(',');
     };
-    frm->PopupMenu1Popup();
-    frm->BuildPopup();
     QCOMPARE(captions(), QString("&Back,&Forward,&Copy,Select &all,&Refresh,-,&File,&Print,&View/Edit source,About..."));
-    frm->PopupMenu1Change();
-    QCOMPARE(frm->popFileName->text(), disc->Path("index.html"));
+    QCOMPARE(frm->popFileName->Caption(), disc->Path("index.html"));
     frm->IsCD = true;
-    frm->PopupMenu1Popup();
-    frm->BuildPopup();
     QCOMPARE(captions(), QString("&Back,&Forward,&Copy,Select &all,&Refresh,-,&Print,&View source,About..."));
 }
 

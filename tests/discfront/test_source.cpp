@@ -1,6 +1,7 @@
 // The source window (HTML colouring, save, exit, open, find) and the about box.
 #include <QtTest>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include "DiscFakes.h"
 #include "DiscfrontP.h"
@@ -22,6 +23,8 @@ private slots:
     void openAndStatus();
     void unreadablePage();
     void find();
+    void hiddenShortcuts();
+    void addressClick();
     void aboutBox();
 
 private:
@@ -105,20 +108,20 @@ void TestSource::colouring()
 void TestSource::editSaveExit()
 {
     main->Viewer->verticalScrollBar()->setValue(200);
-    main->popViewsource->trigger();
+    main->popViewsource->Click();
     QVERIFY(source->isVisible());
     QCOMPARE(source->PlusMemoU1->Model()->SyntaxHighlighter(), source->HtmlHighlighterU1.get());
     QVERIFY(source->PlusMemoU1->GetText().contains("<p>first</p>"));
     QString text = source->PlusMemoU1->GetText();
     text.replace("<p>first</p>", "<p>changed</p>");
     source->PlusMemoU1->SetText(text);
-    source->mnuSave->trigger();
+    source->mnuSave->Click();
     QFile f(disc->Path("index.html"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray saved = f.readAll();
     QVERIFY(saved.startsWith("<html><title>Page</title><body>\r\n<p>changed</p>\r\n"));
     QVERIFY(saved.endsWith("</body></html>\r\n"));
-    source->mnuExit->trigger();
+    source->mnuExit->Click();
     QVERIFY(!source->isVisible());
     QVERIFY(main->Viewer->toPlainText().contains("changed"));
     QCOMPARE(main->Viewer->verticalScrollBar()->value(), 0);
@@ -145,7 +148,7 @@ void TestSource::saveFails()
     main->popViewsourceClick();
     const QString before = source->PlusMemoU1->GetText();
     QVERIFY(QDir(disc->Path("sub")).removeRecursively());
-    source->mnuSave->trigger();
+    source->mnuSave->Click();
     QCOMPARE(fakes->Dialogs->Shown, QStringList({"error: Cannot create file " + disc->Path("sub/p.html")}));
     QCOMPARE(source->PlusMemoU1->GetText(), before);
 }
@@ -165,8 +168,6 @@ void TestSource::openAndStatus()
     source->FormActivate();
     QCOMPARE(source->StatusBar1->currentMessage(), " " + MakerSiteName() + " : " + disc->Path("index.html"));
     // Save writes the file the text came from, not the page shown.
-    const QByteArray page = QFile(disc->Path("index.html")).exists() ? QByteArray() : QByteArray();
-    Q_UNUSED(page);
     source->PlusMemoU1->SetText("<i>new menu</i>");
     source->mnuSaveClick();
     QFile inc(disc->Path("menu.inc"));
@@ -180,7 +181,7 @@ void TestSource::openAndStatus()
 void TestSource::unreadablePage()
 {
     main->CurrentFileName = disc->Path("gone.html");
-    main->popViewsource->trigger();
+    main->popViewsource->Click();
     QCOMPARE(fakes->Dialogs->Shown, QStringList({"error: Cannot open file " + disc->Path("gone.html")}));
     QVERIFY(!source->isVisible());
 }
@@ -206,6 +207,65 @@ void TestSource::find()
     QCOMPARE(source->FindText->text(), kept);
 }
 
+void TestSource::hiddenShortcuts()
+{
+    disc->Write("menu.inc", "<b>menu</b>\n");
+    main->popViewsourceClick();
+    QVERIFY(QTest::qWaitForWindowExposed(source.get()));
+    source->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(source.get()));
+    source->PlusMemoU1->setFocus();
+    QTRY_VERIFY(source->PlusMemoU1->hasFocus());
+    // Open and Find are not shown in the menus ...
+    auto shown = [](TMenuItem *parent) {
+        QMenu menu;
+        TMenu::Fill(&menu, parent);
+        QStringList out;
+        for (QAction *a : menu.actions())
+            out << a->text().section('\t', 0, 0);
+        return out.join(',');
+    };
+    QCOMPARE(shown(source->mnuFile), QString("&Save,E&xit"));
+    QCOMPARE(shown(source->mnuEdit), QString("&Copy,&Paste,Cu&t,Select &all"));
+    // ... but their keys reach them.
+    fakes->Dialogs->OpenAnswer = disc->Path("menu.inc");
+    QTest::keyClick(source->PlusMemoU1, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(fakes->Dialogs->OpenFolder, QCoreApplication::applicationDirPath());
+    QCOMPARE(source->PlusMemoU1->GetText().trimmed(), QString("<b>menu</b>"));
+    source->PlusMemoU1->SetSelStart(5);
+    QTest::keyClick(source->PlusMemoU1, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(source->FindDialog1->isVisible());
+    QCOMPARE(source->FindText->text(), QString("menu"));
+    // Ctrl+S saves the opened file.
+    source->FindDialog1->hide();
+    source->activateWindow();
+    source->PlusMemoU1->setFocus();
+    QTRY_VERIFY(source->PlusMemoU1->hasFocus());
+    source->PlusMemoU1->SetText("<i>saved by key</i>");
+    QTest::keyClick(source->PlusMemoU1, Qt::Key_S, Qt::ControlModifier);
+    QFile inc(disc->Path("menu.inc"));
+    QVERIFY(inc.open(QIODevice::ReadOnly));
+    QCOMPARE(inc.readAll(), QByteArray("<i>saved by key</i>"));
+    QVERIFY(fakes->Dialogs->Shown.isEmpty());
+}
+
+void TestSource::addressClick()
+{
+    disc->Write("index.html", "<p>Visit http://www.example.org/disc or write to help@example.org</p>\n");
+    main->Viewer->LoadFromFile(disc->Path("index.html"));
+    main->popViewsourceClick();
+    QVERIFY(QTest::qWaitForWindowExposed(source.get()));
+    TPlusMemoU *memo = source->PlusMemoU1;
+    // A click on an address in the source opens it through the desktop.
+    for (const char *word : {"www.example", "help@"}) {
+        memo->SetSelStart(memo->GetText().indexOf(word) + 4);
+        const QPoint at = memo->cursorRect().center();
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, at);
+    }
+    QCOMPARE(fakes->Launcher->Calls,
+             QStringList({"open http://www.example.org/disc", "open mailto:help@example.org"}));
+}
+
 void TestSource::aboutBox()
 {
     for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
@@ -213,7 +273,7 @@ void TestSource::aboutBox()
             QTRY_VERIFY(about->isVisible());
             QTest::keyClick(about.get(), Qt::Key(key));
         });
-        main->popAboutDiscfront1->trigger();
+        main->popAboutDiscfront1->Click();
         QVERIFY(!about->isVisible());
     }
     QTimer::singleShot(0, this, [&] {
@@ -221,7 +281,7 @@ void TestSource::aboutBox()
         about->btnWebsite->click();
         about->btnOK->click();
     });
-    source->mnuHelpAbout->trigger();
+    source->mnuHelpAbout->Click();
     QCOMPARE(fakes->Launcher->Calls, QStringList({"open " + MakerSiteAddress()}));
     QCOMPARE(about->windowTitle(), QString("About: Discfront"));
     // A click on status panel 1 opens it too.

@@ -10,6 +10,7 @@ private slots:
     void refresh_data();
     void refresh();
     void decoding();
+    void manyIncludes();
 };
 
 void TestPrepass::metaTags()
@@ -81,6 +82,30 @@ void TestPrepass::decoding()
     QCOMPARE(HtmlDecodePageBytes("caf\xC3\xA9"), QString::fromUtf8("café"));
     QCOMPARE(HtmlDecodePageBytes("caf\xE9 \x80"), QString::fromUtf8("café €"));
     QCOMPARE(HtmlDecodePageBytes("\xEF\xBB\xBFok"), QString("ok"));
+}
+
+void TestPrepass::manyIncludes()
+{
+    // A page of very many include comments is read in one pass; each is answered.
+    const int count = 300000;
+    QString page;
+    page.reserve(count * 12);
+    for (int i = 0; i < count; ++i)
+        page += QLatin1String("<!--#Date-->");
+    THtmlPrepassEvents ev;
+    ev.Include = [](const QString &, const QStringList &) -> QByteArray { return "d"; };
+    QCOMPARE(HtmlPrepass(page, ev).Html, QString(count, 'd'));
+
+    // Large answers are no longer asked for once the page has grown by 32 MiB.
+    int asked = 0;
+    ev.Include = [&](const QString &, const QStringList &) -> QByteArray {
+        ++asked;
+        return QByteArray(1024 * 1024, 'x');
+    };
+    const auto r = HtmlPrepass(QString("<!--#Include FILE=big.inc-->").repeated(100) + "end", ev);
+    QVERIFY(r.Html.size() <= 32 * 1024 * 1024 + 3);
+    QVERIFY(r.Html.endsWith("xend"));
+    QVERIFY(asked < 100);
 }
 
 QTEST_APPLESS_MAIN(TestPrepass)
