@@ -60,6 +60,7 @@ int main(int argc, char **argv)
 
     // No voice is needed here: message boxes (such as "no voice") are answered at once.
     TFakeMessageService boxes;
+    TfrmMain::CommandLineForTests = QStringList{}; // the benchmark's arguments are not documents
     auto *form = new TfrmMain;
     form->resize(600, 525);
     form->show();
