@@ -267,5 +267,49 @@ Save anyway?</source>
 
 Enregistrer quand même ?</translation>
     </message>
+    <message>
+        <source>OFF- Do not automatically Play clipboard</source>
+        <translation>NON - Ne pas lire le presse-papiers</translation>
+    </message>
+    <message>
+        <source>ON  - Paste at beginning of document and Play</source>
+        <translation>OUI - Coller au début du document et lire</translation>
+    </message>
+    <message>
+        <source>ON- Paste at beginning and Play</source>
+        <translation>OUI - Coller au début et lire</translation>
+    </message>
+    <message>
+        <source>ON  - Paste at end of document and Play</source>
+        <translation>OUI - Coller à la fin du document et lire</translation>
+    </message>
+    <message>
+        <source>ON- Paste at end and Play</source>
+        <translation>OUI - Coller à la fin et lire</translation>
+    </message>
+    <message>
+        <source>ON  - Clear document, Paste and Play</source>
+        <translation>OUI - Effacer le document, coller et lire</translation>
+    </message>
+    <message>
+        <source>ON- Clear document, Paste and Play</source>
+        <translation>OUI - Effacer, coller et lire</translation>
+    </message>
+    <message>
+        <source>ON  - Paste at end of document, but don&apos;t Play</source>
+        <translation>OUI - Coller à la fin du document, sans lire</translation>
+    </message>
+    <message>
+        <source>ON- Paste at end, but don&apos;t Play</source>
+        <translation>OUI - Coller à la fin, sans lire</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Co&amp;uper</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
 </context>
 </TS>
