@@ -103,6 +103,7 @@ struct SynthContext {
     qint64 produced = 0;
     qint64 lastMarker = 0;
     int lastWord = -1;         // code point index of the last word reported
+    int espeakRate = 0;        // the speed this synthesis runs at
 };
 SynthContext *gSynth = nullptr; // touched only on the espeak thread
 QByteArray gVoice;              // voice currently selected in espeak (espeak thread)
@@ -128,6 +129,20 @@ int SynthCallback(short *wav, int count, espeak_EVENT *events)
         qint64 pos = c->startPos + qint64(e->audio_position) * st->rate / 1000;
         pos = std::max(pos, c->lastMarker);
         c->lastMarker = pos;
+        if (st->espeakRate != c->espeakRate) {
+            // The speed changed before synthesis reached this word: keep the audio before it
+            // and synthesise again from here at the new speed.
+            const qint64 keep = std::clamp<qint64>(pos - st->End(), 0, wav ? count : 0);
+            if (keep > 0) {
+                st->samples.insert(st->samples.end(), wav, wav + keep);
+                st->kept += keep;
+            }
+            st->synthSerial = c->serial;
+            st->synthFrom = c->from + c->utf16Of[cp];
+            ++st->synthEpoch;
+            st->cv.notify_all();
+            return 1;
+        }
         st->markers.push_back({pos, false, c->gen, c->serial, c->from + c->utf16Of[cp]});
     }
     if (wav && count > 0) {
@@ -182,6 +197,7 @@ void SynthesiseAll(const std::shared_ptr<EspeakEngine::State> &st)
             text = next->text.mid(ctx.from);
             voice = st->voice;
             rate = st->espeakRate;
+            ctx.espeakRate = rate;
             pitch = st->espeakPitch;
         }
         if (voice != gVoice) {

@@ -135,6 +135,12 @@ void TestEspeak::speedChangeRespeaksTheRest()
     const QString text = QStringLiteral(
         "alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike november "
         "oscar papa quebec romeo sierra tango uniform victor whiskey yankee zulu.");
+    struct Run
+    {
+        qint64 samples = 0;
+        QList<int> words;
+        qsizetype heardAtChange = 0;
+    };
     auto speak = [&](bool change) {
         EspeakEngine *engine = nullptr;
         TTTS::SetEngineFactory([&] {
@@ -149,16 +155,31 @@ void TestEspeak::speedChangeRespeaksTheRest()
         NoticeLog log(&tts);
         tts.Speak(text);
         NoticeLog::WaitFor([&] { return !log.Words().isEmpty(); });
+        Run run;
+        run.heardAtChange = log.Words().size();
         if (change)
             tts.SetSpeed(450);
         NoticeLog::WaitFor([&] { return !tts.CycleOpen(); });
-        return std::make_pair(engine->KeptSamples(), log.Words());
+        run.samples = engine->KeptSamples();
+        run.words = log.Words();
+        return run;
     };
-    const auto slow = speak(false);
-    const auto fast = speak(true);
-    QCOMPARE(fast.second, WordOffsets(text)); // every word once, offsets of the original text
-    QCOMPARE(slow.second, WordOffsets(text));
-    QVERIFY2(fast.first < slow.first * 2 / 3, qPrintable(QStringLiteral("%1 vs %2").arg(fast.first).arg(slow.first)));
+    const Run slow = speak(false);
+    QCOMPARE(slow.words, WordOffsets(text));
+    // A starved test thread may see its first notice only when most of the text has been heard;
+    // then the change has nothing left to change, so try again rather than judge that run.
+    const qsizetype wordCount = WordOffsets(text).size();
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const Run fast = speak(true);
+        QCOMPARE(fast.words, WordOffsets(text)); // every word once, offsets of the original text
+        if (fast.heardAtChange > wordCount / 4)
+            continue;
+        QVERIFY2(fast.samples < slow.samples * 2 / 3,
+                 qPrintable(QStringLiteral("%1 vs %2 samples, changed after %3 words")
+                                .arg(fast.samples).arg(slow.samples).arg(fast.heardAtChange)));
+        return;
+    }
+    QSKIP("the machine is too busy: every speed change came after most words had been heard");
 }
 
 void TestEspeak::wavFileMatchesTheSamples()
