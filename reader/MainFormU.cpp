@@ -82,11 +82,13 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     CreateMenus();
     lq::guarded([&] { CreateMenusDocuments(); });
     lq::guarded([&] { CreateMenusStartup(); });
+    lq::guarded([&] { CreateMenusClipboard(); });
     BindEvents();
     // A second start hands its parameters to the running instance and goes no further.
     lq::guarded([&] { CreateOneInstance(); });
     if (FSecondInstance)
         return;
+    lq::guarded([&] { CreateWnd(); });
     lq::guarded([&] { Loaded(); });
     lq::guarded([&] { FormCreate(this); });
     FCreated = true;
@@ -97,6 +99,7 @@ TfrmMain::~TfrmMain()
 {
     if (!FSecondInstance)
         lq::guarded([&] { FormDestroy(this); });
+    lq::guarded([&] { DestroyWindowHandle(); });
     // The cursors hold navigators of the editor: they go before it.
     delete FSpeakCursor;
     FSpeakCursor = nullptr;
@@ -199,7 +202,7 @@ void TfrmMain::CreateMenus()
     mainPause = Controls1->Add(QStringLiteral("mainPause"), tr("P&ause [Ctrl-Space]"), {},
                                lq::handler(this, &TfrmMain::mnuTKPauseClick));
     mainStop = Controls1->Add(QStringLiteral("mainStop"), tr("&Stop"), {}, lq::handler(this, &TfrmMain::btnResetClick));
-    // Its handler comes with the clipboard reading.
+    // Its handler is bound with the clipboard reading (CreateMenusClipboard).
     mainPasteandPlay = Controls1->Add(QStringLiteral("mainPasteandPlay"), tr("Paste and Pla&y"));
     mainPlayfrombeginning = Controls1->Add(QStringLiteral("mainPlayfrombeginning"), tr("Play from &beginning"), {},
                                            lq::handler(this, &TfrmMain::Playfrombeginning1Click));

@@ -28,6 +28,8 @@ class TTimer;
 class TSmoothScroll;
 class TMainMenu;
 class TMenuItem;
+class TPopupMenu;
+class TClipboardWatcher;
 class QEvent;
 class QCloseEvent;
 class TOneInstance;
@@ -155,6 +157,32 @@ public:
     // program; a test sets it to try them.
     static std::optional<bool> OneInstanceForTests;
     static bool IsProgramRun();
+
+    // ---- Clipboard reading (MainFormU_Clipboard.cpp) -------------------------------------------
+    // The constructor calls CreateMenusClipboard after the other menu hooks and CreateWnd before
+    // Loaded; the destructor calls DestroyWindowHandle after FormDestroy.
+    void CreateMenusClipboard();    // Cut and Copy (Edit menu, editor's context menu), mode menu and combo
+    void CreateWnd();               // starts watching the clipboard
+    void DestroyWindowHandle();     // stops watching it
+    void WMDrawClipboard();         // the clipboard changed
+    void MnuClipboardClick(QObject *Sender);
+    void cbClipboardChange(QObject *Sender);
+    void Copy1Click(QObject *Sender);
+    void Cut1Click(QObject *Sender);
+    void PasteandPlay1Click(QObject *Sender);
+    // Posts WM_PASTE_AND_PLAY unless one is pending; a manual request clears the own-copy mark.
+    void RequestPasteAndPlay(bool Manual);
+    int ClipboardMode() const;      // 0..4: the checked item of mnuPastePlayOptions
+    TClipboardWatcher *Clipboard() const { return FClipboard; }
+    // Tests give the window a clipboard of their own (made when the window starts watching).
+    static std::function<TClipboardWatcher *(QObject *Owner)> ClipboardForTests;
+    TPopupMenu *mnuPastePlayOptions = nullptr;  // the five modes, radio items, Tag = mode
+    TMenuItem *mnuTaskbarClipboard = nullptr;   // the tray's copy of them, once the tray exists
+    TMenuItem *Cut1 = nullptr;
+    TMenuItem *Copy1 = nullptr;
+    TPopupMenu *PopupMenu1 = nullptr;           // the editor's context menu
+    TMenuItem *mnuPopupCut = nullptr;
+    TMenuItem *mnuPopupCopy = nullptr;
 
     // ---- Docking, tray, keyboard ---------------------------------------------------------------
 
@@ -294,7 +322,15 @@ private:
     QString RunOpenDialog();
     bool ConfirmSaveOverCutDocument();
 
-    int FClipboardTypeSetting = 0;
+    // Clipboard reading
+    void MarkOwnCopy(bool Cut);
+    TClipboardWatcher *FClipboard = nullptr;
+    bool FPasteAndPlayPending = false;  // a WM_PASTE_AND_PLAY of ours waits in the queue
+    bool FManualPaste = false;          // ... and the user asked for it
+    bool FInPasteAndPlay = false;
+    bool FPasteAndPlayAgain = false;
+    bool FHasOwnClipboardText = false;  // the clipboard still holds the reader's own copy
+    QString FOwnClipboardText;
     bool FDockPending = false;      // docking asked at start-up, kept for the settings
     bool FVoiceStatusError = false; // the voice panel shows "Voice error"
     QList<QLabel *> FStatusPanels;

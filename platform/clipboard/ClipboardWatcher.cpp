@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 void TClipboardWatcher::Subscribe()
 {
@@ -27,4 +28,15 @@ TQtClipboardWatcher::TQtClipboardWatcher(QObject *parent) : TClipboardWatcher(pa
 QString TQtClipboardWatcher::Text() const
 {
     return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+}
+
+bool TQtClipboardWatcher::OwnedHere() const
+{
+    return QGuiApplication::clipboard()->ownsClipboard();
+}
+
+bool TQtClipboardWatcher::HoldsNothing() const
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return !data || data->formats().isEmpty();
 }

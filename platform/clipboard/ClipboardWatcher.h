@@ -17,6 +17,11 @@ public:
 
     // The clipboard's text; empty when it holds no text (a picture, nothing).
     virtual QString Text() const = 0;
+    // This program put the current content there itself.
+    virtual bool OwnedHere() const = 0;
+    // The clipboard holds nothing at all: under X11 its content goes when the program that
+    // copied it ends (unless a clipboard manager kept it); no copy was made.
+    virtual bool HoldsNothing() const = 0;
 
     void Subscribe();
     void Unsubscribe();
@@ -44,6 +49,8 @@ class TQtClipboardWatcher : public TClipboardWatcher
 public:
     explicit TQtClipboardWatcher(QObject *parent = nullptr);
     QString Text() const override;
+    bool OwnedHere() const override;
+    bool HoldsNothing() const override;
 };
 
 // A clipboard of its own, for tests.
@@ -53,17 +60,33 @@ class TFakeClipboard : public TClipboardWatcher
 public:
     using TClipboardWatcher::TClipboardWatcher;
     QString Text() const override { return FText; }
+    bool OwnedHere() const override { return FOwned; }
+    bool HoldsNothing() const override { return FNothing; }
     // Another program copies text.
-    void SetText(const QString &text)
+    void SetText(const QString &text) { Put(text, false, false); }
+    // Another program copies a picture: no text.
+    void SetPicture() { Put(QString(), false, false); }
+    // This program copies text.
+    void CopyHere(const QString &text) { Put(text, true, false); }
+    // The program that owned the clipboard ended: nothing is left.
+    void Vanish() { Put(QString(), false, true); }
+    // The same content announced again, as a clipboard manager does when it takes it over
+    // (then another program owns it).
+    void Announce()
     {
-        FText = text;
+        FOwned = false;
         Notify();
     }
-    // Another program copies a picture: no text.
-    void SetPicture() { SetText(QString()); }
-    // The same content announced again, as a clipboard manager does when it takes it over.
-    void Announce() { Notify(); }
 
 private:
+    void Put(const QString &text, bool owned, bool nothing)
+    {
+        FText = text;
+        FOwned = owned;
+        FNothing = nothing;
+        Notify();
+    }
     QString FText;
+    bool FOwned = false;
+    bool FNothing = false;
 };
