@@ -14,6 +14,7 @@
 #include "ui/Menus.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <stdexcept>
@@ -79,6 +80,29 @@ private:
     std::function<void(bool Cut)> FOnCopy;
 };
 
+// Gives the combo's items their captions again when the interface language changes.
+class TComboCaptions : public QObject {
+public:
+    TComboCaptions(QComboBox *combo, QStringList english) : QObject(combo), FEnglish(std::move(english))
+    {
+        combo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::LanguageChange) {
+            auto *combo = static_cast<QComboBox *>(watched);
+            for (int i = 0; i < FEnglish.size() && i < combo->count(); ++i)
+                combo->setItemText(i, QCoreApplication::translate("TfrmMain", FEnglish[i].toUtf8().constData()));
+        }
+        return false;
+    }
+
+private:
+    QStringList FEnglish;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -92,29 +116,33 @@ void TfrmMain::CreateMenusClipboard()
     mnuPastePlayOptions->setObjectName(QStringLiteral("mnuPastePlayOptions"));
     const struct {
         const char *Name;
-        QString MenuCaption;
-        QString ComboCaption;
+        const char *MenuCaption;
+        const char *ComboCaption;
     } modes[] = {
-        {"DoNotPlayClipboard1", tr("OFF- Do not automatically Play clipboard"),
-         tr("OFF- Do not automatically Play clipboard")},
-        {"PasteandPlayfrombeginning1", tr("ON  - Paste at beginning of document and Play"),
-         tr("ON- Paste at beginning and Play")},
-        {"PasteandPlayfromEnd1", tr("ON  - Paste at end of document and Play"), tr("ON- Paste at end and Play")},
-        {"ClearthenPasteandPlay1", tr("ON  - Clear document, Paste and Play"),
-         tr("ON- Clear document, Paste and Play")},
-        {"PasteatendofdocumentPlaylater1", tr("ON  - Paste at end of document, but don't Play"),
-         tr("ON- Paste at end, but don't Play")},
+        {"DoNotPlayClipboard1", QT_TR_NOOP("OFF- Do not automatically Play clipboard"),
+         QT_TR_NOOP("OFF- Do not automatically Play clipboard")},
+        {"PasteandPlayfrombeginning1", QT_TR_NOOP("ON  - Paste at beginning of document and Play"),
+         QT_TR_NOOP("ON- Paste at beginning and Play")},
+        {"PasteandPlayfromEnd1", QT_TR_NOOP("ON  - Paste at end of document and Play"),
+         QT_TR_NOOP("ON- Paste at end and Play")},
+        {"ClearthenPasteandPlay1", QT_TR_NOOP("ON  - Clear document, Paste and Play"),
+         QT_TR_NOOP("ON- Clear document, Paste and Play")},
+        {"PasteatendofdocumentPlaylater1", QT_TR_NOOP("ON  - Paste at end of document, but don't Play"),
+         QT_TR_NOOP("ON- Paste at end, but don't Play")},
     };
     {
         TFlagScope syncing(FSyncingClipboardCombo);
         cbClipboard->clear();
+        QStringList comboEnglish;
         for (const auto &m : modes) {
-            TMenuItem *item = mnuPastePlayOptions->Items()->Add(QLatin1String(m.Name), m.MenuCaption, {},
+            TMenuItem *item = mnuPastePlayOptions->Items()->Add(QLatin1String(m.Name), tr(m.MenuCaption), {},
                                                                 lq::handler(this, &TfrmMain::MnuClipboardClick));
             item->SetRadioItem(true);
             item->SetGroupIndex(1);
-            cbClipboard->addItem(m.ComboCaption);
+            cbClipboard->addItem(tr(m.ComboCaption));
+            comboEnglish << QString::fromLatin1(m.ComboCaption);
         }
+        new TComboCaptions(cbClipboard, comboEnglish);
         mnuPastePlayOptions->Items()->Items(2)->SetChecked(true);
         cbClipboard->setCurrentIndex(2);
     }
