@@ -20,18 +20,27 @@
 
 void TfrmMain::StartSpeaking(int From, int To)
 {
-    TTS1->SetActive(true);
-    if (FVoice) {
-        try {
-            TTS1->SetPitch(FVoice->GetPitch());
-        } catch (...) {
-            // the engine keeps its previous pitch
+    try {
+        TTS1->SetActive(true);
+        if (FVoice) {
+            try {
+                TTS1->SetPitch(FVoice->GetPitch());
+            } catch (...) {
+                // the engine keeps its previous pitch
+            }
+            // Fails when the engine could not be activated: nothing of the reading state is set yet.
+            TTS1->SetSpeed(unsigned(FVoice->GetSpeed()));
+        } else if (!TTS1->Active()) {
+            // Without a voice nothing above asks the engine; the inactive engine must still fail here.
+            TTS1->SetSpeed(0);
         }
-        // Fails when the engine could not be activated: nothing of the reading state is set yet.
-        TTS1->SetSpeed(unsigned(FVoice->GetSpeed()));
-    } else if (!TTS1->Active()) {
-        // Without a voice nothing above asks the engine; the inactive engine must still fail here.
-        TTS1->SetSpeed(0);
+    } catch (...) {
+        // A reading that could not start (no sound device) must not leave its button down: a down
+        // play button can never start a reading again.
+        if (!FSpeaking)
+            for (TSpeedButton *b : {sbtnVCRPlay, sbtnVCRPlaySelection, sbtnVCRPastePlay, sbtnVCRPlayBegin})
+                b->SetDown(false);
+        throw;
     }
     if (FLanguage)
         FSpeakCursor->ExcludeChars = FLanguage->GetExclude();

@@ -44,32 +44,24 @@ void TfrmMain::btnPlayClick(QObject *Sender)
         button->SetDown(true);
         return;
     }
-    try {
-        if (button == sbtnVCRPlaySelection) {
-            const int caret = PlusMemo1->GetSelStart();
-            StartSpeaking(caret, caret + PlusMemo1->GetSelLength());
-        } else if (button == sbtnVCRPlayBegin) {
-            StartSpeaking(0, PlusMemo1->GetTextLen());
-        } else if (button == sbtnVCRPastePlay) {
-            FOwnClipboardCopy = false;
-            lq::PostMessage(this, WM_PASTE_AND_PLAY);
-        } else {
-            FNavCursor->SetPosition(PlusMemo1->GetSelStart());
-            const QString t = FNavCursor->GetSentenceText();
-            if (IsBlankSentence(t) && !FNavCursor->NextSentence()) {
-                // A blank last sentence: read from the nearest earlier sentence that is not blank.
-                while (FNavCursor->PreviousSentence() && IsBlankSentence(FNavCursor->GetSentenceText())) {
-                }
-                PlusMemo1->SetSelStart(FNavCursor->GetSentenceStart());
+    if (button == sbtnVCRPlaySelection) {
+        const int caret = PlusMemo1->GetSelStart();
+        StartSpeaking(caret, caret + PlusMemo1->GetSelLength());
+    } else if (button == sbtnVCRPlayBegin) {
+        StartSpeaking(0, PlusMemo1->GetTextLen());
+    } else if (button == sbtnVCRPastePlay) {
+        FOwnClipboardCopy = false;
+        lq::PostMessage(this, WM_PASTE_AND_PLAY);
+    } else {
+        FNavCursor->SetPosition(PlusMemo1->GetSelStart());
+        const QString t = FNavCursor->GetSentenceText();
+        if (IsBlankSentence(t) && !FNavCursor->NextSentence()) {
+            // A blank last sentence: read from the nearest earlier sentence that is not blank.
+            while (FNavCursor->PreviousSentence() && IsBlankSentence(FNavCursor->GetSentenceText())) {
             }
-            StartSpeaking(PlusMemo1->GetSelStart(), PlusMemo1->GetTextLen());
+            PlusMemo1->SetSelStart(FNavCursor->GetSentenceStart());
         }
-    } catch (...) {
-        // A reading that could not start (no sound device) must not leave its button down: a down
-        // button can never start a reading again.
-        if (!FSpeaking && button != sbtnVCRPastePlay)
-            button->SetDown(false);
-        throw;
+        StartSpeaking(PlusMemo1->GetSelStart(), PlusMemo1->GetTextLen());
     }
 }
 

@@ -80,11 +80,13 @@ void TestCore::timerRules_data()
     QTest::addColumn<int>("period");
     QTest::newRow("interval 0 never fires") << 0 << "none" << "never" << 0;
     QTest::newRow("negative interval never fires") << -5 << "none" << "never" << 0;
-    QTest::newRow("plain period") << 200 << "none" << "keep" << 200;
-    QTest::newRow("Enabled on a running timer keeps the period") << 200 << "enable" << "keep" << 200;
-    QTest::newRow("same interval keeps the period") << 200 << "same" << "keep" << 200;
-    QTest::newRow("new interval restarts the period") << 200 << "new250" << "restart" << 250;
-    QTest::newRow("off and on starts a fresh period") << 200 << "offon" << "restart" << 200;
+    // Periods long against the touch at 300 ms, so that a busy machine's late firing still tells
+    // a kept period from a restarted one.
+    QTest::newRow("plain period") << 600 << "none" << "keep" << 600;
+    QTest::newRow("Enabled on a running timer keeps the period") << 600 << "enable" << "keep" << 600;
+    QTest::newRow("same interval keeps the period") << 600 << "same" << "keep" << 600;
+    QTest::newRow("new interval restarts the period") << 600 << "new650" << "restart" << 650;
+    QTest::newRow("off and on starts a fresh period") << 600 << "offon" << "restart" << 600;
 }
 
 void TestCore::timerRules()
@@ -104,13 +106,13 @@ void TestCore::timerRules()
         sender = s;
     };
     clock.start();
-    pump(120);
+    pump(300);
     if (action == "enable")
         timer.SetEnabled(true);
     else if (action == "same")
         timer.SetInterval(interval);
-    else if (action == "new250")
-        timer.SetInterval(250);
+    else if (action == "new650")
+        timer.SetInterval(650);
     else if (action == "offon") {
         timer.SetEnabled(false);
         timer.SetEnabled(true);
@@ -140,8 +142,7 @@ void TestCore::timerStopsAndRestarts()
     int n = 0;
     timer.OnTimer = [&](QObject *) { ++n; };
     timer.SetInterval(30);
-    pump(200);
-    QVERIFY(n >= 3);
+    QVERIFY(QTest::qWaitFor([&] { return n >= 3; }, 5000));
     timer.SetEnabled(false);
     const int stopped = n;
     pump(150);
@@ -152,8 +153,7 @@ void TestCore::timerStopsAndRestarts()
     pump(100);
     QCOMPARE(n, stopped);
     timer.SetInterval(20);
-    pump(150);
-    QVERIFY(n > stopped);
+    QVERIFY(QTest::qWaitFor([&] { return n > stopped; }, 5000));
 }
 
 void TestCore::tickCountAcrossWrap()

@@ -467,6 +467,12 @@ private slots:
         f.Click(f.Form->sbtnVCRPlayBegin);
         QCOMPARE(f.Boxes->Shown.size(), 3);
         QVERIFY(!f.Form->sbtnVCRPlayBegin->Down());
+        // A pasted text that cannot be read leaves ClipPlay up as well.
+        f.Form->sbtnVCRPastePlay->SetDown(true);
+        QVERIFY_THROWS_EXCEPTION(std::exception, f.Form->StartSpeaking(0, 10));
+        QVERIFY(!f.Form->sbtnVCRPastePlay->Down());
+        QVERIFY(f.Form->sbtnVCRPastePlay->isEnabled());
+        QVERIFY(!f.Form->FSpeaking);
     }
 };
 
