@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestProgram : public QObject {
     Q_OBJECT
 private slots:
@@ -41,8 +43,13 @@ void TestProgram::readsHomeTextAndWritesSettings()
     TTestHome::write(home.filePath(QStringLiteral("MyReadings/HomeStart.txt")),
                      "Good morning. This is the home text, read at start-up.");
 
+    // A private runtime folder: another reader started meanwhile must not take this one's start.
+    QTemporaryDir runtime;
+    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("LOQUAVERSE_HOME"), home.path());
     env.insert(QStringLiteral("LOQUAVERSE_AUDIO"), audio);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
