@@ -744,28 +744,36 @@ bool TPlusDocument::BackgroundFormat(int budgetMs)
         FFirstUnformatted = n;
         return Loading();
     }
-    QElapsedTimer clock;
-    clock.start();
     const int from = FFirstUnformatted;
-    int state = -1;
-    if (from > 0)
-        if (const TPlusParData *pd = ParData(from - 1))
-            state = pd->State;
-    int dirtyFrom = INT_MAX;
-    int dirtyTo = -1;
-    do {
-        state = FormatPar(FFirstUnformatted, state, dirtyFrom, dirtyTo);
-        ++FFirstUnformatted;
-    } while (FFirstUnformatted < n && clock.elapsed() < budgetMs);
-    // One notice for the whole step: the layout redoes only what it had laid out already.
-    if (dirtyTo > dirtyFrom)
-        FDoc->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
+    FormatSteps(n, budgetMs);
     emit HighlightChanged(from, FFirstUnformatted - 1);
     if (FFirstUnformatted >= n && !Loading()) {
         emit FormattingDone();
         return false;
     }
     return true;
+}
+
+void TPlusDocument::FormatSteps(int toPar, int budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int state = -1;
+    if (FFirstUnformatted > 0)
+        if (const TPlusParData *pd = ParData(FFirstUnformatted - 1))
+            state = pd->State;
+    int dirtyFrom = INT_MAX;
+    int dirtyTo = -1;
+    // At least one paragraph, then more while the budget lasts (no budget: all).
+    while (FFirstUnformatted < toPar) {
+        state = FormatPar(FFirstUnformatted, state, dirtyFrom, dirtyTo);
+        ++FFirstUnformatted;
+        if (budgetMs >= 0 && clock.elapsed() >= budgetMs)
+            break;
+    }
+    // One notice for them all: the layout redoes only what it had laid out already.
+    if (dirtyTo > dirtyFrom)
+        FDoc->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
 }
 
 void TPlusDocument::FormatAll()
@@ -816,8 +824,15 @@ void TPlusDocument::InvalidateCaches()
 
 void TPlusDocument::OnContentsChange(int from, int removed, int added)
 {
-    if (FAppending || FQuiet)
-        return;   // the model knew the loaded text already
+    if (FQuiet)
+        return;   // the model knew the new text already
+    if (FAppending) {
+        // Qt lays the new paragraphs out after this notice: when the background formatting has
+        // caught up, they get their formats now and are laid out once, with them.
+        if (FAutoFormat && FUpdateLock == 0 && FFirstUnformatted >= FDoc->findBlock(from).blockNumber() + 1)
+            FormatSteps(FDoc->blockCount(), -1);
+        return;
+    }
     try {
         if (Loading()) {
             // An edit while the rest of the text is still to come: the edited part that the

@@ -157,6 +157,9 @@ private:
     // Formats one paragraph and shows it; returns its syntax state for the next. The document
     // range whose layout must be redone grows to cover it where needed.
     int FormatPar(int par, int previousState, int &dirtyFrom, int &dirtyTo);
+    // Formats from the first unformatted paragraph up to toPar (excluded), at least one, for
+    // about budgetMs (negative: no limit), and tells the layout once.
+    void FormatSteps(int toPar, int budgetMs);
     TPlusParData *FormatRuns(int par);
     TPlusParData *ParData(int par) const;
     bool RunsValid(const TPlusParData *d) const;
