@@ -5,6 +5,4 @@
 
 #define LQ_PLACEHOLDER __attribute__((weak))
 
-LQ_PLACEHOLDER void TfrmMain::CreateMenusDocuments() {}
 LQ_PLACEHOLDER void TfrmMain::CreateMenusStartup() {}
-LQ_PLACEHOLDER void TfrmMain::WMPasteAndPlay(TMessage &) {}
