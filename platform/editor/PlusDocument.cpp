@@ -119,6 +119,7 @@ void TPlusDocument::Init()
 
 TPlusDocument::~TPlusDocument()
 {
+    DropEarlyData();
     for (TPlusNavigatorU *nav : FNavigators)
         nav->Detach();
     FNavigators.clear();
@@ -229,8 +230,16 @@ void TPlusDocument::FinishLoading()
         LoadStep(1000);
 }
 
+void TPlusDocument::DropEarlyData()
+{
+    for (auto &entry : FEarlyData)
+        delete entry.second;
+    FEarlyData.clear();
+}
+
 void TPlusDocument::CancelLoading()
 {
+    DropEarlyData();
     FPending.clear();
     FPendingAt = 0;
     FLoadTimer.stop();
@@ -238,6 +247,7 @@ void TPlusDocument::CancelLoading()
 
 void TPlusDocument::BuildIndexFromText(const QString &t)
 {
+    DropEarlyData();   // paragraph numbers change
     // One pass: line breaks of every kind become the paragraph separator the document uses in
     // its own text copy, and the paragraphs are indexed.
     ++FTextRevision;
@@ -589,11 +599,22 @@ TPlusParData *TPlusDocument::ParData(int par) const
     EnsureIndex();
     if (par < 0 || size_t(par) >= FParData.size())
         return nullptr;
-    if (Loading() && par >= FDoc->blockCount())
-        return nullptr;   // not in the document yet, so not formatted either
+    if (Loading() && par >= FDoc->blockCount()) {
+        const auto early = FEarlyData.find(par);   // not in the document yet
+        return early == FEarlyData.end() ? nullptr : early->second;
+    }
     QTextBlockUserData *&slot = FParData[size_t(par)];
-    if (slot == kDataUnknown)
-        slot = BlockAt(par).userData();
+    if (slot == kDataUnknown) {
+        QTextBlock block = BlockAt(par);
+        if (!block.userData()) {
+            const auto early = FEarlyData.find(par);
+            if (early != FEarlyData.end()) {
+                block.setUserData(early->second);
+                FEarlyData.erase(early);
+            }
+        }
+        slot = block.userData();
+    }
     return static_cast<TPlusParData *>(slot);
 }
 
@@ -638,8 +659,12 @@ TPlusParData *TPlusDocument::FormatRuns(int par)
         return d;
     if (!d) {
         d = new TPlusParData;
-        BlockAt(par).setUserData(d);
-        FParData[size_t(par)] = d;
+        if (Loading() && par >= FDoc->blockCount()) {
+            FEarlyData[par] = d;
+        } else {
+            BlockAt(par).setUserData(d);
+            FParData[size_t(par)] = d;
+        }
     }
     int len = 0;
     const QChar *chars = ParChars(par, len);

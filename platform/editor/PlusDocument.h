@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class QTextDocument;
@@ -206,6 +207,10 @@ private:
     mutable bool FRawValid = false;
     void EnsureRaw() const;
     mutable std::vector<QTextBlockUserData *> FParData;
+    // Runs of paragraphs not in Qt's document yet (a long text still loading); each moves to its
+    // block when the block arrives, so reading far ahead never waits for the loading.
+    mutable std::unordered_map<int, TPlusParData *> FEarlyData;
+    void DropEarlyData();
     mutable int FLastPar = 0;
     mutable quint64 FBlockStartRev = ~0ull;
     mutable std::vector<int> FBlockStart;

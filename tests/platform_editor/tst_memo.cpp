@@ -27,6 +27,7 @@ private slots:
     void longTextLoadsInSteps();
     void editWhileLongTextLoads();
     void keywordsShownFarDown();
+    void farParagraphHighlightedWhileLoading();
 
 private:
     static QString LongText(int lines)
@@ -303,6 +304,27 @@ void TestMemo::keywordsShownFarDown()
     QCOMPARE(formats[0].length, 3);
     QCOMPARE(formats[0].format.foreground().color(), QColor(Qt::red));
     QCOMPARE(formats[0].format.fontWeight(), int(QFont::Bold));
+}
+
+// Highlighting a paragraph that has not reached Qt's document yet must not wait for the loading
+// (opening a long document asks about sentences far ahead), and the runs it made stay with the
+// paragraph once its block arrives.
+void TestMemo::farParagraphHighlightedWhileLoading()
+{
+    TPlusMemoU memo;
+    memo.Keywords().Add("USA", kwWholeWordsOnly, QColor(Qt::red), QColor(), 0, 0x4000, pmsBold);
+    memo.SetText(LongText(20000) + "\r\nThe USA.");
+    TPlusDocument *doc = memo.Model();
+    QVERIFY(doc->Loading());
+    const int last = doc->ParCount() - 1;
+    doc->EnsureFormatted(last);
+    QVERIFY(doc->Loading());
+    QCOMPARE(doc->Runs(last).size(), size_t(1));
+    QCOMPARE(doc->Runs(last)[0].Start, 4);
+    doc->FinishLoading();
+    QVERIFY(doc->ParFormatted(last));
+    QCOMPARE(doc->Runs(last).size(), size_t(1));
+    QCOMPARE(doc->Runs(last)[0].Length, 3);
 }
 
 QTEST_MAIN(TestMemo)
