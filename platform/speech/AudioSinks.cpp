@@ -297,24 +297,24 @@ std::unique_ptr<IAudioSink> CreateDeviceSink(QString *error)
 
 std::unique_ptr<IAudioSink> CreateAudioSink(QString *error)
 {
-    const QString spec = qEnvironmentVariable("LOQUAVERSE_AUDIO");
-    if (spec.isEmpty())
+    const QString setting = qEnvironmentVariable("LOQUAVERSE_AUDIO");
+    if (setting.isEmpty())
         return CreateDeviceSink(error);
-    if (spec == QLatin1String("null"))
+    if (setting == QLatin1String("null"))
         return CreateNullSink(1.0);
-    if (spec.startsWith(QLatin1String("null:"))) {
+    if (setting.startsWith(QLatin1String("null:"))) {
         bool ok = false;
-        const double pace = spec.mid(5).toDouble(&ok);
+        const double pace = setting.mid(5).toDouble(&ok);
         if (!ok || !(pace > 0) || pace > 1e6) {
             if (error)
-                *error = QStringLiteral("LOQUAVERSE_AUDIO: bad pace in \"%1\"").arg(spec);
+                *error = QStringLiteral("LOQUAVERSE_AUDIO: bad pace in \"%1\"").arg(setting);
             return nullptr;
         }
         return CreateNullSink(pace);
     }
-    if (spec.startsWith(QLatin1String("file:")) && spec.size() > 5)
-        return CreateWavFileSink(spec.mid(5));
+    if (setting.startsWith(QLatin1String("file:")) && setting.size() > 5)
+        return CreateWavFileSink(setting.mid(5));
     if (error)
-        *error = QStringLiteral("LOQUAVERSE_AUDIO: unknown value \"%1\"").arg(spec);
+        *error = QStringLiteral("LOQUAVERSE_AUDIO: unknown value \"%1\"").arg(setting);
     return nullptr;
 }
