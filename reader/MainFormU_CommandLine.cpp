@@ -13,20 +13,6 @@
 
 std::optional<bool> TfrmMain::OneInstanceForTests;
 
-namespace {
-
-// Switch values compare in upper case, letters a to z only, as the program always has.
-QString AsciiUpper(const QString &s)
-{
-    QString out = s;
-    for (QChar &c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return out;
-}
-
-} // namespace
-
 bool TfrmMain::IsProgramRun()
 {
     if (OneInstanceForTests)
@@ -57,10 +43,10 @@ void TfrmMain::OneInstance1InstanceStarted(QObject *, const QStringList &Params)
         switch (a.Kind) {
         case 2:
             FStateArgGiven = true;
-            FStateArg = StateArgToCode(AsciiUpper(a.Value));
+            FStateArg = StateArgToCode(a.Value);
             break;
         case 3:
-            FActionCode = uint8_t(ActionArgToCode(AsciiUpper(a.Value)));
+            FActionCode = uint8_t(ActionArgToCode(a.Value));
             break;
         case 4:
             button = sbtnVCRPastePlay;

@@ -74,9 +74,10 @@ int StateArgToCode(const QString &Value)
 
 int ActionArgToCode(const QString &Value)
 {
-    if (Value == QLatin1String("CLOSE"))
+    const QString u = AsciiUpper(Value);
+    if (u == QLatin1String("CLOSE"))
         return 1;
-    if (Value == QLatin1String("MINIMIZE"))
+    if (u == QLatin1String("MINIMIZE"))
         return 2;
     return 0;
 }

@@ -13,9 +13,10 @@ struct TCommandArg {
 };
 
 TCommandArg ParseCommandArg(const QString &Arg);
-// Code of an upper-cased "/STATE=" value: '1', '2', '3' as first character give 0, 1, 2; else 4.
+// Code of a "/STATE=" value: '1', '2', '3' as first character give 0, 1, 2; else 4.
 int StateArgToCode(const QString &Value);
-// Code of an upper-cased "/ACTION=" value: "CLOSE" 1, "MINIMIZE" 2, else 0.
+// Code of an "/ACTION=" value, letters a to z compared in upper case: "CLOSE" 1, "MINIMIZE" 2,
+// else 0.
 int ActionArgToCode(const QString &Value);
 
 // Document names of a second start made absolute against WorkingDir, so the running instance
