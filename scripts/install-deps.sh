@@ -10,7 +10,8 @@ packages=(
   libespeak-ng-dev espeak-ng-data espeak-ng
   libjpeg-dev zlib1g-dev
   libpulse-dev pulseaudio pulseaudio-utils
-  xvfb xauth x11-utils fonts-dejavu-core adwaita-icon-theme openbox
+  xvfb xauth x11-utils xdotool fonts-dejavu-core adwaita-icon-theme openbox trayer
+  poppler-utils
   qt6-translations-l10n
   clang libclang-rt-14-dev
   sox
