@@ -283,51 +283,98 @@ void TMainMenu::SetAttached(bool attached)
 
 void TMainMenu::itemChanged(TMenuItem *source, bool rebuild)
 {
-    // Only the titles live in the bar; the menus below fill themselves as they open.
-    if (FBar && !FRebuildPending && (source == Items() || source->Parent() == Items())) {
-        FRebuildPending = true;
-        QTimer::singleShot(0, this, [this] {
-            FRebuildPending = false;
-            rebuildBar();
-        });
+    // Only the titles live in the bar; the menus below fill themselves as they open. An opening
+    // handler may change its own menu's items, so a change below a title never touches the bar,
+    // and a title's caption, Enabled or Visible is updated in place: rebuilding the bar would
+    // delete the menu being shown.
+    if (FBar) {
+        if (source == Items()) {
+            FBarActions.clear(); // a removed title's address may be reused before the rebuild
+            scheduleRebuild();
+        }
+        else if (source->Parent() == Items())
+            updateBarItem(source);
     }
     TMenu::itemChanged(source, rebuild);
+}
+
+void TMainMenu::updateBarItem(TMenuItem *item)
+{
+    QAction *a = FBarActions.value(item);
+    const bool isMenu = a && QMenu::menuInAction(a);
+    if (!a || item->IsLine() || isMenu != (item->Count() > 0)) {
+        scheduleRebuild();
+        return;
+    }
+    if (!isMenu || a->text() != item->Caption())
+        a->setText(item->Caption());
+    a->setEnabled(item->Enabled());
+    a->setVisible(item->Visible());
+}
+
+bool TMainMenu::barMenuShown() const
+{
+    if (!FBar)
+        return false;
+    for (QAction *a : FBar->actions())
+        if (QMenu *m = QMenu::menuInAction(a); m && m->isVisible())
+            return true;
+    return false;
+}
+
+void TMainMenu::scheduleRebuild()
+{
+    if (FRebuildPending)
+        return;
+    FRebuildPending = true;
+    // While one of its menus is shown the bar waits for that menu to close (see rebuildBar).
+    if (!barMenuShown())
+        QTimer::singleShot(0, this, [this] { rebuildBar(); });
 }
 
 void TMainMenu::rebuildBar()
 {
     if (!FBar)
         return;
+    if (barMenuShown())
+        return; // the shown menu's aboutToHide runs it again
+    FRebuildPending = false;
     for (QAction *a : FBar->actions())
         if (QMenu *sub = QMenu::menuInAction(a))
             sub->deleteLater();
     FBar->clear();
+    FBarActions.clear();
     for (int i = 0; i < Items()->Count(); ++i) {
         TMenuItem *item = Items()->Items(i);
-        if (!item->Visible() || item->IsLine())
+        if (item->IsLine())
             continue;
         QPointer<TMenuItem> guard(item);
+        QAction *a = nullptr;
         if (item->Count() == 0) {
-            QAction *a = FBar->addAction(item->Caption());
-            a->setObjectName(item->Name());
-            a->setEnabled(item->Enabled());
+            a = FBar->addAction(item->Caption());
             QObject::connect(a, &QAction::triggered, a, [guard] {
                 if (guard)
                     guard->Click();
             });
-            continue;
+        } else {
+            auto *m = new QMenu(item->Caption(), FBar);
+            a = FBar->addMenu(m);
+            QObject::connect(m, &QMenu::aboutToShow, m, [m, guard] {
+                if (!guard)
+                    return;
+                guard->Click();
+                if (guard)
+                    Fill(m, guard);
+            });
+            QObject::connect(m, &QMenu::aboutToHide, this, [this] {
+                if (FRebuildPending)
+                    QTimer::singleShot(0, this, [this] { rebuildBar(); });
+            });
         }
-        auto *m = new QMenu(item->Caption(), FBar);
-        QAction *a = FBar->addMenu(m);
         a->setObjectName(item->Name());
         a->setEnabled(item->Enabled());
-        QObject::connect(m, &QMenu::aboutToShow, m, [m, guard] {
-            if (!guard)
-                return;
-            guard->Click();
-            if (guard)
-                Fill(m, guard);
-        });
+        a->setVisible(item->Visible());
+        FBarActions.insert(item, a);
     }
 }
 

@@ -26,6 +26,7 @@
 
 #include "ui/Events.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QKeyCombination>
 #include <QKeySequence>
@@ -154,9 +155,13 @@ protected:
     void itemChanged(TMenuItem *source, bool rebuild) override;
 
 private:
+    void updateBarItem(TMenuItem *item);
+    void scheduleRebuild();
+    bool barMenuShown() const;
     void rebuildBar();
     QPointer<QWidget> FWindow;
     QPointer<QMenuBar> FBar;
+    QHash<const TMenuItem *, QPointer<QAction>> FBarActions;
     bool FAttached = true;
     bool FRebuildPending = false;
 };

@@ -91,6 +91,8 @@ private slots:
     void radioItemsUncheckTheirGroup();
     void mainMenuTitleClickRunsBeforeOpening();
     void menuChangeEvent();
+    void openingHandlerChangesItsOwnMenu_data();
+    void openingHandlerChangesItsOwnMenu();
 };
 
 // focus, attached, key, the item clicked ("" none), whether the window's and the control's
@@ -301,6 +303,70 @@ void TestMenus::menuChangeEvent()
     name->SetEnabled(false);
     QCOMPARE(name->Caption(), QString("/disc/index.html"));
     QCOMPARE(changes, 2);
+}
+
+namespace {
+QAction *barAction(QMenuBar *bar, const QString &name)
+{
+    for (QAction *a : bar->actions())
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+} // namespace
+
+// What an opening handler does to the menu it opens (the recent-file list, the tray menu):
+// the menu stays open and shows the items as the handler left them.
+void TestMenus::openingHandlerChangesItsOwnMenu_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("nothing") << "" << QStringList{"&Undo", "Cle&ar", "&Repeat Find"};
+    QTest::newRow("item added") << "add" << QStringList{"&Undo", "Cle&ar", "&Repeat Find", "&1 /home/a.txt"};
+    QTest::newRow("item removed and deleted") << "remove" << QStringList{"Cle&ar", "&Repeat Find"};
+    QTest::newRow("item hidden") << "hide" << QStringList{"&Undo", "&Repeat Find"};
+    QTest::newRow("item re-captioned") << "caption" << QStringList{"&Redo", "Cle&ar", "&Repeat Find"};
+    QTest::newRow("own title re-captioned") << "title" << QStringList{"&Undo", "Cle&ar", "&Repeat Find"};
+    QTest::newRow("new title in the bar") << "newtitle" << QStringList{"&Undo", "Cle&ar", "&Repeat Find"};
+}
+
+void TestMenus::openingHandlerChangesItsOwnMenu()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, shown);
+    Fixture f;
+    TMenuItem *edit = f.main->FindItem("Edit1");
+    edit->OnClick = [&](QObject *) {
+        if (change == "add")
+            edit->Add("mnuHistory0", "&1 /home/a.txt");
+        else if (change == "remove")
+            delete f.main->FindItem("Undo1");
+        else if (change == "hide")
+            f.main->FindItem("Clear1")->SetVisible(false);
+        else if (change == "caption")
+            f.main->FindItem("Undo1")->SetCaption("&Redo");
+        else if (change == "title")
+            edit->SetCaption("&Bearbeiten");
+        else if (change == "newtitle")
+            f.main->Items()->Add("Help1", "&Help")->Add("About1", "&About");
+    };
+    QMenuBar *bar = f.win.menuBar();
+    QTRY_VERIFY(barAction(bar, "Edit1"));
+    QPointer<QMenu> m = QMenu::menuInAction(barAction(bar, "Edit1"));
+    bar->setActiveAction(barAction(bar, "Edit1"));
+    QTRY_VERIFY(m && m->isVisible());
+    QTest::qWait(50); // a bar rebuilt behind the menu's back shows only after the event loop ran
+    QVERIFY2(m && m->isVisible(), "the opened menu was deleted or closed by its own opening handler");
+    QStringList captions;
+    for (QAction *a : m->actions())
+        if (a->isVisible() && !a->isSeparator())
+            captions << a->text().section('\t', 0, 0);
+    QCOMPARE(captions, shown);
+    if (change == "title")
+        QCOMPARE(barAction(bar, "Edit1")->text(), QString("&Bearbeiten"));
+    m->hide();
+    if (change == "newtitle")
+        QTRY_VERIFY(barAction(bar, "Help1")); // the bar catches up once the menu has closed
 }
 
 QTEST_MAIN(TestMenus)
