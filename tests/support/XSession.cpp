@@ -1,0 +1,406 @@
+#include "XSession.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace {
+
+const int PollMs = 20;
+
+// Hard links where the file system allows them (programs are large), else copies.
+bool linkOrCopy(const QString &from, const QString &to)
+{
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    if (QFileInfo::exists(to))
+        return true;
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    return QFile::copy(from, to);
+}
+
+// Copies, not links: a test may change these files and the shipped ones must stay as they are.
+bool copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    bool ok = true;
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = to + src.mid(from.size());
+        if (it.fileInfo().isDir())
+            ok = QDir().mkpath(dst) && ok;
+        else if (!QFileInfo::exists(dst))
+            ok = QFile::copy(src, dst) && ok;
+    }
+    return ok;
+}
+
+// "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG, _NET_WM_WINDOW_TYPE_NORMAL"
+QStringList atomList(const QString &xprop, const QString &prefix)
+{
+    QStringList out;
+    const int eq = xprop.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return out;
+    for (QString a : xprop.mid(eq + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        a = a.trimmed();
+        if (a.startsWith(prefix))
+            a = a.mid(prefix.size());
+        out << a;
+    }
+    return out;
+}
+
+QList<int> cardinals(const QString &xprop)
+{
+    QList<int> out;
+    const int eq = xprop.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return out;
+    for (const QString &n : xprop.mid(eq + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int v = n.trimmed().toInt(&ok);
+        if (ok)
+            out << v;
+    }
+    return out;
+}
+
+void endProcess(QProcess *p)
+{
+    if (!p || p->state() == QProcess::NotRunning)
+        return;
+    p->terminate();
+    if (!p->waitForFinished(3000)) {
+        p->kill();
+        p->waitForFinished(3000);
+    }
+}
+
+} // namespace
+
+TXSession::TXSession() : FRoot(std::make_unique<QTemporaryDir>()) {}
+
+TXSession::~TXSession()
+{
+    for (QProcess *p : std::as_const(FPrograms))
+        endProcess(p);
+    qDeleteAll(FPrograms);
+    endProcess(FWm);
+    delete FWm;
+    endProcess(FServer);
+    delete FServer;
+}
+
+QString TXSession::HomeDir() const { return FRoot->path() + QStringLiteral("/home"); }
+QString TXSession::ProgramDir() const { return FRoot->path() + QStringLiteral("/app"); }
+QString TXSession::RuntimeDir() const { return FRoot->path() + QStringLiteral("/runtime"); }
+
+bool TXSession::Start(int width, int height)
+{
+    if (!FRoot->isValid()) {
+        FError = QStringLiteral("no temporary folder");
+        return false;
+    }
+    for (const char *d : {"/home", "/home/.config", "/home/.local/share", "/home/.cache", "/app", "/runtime"})
+        QDir().mkpath(FRoot->path() + QLatin1String(d));
+    QFile::setPermissions(RuntimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // -displayfd: the server picks a free display and tells its number when it is ready.
+    FServer = new QProcess;
+    FServer->setProcessChannelMode(QProcess::SeparateChannels);
+    FServer->setStandardErrorFile(QProcess::nullDevice());
+    FServer->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                            QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
+                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QByteArray out;
+    QDeadlineTimer serverDeadline(20000);
+    while (!out.contains('\n') && !serverDeadline.hasExpired() && FServer->state() != QProcess::NotRunning) {
+        FServer->waitForReadyRead(200);
+        out += FServer->readAllStandardOutput();
+    }
+    bool ok = false;
+    const int number = out.trimmed().toInt(&ok);
+    if (!ok) {
+        FError = QStringLiteral("Xvfb did not start (is it installed?)");
+        return false;
+    }
+    FDisplay = QStringLiteral(":%1").arg(number);
+
+    FWm = new QProcess;
+    FWm->setProcessEnvironment(Environment());
+    FWm->setProcessChannelMode(QProcess::SeparateChannels);
+    FWm->setStandardOutputFile(QProcess::nullDevice());
+    FWm->setStandardErrorFile(QProcess::nullDevice());
+    FWm->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!waitForWindowManager(20000)) {
+        FError = QStringLiteral("openbox did not become ready on %1").arg(FDisplay);
+        return false;
+    }
+    return true;
+}
+
+bool TXSession::waitForWindowManager(int timeoutMs)
+{
+    // Ready once it names its check window on the root and that window names it back.
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (FWm->state() == QProcess::NotRunning)
+            return false;
+        const QString root = Property({}, QStringLiteral("_NET_SUPPORTING_WM_CHECK"));
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("window id # (0x[0-9a-fA-F]+)")).match(root);
+        if (m.hasMatch()) {
+            bool ok = false;
+            const quint64 id = m.captured(1).toULongLong(&ok, 16);
+            if (ok && Property(TXWindow{id}, QStringLiteral("_NET_SUPPORTING_WM_CHECK")).contains(m.captured(1)))
+                return true;
+        }
+        QThread::msleep(PollMs);
+    }
+    return false;
+}
+
+bool TXSession::UseProgram(const QString &name)
+{
+    const QString app = QStringLiteral(LQ_APP_DIR);
+    bool ok = linkOrCopy(app + QLatin1Char('/') + name, ProgramDir() + QLatin1Char('/') + name);
+    const QStringList entries = QDir(app).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &dir : entries)
+        if (!QFileInfo::exists(ProgramDir() + QLatin1Char('/') + dir))
+            ok = copyTree(app + QLatin1Char('/') + dir, ProgramDir() + QLatin1Char('/') + dir) && ok;
+    return ok;
+}
+
+QProcessEnvironment TXSession::Environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *v : {"DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "XAUTHORITY", "LOQUAVERSE_HOME",
+                          "SESSION_MANAGER", "XDG_SESSION_TYPE"})
+        env.remove(QLatin1String(v));
+    env.insert(QStringLiteral("DISPLAY"), FDisplay);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("HOME"), HomeDir());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), HomeDir() + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), HomeDir() + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), HomeDir() + QStringLiteral("/.cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeDir());
+    if (!env.contains(QStringLiteral("LOQUAVERSE_AUDIO")))
+        env.insert(QStringLiteral("LOQUAVERSE_AUDIO"), QStringLiteral("null:50"));
+    return env;
+}
+
+QProcess *TXSession::Launch(const QString &program, const QStringList &args, const QString &workDir,
+                            const QProcessEnvironment &env)
+{
+    auto *p = new QProcess;
+    FPrograms << p;
+    p->setProcessEnvironment(env.isEmpty() ? Environment() : env);
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->setWorkingDirectory(workDir.isEmpty() ? ProgramDir() : workDir);
+    p->start(program.contains(QLatin1Char('/')) ? program : ProgramDir() + QLatin1Char('/') + program, args);
+    p->waitForStarted(10000);
+    return p;
+}
+
+bool TXSession::WaitForExit(QProcess *p, int timeoutMs)
+{
+    if (p->state() == QProcess::NotRunning || p->waitForFinished(timeoutMs))
+        return true;
+    endProcess(p);
+    return false;
+}
+
+QString TXSession::Tool(const QString &program, const QStringList &args, int *exitCode) const
+{
+    QProcess t;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), FDisplay);
+    env.remove(QStringLiteral("XAUTHORITY"));
+    t.setProcessEnvironment(env);
+    t.setStandardErrorFile(QProcess::nullDevice());
+    t.start(program, args);
+    if (!t.waitForFinished(10000)) {
+        t.kill();
+        t.waitForFinished();
+    }
+    if (exitCode)
+        *exitCode = t.exitStatus() == QProcess::NormalExit ? t.exitCode() : -1;
+    return QString::fromUtf8(t.readAllStandardOutput());
+}
+
+QString TXSession::Property(TXWindow w, const QString &name) const
+{
+    const QStringList where = w ? QStringList{QStringLiteral("-id"), QString::number(w.Id)} : QStringList{QStringLiteral("-root")};
+    return Tool(QStringLiteral("xprop"), where + QStringList{name}).trimmed();
+}
+
+QList<TXWindow> TXSession::Windows(QProcess *p) const
+{
+    QList<TXWindow> out;
+    if (!p || p->processId() <= 0)
+        return out;
+    const QString list = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                                          QStringLiteral("--pid"), QString::number(p->processId())});
+    for (const QString &line : list.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const quint64 id = line.trimmed().toULongLong(&ok);
+        if (ok)
+            out << TXWindow{id};
+    }
+    return out;
+}
+
+TXWindow TXSession::WaitForWindow(QProcess *p, const QString &titleRegex, int timeoutMs) const
+{
+    const QRegularExpression re(titleRegex);
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && p->state() == QProcess::Running) {
+        for (const TXWindow &w : Windows(p)) {
+            const QStringList types = WindowTypes(w);
+            if (IsOverrideRedirect(w) || (!types.isEmpty() && !types.contains(QLatin1String("NORMAL"))
+                                          && !types.contains(QLatin1String("DIALOG"))))
+                continue;
+            if (titleRegex.isEmpty() || re.match(Title(w)).hasMatch())
+                return w;
+        }
+        QThread::msleep(PollMs);
+    }
+    return {};
+}
+
+bool TXSession::IsOverrideRedirect(TXWindow w) const
+{
+    return Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(w.Id)})
+        .contains(QLatin1String("Override Redirect State: yes"));
+}
+
+TXWindow TXSession::Popup(QProcess *p) const
+{
+    // Menus are the windows that the window manager does not frame; Qt names their type only
+    // for some ways of opening them, so the type tells only tooltips apart.
+    for (const TXWindow &w : Windows(p)) {
+        if (!IsOverrideRedirect(w))
+            continue;
+        const QStringList types = WindowTypes(w);
+        if (!types.contains(QLatin1String("TOOLTIP")) && !types.contains(QLatin1String("NOTIFICATION")))
+            return w;
+    }
+    return {};
+}
+
+TXWindow TXSession::WaitForPopup(QProcess *p, int timeoutMs, TXWindow except) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && p->state() == QProcess::Running) {
+        const TXWindow w = Popup(p);
+        if (w && w.Id != except.Id)
+            return w;
+        QThread::msleep(PollMs);
+    }
+    return {};
+}
+
+bool TXSession::IsViewable(TXWindow w) const
+{
+    return Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(w.Id)})
+        .contains(QLatin1String("Map State: IsViewable"));
+}
+
+bool TXSession::WaitUntilGone(TXWindow w, int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (!IsViewable(w))
+            return true;
+        QThread::msleep(PollMs);
+    }
+    return false;
+}
+
+QString TXSession::Title(TXWindow w) const
+{
+    return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(w.Id)}).trimmed();
+}
+
+QStringList TXSession::WindowTypes(TXWindow w) const
+{
+    return atomList(Property(w, QStringLiteral("_NET_WM_WINDOW_TYPE")), QStringLiteral("_NET_WM_WINDOW_TYPE_"));
+}
+
+QStringList TXSession::WindowState(TXWindow w) const
+{
+    return atomList(Property(w, QStringLiteral("_NET_WM_STATE")), QStringLiteral("_NET_WM_STATE_"));
+}
+
+QRect TXSession::Geometry(TXWindow w) const
+{
+    const QString info = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(w.Id)});
+    auto field = [&](const char *name) {
+        const QRegularExpressionMatch m = QRegularExpression(QLatin1String(name) + QStringLiteral(":\\s+(-?\\d+)")).match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+}
+
+QMargins TXSession::FrameExtents(TXWindow w, int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    do {
+        const QList<int> v = cardinals(Property(w, QStringLiteral("_NET_FRAME_EXTENTS")));
+        if (v.size() == 4)
+            return QMargins(v[0], v[2], v[1], v[3]); // left, right, top, bottom
+        QThread::msleep(PollMs);
+    } while (!deadline.hasExpired());
+    return {};
+}
+
+QRect TXSession::OuterGeometry(TXWindow w, int timeoutMs) const
+{
+    const QMargins frame = FrameExtents(w, timeoutMs);
+    return Geometry(w).marginsAdded(frame);
+}
+
+void TXSession::Activate(TXWindow w) const
+{
+    if (w)
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(w.Id)});
+}
+
+void TXSession::Key(TXWindow w, const QString &keys) const
+{
+    Activate(w);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+}
+
+void TXSession::Type(TXWindow w, const QString &text) const
+{
+    Activate(w);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}
+
+void TXSession::MouseMove(int x, int y) const
+{
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y)});
+}
+
+void TXSession::Click(int x, int y, int button) const
+{
+    MouseMove(x, y);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)});
+}
+
+void TXSession::ClickIn(TXWindow w, int x, int y, int button) const
+{
+    const QRect g = Geometry(w);
+    Click(g.x() + x, g.y() + y, button);
+}
+
+void TXSession::Sync() const { Tool(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation")}); }
