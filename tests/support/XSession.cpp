@@ -402,5 +402,3 @@ void TXSession::ClickIn(TXWindow w, int x, int y, int button) const
     const QRect g = Geometry(w);
     Click(g.x() + x, g.y() + y, button);
 }
-
-void TXSession::Sync() const { Tool(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation")}); }

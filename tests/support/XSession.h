@@ -93,9 +93,6 @@ public:
     void MouseMove(int x, int y) const;                   // root coordinates
     void Click(int x, int y, int button = 1) const;       // root coordinates
     void ClickIn(TXWindow w, int x, int y, int button = 1) const; // inside the window's own area
-    // Waits for pending requests to reach the server and its clients to answer (a round trip
-    // through xdotool), so that what a test reads next reflects the input it gave.
-    void Sync() const;
 
     // Runs an X tool against the session's display; its standard output.
     QString Tool(const QString &program, const QStringList &args, int *exitCode = nullptr) const;
