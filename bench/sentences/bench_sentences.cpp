@@ -6,7 +6,8 @@
 //   bench_sentences [path-to-text]     (default: ../shared/corpus/war-and-peace.txt)
 //
 // Blank lines are removed, so the text is one block of non-empty paragraphs: the worst case for
-// locating a sentence's start.
+// locating a sentence's start. Then the first 1 MB of it as a single paragraph (a file without
+// line breaks), where every sentence lies in the same long paragraph.
 
 #include "BenchText.h"
 #include "LQNPLang.h"
@@ -91,16 +92,9 @@ void Report(const char *title, const WalkResult &w, double scanMs)
     std::printf("  walk / linear scan = %.1f (target <= 20) %s\n", scanRatio, scanRatio <= 20 ? "ok" : "MISSED");
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Walks text without and with the dictionary of its 1,000 most frequent words.
+void WalkText(const QString &text)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString text = bench::LoadCorpus(argc, argv, true);
-    if (text.isEmpty())
-        return 1;
-
     int terminators = 0;
     double scanMs = 1e9;
     for (int i = 0; i < 5; ++i)
@@ -138,7 +132,29 @@ int main(int argc, char **argv)
         Report("first walk with the dictionary:", Walk(cur, terminators), scanMs);
         Report("walk with the dictionary (best of 3):", BestWalk(cur, terminators), scanMs);
     }
+}
 
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString text = bench::LoadCorpus(argc, argv, true);
+    if (text.isEmpty())
+        return 1;
+
+    std::printf("== the novel, one block of paragraphs ==\n");
+    WalkText(text);
+
+    // The same words as one paragraph of 1 MB: a file without line breaks.
+    QString paragraph = text.left(1 << 20);
+    paragraph.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::printf("\n== one paragraph of 1 MB ==\n");
+    WalkText(paragraph);
+    std::printf("\n");
+
+    QElapsedTimer t;
     // What the reading loop asks of the editor widget for every spoken word.
     {
         TPlusMemoU memo;
