@@ -87,14 +87,14 @@ bool TpmuSentences::ScanToTerminator(TPlusNavigatorU &n) const
     return false;
 }
 
-int TpmuSentences::AbbreviationIndex(const QString &par, int fullStop) const
+int TpmuSentences::AbbreviationIndex(const QChar *par, int fullStop) const
 {
     if (Abbreviations.isEmpty())
         return -1;
     int s = fullStop;
     while (s > 0 && IsAsciiLetter(par[s - 1]))
         --s;
-    const QString word = par.mid(s, fullStop - s);
+    const QStringView word(par + s, fullStop - s);
     for (int i = 0; i < Abbreviations.size(); ++i)
         if (Abbreviations[i] == word)
             return i;
@@ -102,12 +102,12 @@ int TpmuSentences::AbbreviationIndex(const QString &par, int fullStop) const
 }
 
 // Whether the terminator under the navigator lies in a highlighted run: the run that holds its
-// character (where a run ends right before it, the run that begins there). Its paragraph is
-// formatted first, so that the bounds do not depend on how far background formatting has come.
+// character, or, where a run ends right before it, that run; so a full stop just after a
+// dictionary word or a web address ends nothing. Its paragraph is formatted first, so that the
+// bounds do not depend on how far background formatting has come.
 bool TpmuSentences::TerminatorHighlighted(TPlusNavigatorU &n) const
 {
     n.Document()->EnsureFormatted(n.GetParNumber());
-    n.SkipStyleChanges();
     return n.GetStyleRecord().Highlighted();
 }
 
@@ -134,7 +134,7 @@ bool TpmuSentences::FindSentenceEnd(TPlusNavigatorU &n, int s, int m) const
                     end = false;
                 else if (SkipHighlighted && TerminatorHighlighted(n))
                     end = false;
-                else if (text[off] == QLatin1Char('.') && AbbreviationIndex(doc->ParText(par), off) >= 0)
+                else if (text[off] == QLatin1Char('.') && AbbreviationIndex(text, off) >= 0)
                     end = false;
             }
             found = end;
@@ -149,7 +149,8 @@ bool TpmuSentences::FindSentenceEnd(TPlusNavigatorU &n, int s, int m) const
                 if (nlen == 0) {
                     found = true;
                 } else if (nlen > MinLength) {
-                    const QChar first = doc->ParText(next)[0];
+                    int unused = 0;
+                    const QChar first = doc->ParChars(next, unused)[0];
                     if (first.unicode() >= 'A' && first.unicode() <= 'Z')
                         found = true;
                 }
@@ -256,11 +257,8 @@ void TpmuSentences::Locate(bool findStart, bool findStop)
         return;
     const int L = doc->TextLength();
     if (findStart) {
-        int target = Start.GetPos();
-        // At the text's end the cursor stands on the last sentence, not after it.
-        if (target >= L && L > 0)
-            target = L - 1;
-        Start.SetPos(LocateStart(target));
+        // At the text's end this is the empty sentence after the last one.
+        Start.SetPos(LocateStart(Start.GetPos()));
         while (Start.GetPos() < L && Start.GetParOffset() >= doc->ParLength(Start.GetParNumber())) {
             Start.SetPos(Start.GetPos() + 2);
             if (Stop.GetPos() < Start.GetPos())

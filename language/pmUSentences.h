@@ -74,7 +74,7 @@ private:
     bool ScanToTerminator(TPlusNavigatorU &n) const;
     bool FindSentenceEnd(TPlusNavigatorU &n, int s, int m) const;
     bool TerminatorHighlighted(TPlusNavigatorU &n) const;
-    int AbbreviationIndex(const QString &par, int fullStop) const;
+    int AbbreviationIndex(const QChar *par, int fullStop) const;
     void Locate(bool findStart, bool findStop);
     int LocateStart(int target);
     int CachedStart(int blockStart, int target);

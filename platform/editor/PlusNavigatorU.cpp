@@ -108,8 +108,9 @@ bool TPlusNavigatorU::ForwardToStyleChange(int limit)
     while (true) {
         FDoc->EnsureFormatted(par);
         const auto &pts = FDoc->ChangePoints(par);
-        auto it = std::find_if(pts.begin(), pts.end(), [&](const TPlusChangePoint &cp) {
-            return strict ? cp.Offset > off : cp.Offset >= off;
+        // Change points are in offset order; a long paragraph holds many of them.
+        auto it = std::partition_point(pts.begin(), pts.end(), [&](const TPlusChangePoint &cp) {
+            return strict ? cp.Offset <= off : cp.Offset < off;
         });
         const int start = FDoc->ParStart(par);
         if (it != pts.end()) {
@@ -139,10 +140,10 @@ bool TPlusNavigatorU::BackToStyleChange(int limit)
         const int start = FDoc->ParStart(par);
         FDoc->EnsureFormatted(par);
         const auto &pts = FDoc->ChangePoints(par);
-        for (auto it = pts.rbegin(); it != pts.rend(); ++it) {
-            if (it->Offset >= off)
-                continue;
-            const int at = start + it->Offset;
+        auto it = std::partition_point(pts.begin(), pts.end(),
+                                       [&](const TPlusChangePoint &cp) { return cp.Offset < off; });
+        if (it != pts.begin()) {
+            const int at = start + (it - 1)->Offset;
             if (at < limit)
                 return false;
             SetPos(at);
@@ -169,11 +170,10 @@ TPlusStyleRecord TPlusNavigatorU::GetStyleRecord() const
         return {};
     FDoc->EnsureFormatted(FPar);
     const auto &pts = FDoc->ChangePoints(FPar);
-    TPlusStyleRecord rec;   // the record in force at the paragraph's start
-    for (const TPlusChangePoint &cp : pts) {
-        if (FSkipped ? cp.Offset > FOff : cp.Offset >= FOff)
-            break;
-        rec = cp.Record;
-    }
-    return rec;
+    // The last change point before the position (at it, once skipped); none: the record in
+    // force at the paragraph's start.
+    auto it = std::partition_point(pts.begin(), pts.end(), [&](const TPlusChangePoint &cp) {
+        return FSkipped ? cp.Offset <= FOff : cp.Offset < FOff;
+    });
+    return it == pts.begin() ? TPlusStyleRecord{} : (it - 1)->Record;
 }

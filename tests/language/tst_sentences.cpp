@@ -55,6 +55,7 @@ private slots:
     void bounds();
     void locateFromInside();
     void previousSentence();
+    void textEnd_data();
     void textEnd();
     void spokenText_data();
     void spokenText();
@@ -133,20 +134,38 @@ void TestSentences::previousSentence()
     QCOMPARE(f.cur.Start.GetPos(), 0);
 }
 
+void TestSentences::textEnd_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("previous");   // the sentence Back reaches from there; none: Back fails
+    QTest::newRow("terminator last") << "Okay. Go on." << 12 << " Go on.";
+    QTest::newRow("no terminator") << "Okay. Go on" << 11 << " Go on";
+    QTest::newRow("beyond the end") << "Okay. Go on" << 100 << " Go on";
+    QTest::newRow("trailing empty pars") << "Okay. Go on.\r\n\r\n" << 16 << " Go on.";
+    QTest::newRow("one sentence") << "Hello there." << 12 << "Hello there.";
+    QTest::newRow("empty text") << "" << 0 << QString();
+}
+
 void TestSentences::textEnd()
 {
-    Fixture f("Okay. Go on.");
-    f.cur.SetPosition(f.doc.TextLength());
-    QCOMPARE(f.cur.GetSentenceText(), QString(" Go on."));
-    Fixture g("Okay. Go on");
-    g.cur.SetPosition(100);
-    QCOMPARE(g.cur.GetSentenceText(), QString(" Go on"));
-    QVERIFY(!g.cur.NextSentence());
-    Fixture e("");
-    QCOMPARE(e.cur.GetSentenceText(), QString());
-    QVERIFY(e.cur.Map.empty());
-    QVERIFY(!e.cur.NextSentence());
-    QVERIFY(!e.cur.PreviousSentence());
+    // At the very end of the text the cursor stands on an empty last sentence, from which Back
+    // reaches the last sentence; Forward has nothing more.
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(QString, previous);
+    Fixture f(text);
+    f.cur.SetPosition(position);
+    QCOMPARE(f.cur.GetSentenceText(), QString());
+    QCOMPARE(f.cur.GetSentenceStart(), f.doc.TextLength());
+    QCOMPARE(f.cur.GetSentenceEnd(), f.doc.TextLength());
+    QVERIFY(f.cur.Map.empty());
+    f.cur.SetPosition(position);
+    QVERIFY(!f.cur.NextSentence());
+    f.cur.SetPosition(position);
+    QCOMPARE(f.cur.PreviousSentence(), !previous.isNull());
+    if (!previous.isNull())
+        QCOMPARE(f.cur.GetSentenceText(), previous);
 }
 
 void TestSentences::spokenText_data()
@@ -159,8 +178,8 @@ void TestSentences::spokenText_data()
     const Entries usa{{"USA", "United States"}};
     QTest::newRow("dictionary word") << "The USA is big." << usa << true << "" << QStringList{"The United States is big."};
     QTest::newRow("no dictionary") << "The USA is big." << usa << false << "" << QStringList{"The USA is big."};
-    QTest::newRow("punctuation bounds") << "(USA) and USA! Fine." << usa << true << ""
-                                        << QStringList{"(United States) and United States!", " Fine."};
+    QTest::newRow("punctuation bounds") << "(USA) and USA now! Fine." << usa << true << ""
+                                        << QStringList{"(United States) and United States now!", " Fine."};
     QTest::newRow("match case") << "Usa or usa here." << Entries{{"Usa", "you ess ay", "C"}} << true << ""
                                 << QStringList{"you ess ay or usa here."};
     QTest::newRow("ending in full stop") << "Call me etc. now please." << Entries{{"etc.", "et cetera"}} << true << ""
@@ -182,8 +201,16 @@ void TestSentences::spokenText_data()
                                            << QStringList{"Chapter one\r\n", "United States rules."};
     QTest::newRow("two paragraphs one sentence") << "see the\r\nfine USA today." << usa << true << ""
                                                  << QStringList{"see the\r\nfine United States today."};
+    // A terminator right after a highlighted run stands where that run ends, so it is in the
+    // run: abbreviations and addresses do not end sentences.
     QTest::newRow("stop right after word") << "Go to the USA. Then home." << usa << true << ""
-                                           << QStringList{"Go to the United States.", " Then home."};
+                                           << QStringList{"Go to the United States. Then home."};
+    QTest::newRow("mark right after word") << "Go to the USA! Then home." << usa << true << ""
+                                           << QStringList{"Go to the United States! Then home."};
+    QTest::newRow("stop right after address") << "Go to http://x.org. Then home. Fine." << usa << true << ""
+                                              << QStringList{"Go to x.org. Then home.", " Fine."};
+    QTest::newRow("stop after word and blank") << "Go to the USA . Then home." << usa << true << ""
+                                               << QStringList{"Go to the United States .", " Then home."};
     QTest::newRow("entry beyond dictionary") << "The USA is big." << usa << true << "" << QStringList{};
 }
 
@@ -373,14 +400,14 @@ void TestSentences::lastParagraphFirst()
     // while the editor is locked and nothing before it has been formatted for display.
     QString text;
     for (int i = 0; i < 3000; ++i)
-        text += QString("Line %1 talks of the USA. It ends.\r\n").arg(i);
-    text += "The USA. Last one here.";
+        text += QString("Line %1 talks of the USA today. It ends.\r\n").arg(i);
+    text += "The USA now. Last one here.";
     Fixture f(text, {{"USA", "United States"}, {"ends.", "stops"}});
     f.doc.BeginUpdate();
     f.cur.SetPosition(f.doc.TextLength() - 1);
     QCOMPARE(f.cur.GetSentenceText(), QString(" Last one here."));
     QVERIFY(f.cur.PreviousSentence());
-    QCOMPARE(f.cur.GetSentenceText(), QString("The United States."));
+    QCOMPARE(f.cur.GetSentenceText(), QString("The United States now."));
     QVERIFY(f.cur.PreviousSentence());
     QCOMPARE(f.cur.GetSentenceText(), QString(" It stops\r\n"));
     QCOMPARE(f.doc.FirstUnformattedPar(), 0);
