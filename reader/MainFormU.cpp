@@ -45,7 +45,7 @@ private:
     std::function<void()> FOnClick;
 };
 
-// The editor's mouse presses and releases (left button), seen before the editor handles them.
+// The editor's mouse presses and releases (any button), seen before the editor handles them.
 class TMouseWatch : public QObject {
 public:
     TMouseWatch(QWidget *target, std::function<void()> onDown, std::function<void()> onUp)
@@ -57,13 +57,10 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
-            if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
-                lq::guarded(FOnDown);
-        } else if (e->type() == QEvent::MouseButtonRelease) {
-            if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
-                lq::guarded(FOnUp);
-        }
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+            lq::guarded(FOnDown);
+        else if (e->type() == QEvent::MouseButtonRelease)
+            lq::guarded(FOnUp);
         return false;
     }
 

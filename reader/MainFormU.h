@@ -208,6 +208,9 @@ private:
     TSmoothScroll *FScroll = nullptr;
     bool FCreated = false;       // the form's creation has finished
     bool FHourGlass = false;     // the reading turned the hourglass on
+    // The audio stop moved the speaking cursor on to a sentence whose audio has not begun: the
+    // sentence heard last is the one before it.
+    bool FCursorAhead = false;
 
 public:
     // Private state of the main window, in declaration order. Public only so that every file of

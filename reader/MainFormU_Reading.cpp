@@ -71,6 +71,9 @@ void TfrmMain::StartSpeaking(int From, int To)
     }
     FAdvanceOnStop = true;
     FAudioStarted = false;
+    FCursorAhead = false;
+    // Kept for the late audio stop of a reading stopped before; this reading's end is its own.
+    FKeepSelection = false;
 
     if (FRangeMode) {
         FSpeakStart = From;
@@ -115,6 +118,7 @@ void TfrmMain::SmoothScrollMemo(TPlusMemoU *, int Target)
 void TfrmMain::TTS1AudioStartEvent(QObject *, quint64)
 {
     FAudioStarted = true;
+    FCursorAhead = false;
 }
 
 void TfrmMain::TTS1AudioStopEvent(QObject *, quint64)
@@ -129,8 +133,10 @@ void TfrmMain::TTS1AudioStopEvent(QObject *, quint64)
         return;
     }
     const int q = FSpeakCursor->Stop.GetParNumber();
+    // After Forward or Back the cursor's sentence is read when it begins before the range end
+    // (also the last sentence, which ends there).
     const bool cont = FSpeaking && !FRangeMode && !Application().Terminated()
-        && (FAdvanceOnStop ? FSpeakCursor->NextSentence() : FSpeakCursor->GetSentenceEnd() < FRangeEnd);
+        && (FAdvanceOnStop ? FSpeakCursor->NextSentence() : FSpeakCursor->GetSentenceStart() < FRangeEnd);
     if (!cont) {
         EndOfReading();
         return;
@@ -141,6 +147,7 @@ void TfrmMain::TTS1AudioStopEvent(QObject *, quint64)
     else
         lq::PostMessage(this, WM_SPEAK_NEXT);
     FSpeakStart = FSpeakCursor->GetSentenceStart();
+    FCursorAhead = FAdvanceOnStop;
     FAdvanceOnStop = true;
 }
 
@@ -163,6 +170,7 @@ void TfrmMain::EndOfReading()
     }
 
     FSpeaking = false;
+    FCursorAhead = false;
     PlusMemo1->SetOptions(PlusMemo1->GetOptions() & ~TPlusMemoOptions(pmoWindowsSelColors));
     PlusMemo1->SetDisplayOnly(false);
     if (!FKeepSelection)
@@ -182,6 +190,9 @@ void TfrmMain::EndOfReading()
 
 void TfrmMain::WMSpeakNext(TMessage &)
 {
+    // A Stop that came after this message was posted: the window is idle, nothing more is read.
+    if (!FSpeaking)
+        return;
     FAudioStarted = false;
     // A Forward or Back that moved the cursor after this message was posted: the utterance is
     // the cursor's sentence, so its marks and its end are measured from there.

@@ -106,6 +106,10 @@ void TfrmMain::mnuTKPauseClick(QObject *)
 
 void TfrmMain::btnResetClick(QObject *Sender)
 {
+    // Only an engine with something queued answers the reset with an audio stop. With nothing
+    // playing (the paragraph pause, or the next sentence posted but not yet handed over) there
+    // is nothing to wait for.
+    const bool playing = TTS1->Active() && TTS1->CycleOpen();
     FSpeaking = false;
     if (TTS1->Active())
         TTS1->AudioReset();
@@ -115,7 +119,7 @@ void TfrmMain::btnResetClick(QObject *Sender)
     if (sbtnVCRPause->Down()) {
         sbtnVCRPause->SetDown(false);
         TTS1AudioStopEvent(sbtnVCRPause, 0);
-    } else {
+    } else if (playing) {
         const int left = int(5000 - std::min<quint32>(5000, lq::TicksSince(t0)));
         lq::PumpMessages(left, [this] { return PlayButtonDown(); });
     }
@@ -127,8 +131,24 @@ void TfrmMain::SkipSentence(QObject *Sender, bool Forward)
 {
     if (!FSpeaking)
         FSpeakCursor->SetPosition(PlusMemo1->GetSelStart());
-    if (!(Forward ? FSpeakCursor->NextSentence() : FSpeakCursor->PreviousSentence()))
+    bool moved;
+    if (FSpeaking && FCursorAhead) {
+        // The audio stop already moved the cursor past the sentence heard last (the paragraph
+        // pause, or the next sentence not yet begun): skip from the sentence heard.
+        if (Forward) {
+            moved = true;
+        } else {
+            const int ahead = FSpeakCursor->GetSentenceStart();
+            moved = FSpeakCursor->PreviousSentence() && FSpeakCursor->PreviousSentence();
+            if (!moved)
+                FSpeakCursor->SetPosition(ahead);
+        }
+    } else {
+        moved = Forward ? FSpeakCursor->NextSentence() : FSpeakCursor->PreviousSentence();
+    }
+    if (!moved)
         return;
+    FCursorAhead = false;
     if (FSpeaking && !sbtnVCRPause->Down()) {
         FAdvanceOnStop = false;
         if (TimerParDelay->Running()) {
@@ -143,8 +163,11 @@ void TfrmMain::SkipSentence(QObject *Sender, bool Forward)
         return;
     }
     if (sbtnVCRPause->Down()) {
+        const bool lateStop = TTS1->Active() && TTS1->CycleOpen();
         btnResetClick(Sender);
-        FKeepSelection = true;
+        // The engine's late audio stop (if anything was queued) must not collapse the selection
+        // made next.
+        FKeepSelection = lateStop;
     }
     const int start = FSpeakCursor->GetSentenceStart();
     const int end = FSpeakCursor->GetSentenceEnd();

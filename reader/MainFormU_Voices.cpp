@@ -73,6 +73,9 @@ void TfrmMain::ApplyVoice(bool RaiseErrors)
     // the play button that was down.
     const bool wasSpeaking = FSpeaking;
     TSpeedButton *noted = nullptr;
+    // Where the reading goes on: the caret, or, for a selection whose caret stands at its end,
+    // the selection's start (the end of the stopped reading collapses the selection).
+    const int restartFrom = std::min(PlusMemo1->GetSelStart(), PlusMemo1->GetSelStart() + PlusMemo1->GetSelLength());
     if (FSpeaking) {
         for (TSpeedButton *b : {sbtnVCRPlay, sbtnVCRPlaySelection, sbtnVCRPastePlay, sbtnVCRPlayBegin})
             if (b->Down())
@@ -129,7 +132,7 @@ void TfrmMain::ApplyVoice(bool RaiseErrors)
     if (wasSpeaking) {
         if (noted)
             noted->SetDown(true);
-        StartSpeaking(PlusMemo1->GetSelStart(), FRangeEnd);
+        StartSpeaking(restartFrom, FRangeEnd);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "ui/Timer.h"
 
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -270,23 +271,21 @@ private slots:
         expectIdle(f);
     }
 
-    void stopInTheParagraphPauseWaitsItsLimit_data()
+    void stopWithoutAnAudioStopWaitsItsLimit_data()
     {
         QTest::addColumn<quint32>("clockStart");
         QTest::newRow("plain") << quint32(100000);
         QTest::newRow("across the wrap") << quint32(0xFFFFFFFFu - 2000);
     }
-    void stopInTheParagraphPauseWaitsItsLimit()
+    void stopWithoutAnAudioStopWaitsItsLimit()
     {
         QFETCH(quint32, clockStart);
         TReaderWindowFixture f;
         f.SetText(kText);
-        f.Form->TimerParDelay->SetInterval(100000);
-        f.Select(30, 0);
         f.Click(f.Form->sbtnVCRPlay);
-        f.FinishUtterance();
-        QVERIFY(f.Form->TimerParDelay->Running());
-        // Nothing plays, so no audio stop comes: Stop ends the reading after 5000 ms of ticks.
+        // A sentence is playing, but the engine's audio stop never reaches the window: Stop ends
+        // the reading itself after 5000 ms of ticks.
+        QObject::disconnect(f.Form->TTS1, &TTTS::OnAudioStopEvent, f.Form, nullptr);
         TFakeTickSource clock(clockStart);
         TTickSource *previous = lq::SetTickSource(&clock);
         QTimer advance;
@@ -298,8 +297,56 @@ private slots:
         lq::SetTickSource(previous);
         QVERIFY2(advanced >= 5000 && advanced <= 6000, qPrintable(QString::number(advanced)));
         expectIdle(f);
-        QVERIFY(!f.Form->TimerParDelay->Running());
         QCOMPARE(f.Spoken().size(), 1);
+    }
+
+    void stopInTheParagraphPauseEndsAtOnce()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Form->TimerParDelay->SetInterval(100000);
+        f.Select(30, 0);
+        f.Click(f.Form->sbtnVCRPlay);
+        f.FinishUtterance();
+        QVERIFY(f.Form->TimerParDelay->Running());
+        // Nothing plays, so no audio stop can come: Stop does not wait for one.
+        TFakeTickSource clock(100000);
+        TTickSource *previous = lq::SetTickSource(&clock);
+        QTimer advance;
+        quint32 advanced = 0;
+        QObject::connect(&advance, &QTimer::timeout, [&] { clock.Advance(250); advanced += 250; });
+        advance.start(2);
+        f.Click(f.Form->sbtnVCRStop);
+        advance.stop();
+        lq::SetTickSource(previous);
+        QVERIFY2(advanced < 5000, qPrintable(QString::number(advanced)));
+        expectIdle(f);
+        QVERIFY(!f.Form->TimerParDelay->Running());
+        f.Pump();
+        QCOMPARE(f.Spoken().size(), 1);
+        expectIdle(f);
+    }
+
+    void stopBeforeThePostedNextSentenceSpeaksNothing()
+    {
+        TReaderWindowFixture f;
+        f.SetText(kText);
+        f.Select(3, 0);
+        f.Click(f.Form->sbtnVCRPlay);
+        // Stop lands right after the audio stop that posted the next sentence, before it is handled.
+        bool stopped = false;
+        QObject::connect(f.Form->TTS1, &TTTS::OnAudioStopEvent, f.Form, [&] {
+            if (!stopped) {
+                stopped = true;
+                f.Form->btnResetClick(f.Form->sbtnVCRStop);
+            }
+        });
+        f.FinishUtterance();
+        QVERIFY(stopped);
+        f.Pump();
+        expectIdle(f);
+        QCOMPARE(f.Spoken(), QStringList{kS1});
+        QCOMPARE(f.Engine->QueuedTexts(), 0);
     }
 
     void timerAfterStopSpeaksNothing()
@@ -347,31 +394,98 @@ private slots:
         QCOMPARE(f.Marks.first(), next.trimmed().section(' ', 0, 0));
     }
 
-    void forwardToTheRangeEndEndsTheReading()
+    void forwardIntoTheLastSentenceReadsIt()
     {
         TReaderWindowFixture f;
         f.SetText(kText);
         f.Select(70, 0); // the third sentence; the fourth ends the text
         f.Click(f.Form->sbtnVCRPlay);
         f.Click(f.Form->sbtnVCRFastForward);
-        QVERIFY(f.PumpUntil([&] { return !f.Form->FSpeaking; }));
-        QCOMPARE(f.Spoken().size(), 1);
-    }
-
-    void forwardInTheParagraphPauseGoesOnAtOnce()
-    {
-        TReaderWindowFixture f;
-        f.SetText(kText + QStringLiteral(" One more follows."));
-        f.Form->TimerParDelay->SetInterval(100000);
-        f.Select(30, 0);
-        f.Click(f.Form->sbtnVCRPlay);
-        f.FinishUtterance();
-        QVERIFY(f.Form->TimerParDelay->Running());
-        f.Click(f.Form->sbtnVCRFastForward);
-        QVERIFY(!f.Form->TimerParDelay->Running());
         QVERIFY(f.PumpUntil([&] { return f.Spoken().size() == 2; }, 1000));
         QCOMPARE(f.Spoken().last(), kS4);
         QVERIFY(f.Form->FSpeaking);
+        f.FinishUtterance();
+        QVERIFY(f.PumpUntil([&] { return !f.Form->FSpeaking; }));
+        QCOMPARE(f.Spoken().size(), 2);
+    }
+
+    // In the paragraph pause the sentence heard last is the one before the pause: Forward and
+    // Back go from there, reading on at once, or, while paused, selecting the sentence.
+    void skipInTheParagraphPause_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<QString>("next"); // read next, or selected while paused
+        const QString text = kText + QStringLiteral(" One more follows.");
+        QTest::newRow("forward") << text << 30 << true << false << kS3;
+        QTest::newRow("back") << text << 30 << false << false << kS1;
+        QTest::newRow("forward while paused") << text << 30 << true << true << kS3;
+        QTest::newRow("back while paused") << text << 30 << false << true << kS1;
+        // Back after the first sentence has nothing to go to: the pause runs on.
+        QTest::newRow("back from the first") << QStringLiteral("One here.\nTwo here. Three here.") << 0 << false
+                                             << false << QStringLiteral("Two here.");
+    }
+    void skipInTheParagraphPause()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(bool, forward);
+        QFETCH(bool, paused);
+        QFETCH(QString, next);
+        TReaderWindowFixture f;
+        TfrmMain *m = f.Form;
+        f.SetText(text);
+        m->TimerParDelay->SetInterval(100000);
+        f.Select(caret, 0);
+        f.Click(m->sbtnVCRPlay);
+        f.FinishUtterance();
+        QVERIFY(m->TimerParDelay->Running());
+        if (paused)
+            f.Click(m->sbtnVCRPause);
+        // As the keyboard reaches them, whatever the buttons' states.
+        if (forward)
+            m->btnFastForwardClick(m->sbtnVCRFastForward);
+        else
+            m->btnFastBackwardClick(m->sbtnVCRFastBackward);
+        if (paused) {
+            expectIdle(f);
+            QCOMPARE(f.SelText(), next);
+            f.Pump();
+            QCOMPARE(f.SelText(), next);
+            QCOMPARE(f.Spoken().size(), 1);
+            return;
+        }
+        if (m->TimerParDelay->Running())
+            m->TimerParDelayTimer(m->TimerParDelay);
+        QVERIFY(f.PumpUntil([&] { return f.Spoken().size() == 2; }, 1000));
+        QCOMPARE(f.Spoken().last(), next);
+        QVERIFY(m->FSpeaking);
+    }
+
+    void keptSelectionDoesNotOutliveItsStop()
+    {
+        // Forward while paused in the paragraph pause stops a reading that has nothing playing:
+        // no late audio stop comes, and the next reading's end still collapses the selection.
+        TReaderWindowFixture f;
+        TfrmMain *m = f.Form;
+        f.SetText(kText);
+        m->TimerParDelay->SetInterval(100000);
+        f.Select(30, 0);
+        f.Click(m->sbtnVCRPlay);
+        f.FinishUtterance();
+        f.Click(m->sbtnVCRPause);
+        f.Click(m->sbtnVCRFastForward);
+        f.Pump();
+        QVERIFY(f.SelLength() > 0);
+        f.Click(m->sbtnVCRPlay);
+        QVERIFY(f.PumpUntil([&] {
+            f.Engine->FinishAll();
+            return !m->FSpeaking;
+        }));
+        expectIdle(f);
+        QCOMPARE(f.SelLength(), 0);
     }
 
     void forwardWhilePausedStopsAndSelectsTheNextSentence()
@@ -427,12 +541,28 @@ private slots:
         QCOMPARE(f.Spoken().size(), 1);
     }
 
+    void clickInTheEditorStopsTheReading_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("left") << Qt::LeftButton;
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
     void clickInTheEditorStopsTheReading()
     {
+        QFETCH(Qt::MouseButton, button);
         TReaderWindowFixture f;
         f.SetText(kText);
         f.Click(f.Form->sbtnVCRPlay);
-        f.Form->PlusMemo1MouseDown(f.Form->PlusMemo1);
+        QWidget *view = f.Form->PlusMemo1->viewport();
+        const QPointF at(10, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), button, button, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &press);
+        expectIdle(f);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), button, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &release);
+        f.Pump();
         expectIdle(f);
     }
 

@@ -1,20 +1,22 @@
 // lq-test: TIMEOUT 300
 // The reading loop's states with real espeak-ng on the null sink, played a few times faster than
 // real time: reading to the end with the paragraph pause, a selection read as one utterance,
-// pause and resume, Stop while reading, while paused and in the paragraph pause, Forward and Back
-// while reading and while paused (with the engine's late audio stop), and a face reply's audio
-// stop while idle.
+// pause and resume, Stop while reading, while paused and in the paragraph pause (at once),
+// Forward and Back while reading and while paused (with the engine's late audio stop), and a
+// face reply's audio stop while idle.
 
 #include "ReaderWindowFixture.h"
 
 #include "PlusMemoU.h"
 #include "TTS.h"
 #include "pmUSentences.h"
+#include "ui/TickCount.h"
 #include "ui/Timer.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -166,7 +168,7 @@ private slots:
         }
     }
 
-    void stopInTheParagraphPauseWaitsForNothing()
+    void stopInTheParagraphPauseEndsAtOnce()
     {
         TReaderWindowFixture f(TReaderWindowFixture::Espeak);
         TfrmMain *m = f.Form;
@@ -175,14 +177,23 @@ private slots:
         f.Select(30, 0);
         f.Click(m->sbtnVCRPlay);
         QVERIFY(f.PumpUntil([&] { return m->TimerParDelay->Running(); }, 30000));
-        // The engine is idle: its reset answers with no audio stop, so Stop ends the reading
-        // itself once its wait has run out.
-        QElapsedTimer t;
-        t.start();
+        // The engine is idle: its reset answers with no audio stop, so Stop does not wait for one
+        // (a clock that only moves while Stop handles messages shows whether it waited).
+        TFakeTickSource clock(100000);
+        TTickSource *previous = lq::SetTickSource(&clock);
+        QTimer advance;
+        quint32 advanced = 0;
+        QObject::connect(&advance, &QTimer::timeout, [&] { clock.Advance(250); advanced += 250; });
+        advance.start(2);
         f.Click(m->sbtnVCRStop);
-        QVERIFY2(t.elapsed() >= 4900, qPrintable(QString::number(t.elapsed())));
+        advance.stop();
+        lq::SetTickSource(previous);
+        QVERIFY2(advanced < 5000, qPrintable(QString::number(advanced)));
         expectIdle(f);
         QVERIFY(!m->TimerParDelay->Running());
+        f.Pump();
+        QVERIFY(!m->TTS1->CycleOpen());
+        expectIdle(f);
     }
 
     void faceReplyStopWhileIdleLeavesTheWindowAlone()

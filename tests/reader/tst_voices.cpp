@@ -31,6 +31,8 @@ private slots:
     void faceClickSpeaksPhrases();
     void faceClickWithFailingEngine();
     void faceClickStopsReading();
+    void voiceChangeGoesOnReading_data();
+    void voiceChangeGoesOnReading();
     void dictionaryWordsReadWithPronunciation();
     void shippedVoicesWithEspeak();
 
@@ -228,6 +230,55 @@ void TestVoices::faceClickStopsReading()
     QCOMPARE(fake->SpokenTexts.size(), spoken);
     QVERIFY(!w.FSpeaking);
     QCOMPARE(w.FFaceCount, 1);
+}
+
+void TestVoices::voiceChangeGoesOnReading_data()
+{
+    QTest::addColumn<bool>("selection");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("length"); // signed, from the caret
+    QTest::addColumn<QString>("restarted");
+    // "One long sentence here. Another one. And a third."
+    QTest::newRow("selection anchored at its start") << true << 30 << -26 << QStringLiteral("long sentence here. Anothe");
+    QTest::newRow("selection anchored at its end") << true << 4 << 26 << QStringLiteral("long sentence here. Anothe");
+    // Read from the caret: on from the sentence of the word last spoken.
+    QTest::newRow("play") << false << 0 << 0 << QStringLiteral("One long sentence here.");
+}
+
+void TestVoices::voiceChangeGoesOnReading()
+{
+    // Another voice while reading: a selection is read again from its start, as one range; a
+    // reading from the caret goes on sentence by sentence.
+    QFETCH(bool, selection);
+    QFETCH(int, caret);
+    QFETCH(int, length);
+    QFETCH(QString, restarted);
+    setUpCatalogue(kCatalogue, 3);
+    FakeTTSEngine::Defaults().Manual = true;
+    TfrmMain w;
+    w.PlusMemo1->SetText(QStringLiteral("One long sentence here. Another one. And a third."));
+    w.PlusMemo1->SetSelStart(caret);
+    w.PlusMemo1->SetSelLength(length);
+    TSpeedButton *button = selection ? w.sbtnVCRPlaySelection : w.sbtnVCRPlay;
+    button->SetDown(true);
+    w.btnPlayClick(button);
+    QVERIFY(w.FSpeaking);
+    FakeTTSEngine *fake = FakeTTSEngine::Last();
+    QVERIFY(fake);
+    // Two words heard.
+    QVERIFY(fake->DeliverNextWord());
+    QVERIFY(fake->DeliverNextWord());
+    QCoreApplication::processEvents();
+    const size_t before = fake->SpokenTexts.size();
+    w.btnNextFaceClick(w.btnNextFace);
+    QCOMPARE(w.FVoice->GetScreenName(), QStringLiteral("Beth"));
+    QVERIFY(w.FSpeaking);
+    QVERIFY(button->Down());
+    QCOMPARE(w.FRangeMode, selection);
+    QCOMPARE(fake->SpokenTexts.size(), before + 1);
+    QCOMPARE(fake->SpokenTexts.back().Text, restarted);
+    QCOMPARE(fake->SpokenTexts.back().ModeID, modeId(2));
+    w.btnResetClick(w.sbtnVCRStop);
 }
 
 void TestVoices::dictionaryWordsReadWithPronunciation()
