@@ -528,6 +528,28 @@ private slots:
         QVERIFY(f.Spoken().isEmpty());
     }
 
+    // With the caret at the very end of the text, Back selects the last sentence.
+    void backFromTheVeryEnd_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("several sentences") << kText << kS4;
+        QTest::newRow("one sentence") << QStringLiteral("Hello there.") << QStringLiteral("Hello there.");
+        QTest::newRow("without a terminator") << QStringLiteral("Hello there. And more") << QStringLiteral(" And more");
+    }
+    void backFromTheVeryEnd()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, last);
+        TReaderWindowFixture f;
+        f.SetText(text);
+        f.Select(f.Form->PlusMemo1->GetTextLen(), 0);
+        QVERIFY(f.Form->sbtnVCRFastBackward->isEnabled());
+        QVERIFY(!f.Form->sbtnVCRFastForward->isEnabled());
+        f.Click(f.Form->sbtnVCRFastBackward);
+        QCOMPARE(f.SelText(), last);
+    }
+
     void faceTalkingStopLeavesTheReadingAlone()
     {
         TReaderWindowFixture f;
