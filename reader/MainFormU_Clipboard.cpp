@@ -289,11 +289,23 @@ void TfrmMain::WMDrawClipboard()
     // The basic edition pastes the clipboard only when a second start asks for it.
     return;
 #endif
-    const QString T = ClipboardParagraphs(FClipboard->Text());
     // The reader's own copy, marked by Copy, Cut and the editor's keys, or made by any other way
     // the window copies: it stays out of this and every later notice of the same text (a
     // clipboard manager announces it again when it takes it over).
     const bool own = FOwnClipboardCopy || FClipboard->OwnedHere();
+    if (ClipboardMode() == 0) {
+        // Mode off asks nothing of a clipboard that another program holds: its owner might never
+        // answer. Only the reader's own copy is noted.
+        if (own) {
+            FOwnClipboardCopy = false;
+            FHasOwnClipboardText = true;
+            FOwnClipboardText = ClipboardParagraphs(FClipboard->Text());
+        } else {
+            FHasOwnClipboardText = false;
+        }
+        return;
+    }
+    const QString T = ClipboardParagraphs(FClipboard->Text());
     if (own) {
         FOwnClipboardCopy = false;
         FHasOwnClipboardText = true;
@@ -301,9 +313,6 @@ void TfrmMain::WMDrawClipboard()
     } else if (FHasOwnClipboardText && T != FOwnClipboardText) {
         FHasOwnClipboardText = false;
     }
-
-    if (ClipboardMode() == 0)
-        return;
     if (FFirstClipboardChange) {
         FLastClipboardText = T;
         FFirstClipboardChange = false;
@@ -416,7 +425,7 @@ void TfrmMain::WMPasteAndPlay(TMessage &)
         case 2:
         case 4: {
             PlusMemo1->SetSelStart(PlusMemo1->GetTextLen());
-            if (!doc->ParText(doc->ParCount() - 1).isEmpty())
+            if (doc->ParLength(doc->ParCount() - 1) != 0)
                 PlusMemo1->SetSelTextBuf(kParEnd);
             const int S = PlusMemo1->GetTextLen() + 2;
             PlusMemo1->SetSelTextBuf(kParEnd + T);
@@ -426,7 +435,7 @@ void TfrmMain::WMPasteAndPlay(TMessage &)
         }
         case 1:
             PlusMemo1->SetSelStart(0);
-            if (!doc->ParText(0).isEmpty()) {
+            if (doc->ParLength(0) != 0) {
                 PlusMemo1->SetSelTextBuf(kParEnd);
                 PlusMemo1->SetSelStart(0);
             }

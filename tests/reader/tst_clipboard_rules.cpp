@@ -13,6 +13,23 @@
 #include <QPointer>
 #include <QTest>
 
+// Counts what is asked of the clipboard's owner: its text and its formats.
+class TCountingClipboard : public TFakeClipboard {
+public:
+    using TFakeClipboard::TFakeClipboard;
+    QString Text() const override
+    {
+        ++Reads;
+        return TFakeClipboard::Text();
+    }
+    bool HoldsNothing() const override
+    {
+        ++Reads;
+        return TFakeClipboard::HoldsNothing();
+    }
+    mutable int Reads = 0;
+};
+
 class TestClipboardRules : public QObject {
     Q_OBJECT
 
@@ -68,6 +85,49 @@ private slots:
         f.Pump();
         QCOMPARE(f.Text(), QStringLiteral("Old."));
         FClip->SetText(QStringLiteral("Pasted."));
+        f.Pump();
+        QCOMPARE(f.Text(), QStringLiteral("Old.\r\n\r\nPasted."));
+    }
+
+    // With the mode off nothing is asked of a clipboard that another program holds (an owner that
+    // never answers would hold the reader); once a mode is on, copies are pasted again.
+    void modeOffAsksNothing_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("copied text") << "text";
+        QTest::newRow("copied picture") << "picture";
+        QTest::newRow("announced again") << "announce";
+        QTest::newRow("owner ended") << "vanish";
+    }
+    void modeOffAsksNothing()
+    {
+        QFETCH(QString, change);
+        const auto previous = TfrmMain::ClipboardForTests;
+        QPointer<TCountingClipboard> clip;
+        TfrmMain::ClipboardForTests = [&](QObject *owner) {
+            clip = new TCountingClipboard(owner);
+            FClip = clip.data();
+            return clip.data();
+        };
+        TReaderWindowFixture f;
+        TfrmMain::ClipboardForTests = previous;
+        QVERIFY(clip);
+        f.SetText(QStringLiteral("Old."));
+        SetMode(f, 0);
+        clip->Reads = 0;
+        if (change == "text")
+            clip->SetText(QStringLiteral("Copied."));
+        else if (change == "picture")
+            clip->SetPicture();
+        else if (change == "announce")
+            clip->Announce();
+        else
+            clip->Vanish();
+        f.Pump();
+        QCOMPARE(clip->Reads, 0);
+        QCOMPARE(f.Text(), QStringLiteral("Old."));
+        SetMode(f, 4);
+        clip->SetText(QStringLiteral("Pasted."));
         f.Pump();
         QCOMPARE(f.Text(), QStringLiteral("Old.\r\n\r\nPasted."));
     }
