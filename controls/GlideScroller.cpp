@@ -88,6 +88,14 @@ void TTraka::mouseReleaseEvent(QMouseEvent *e)
         lq::guarded([&] { TrackClick(); });
 }
 
+// While a button is held the platform reports no leave (the pressed track keeps the pointer),
+// so the repetition ends when a move finds the pointer off the track.
+void TTraka::mouseMoveEvent(QMouseEvent *e)
+{
+    if (!rect().contains(e->position().toPoint()))
+        stopTimers();
+}
+
 void TTraka::enterEvent(QEnterEvent *) { FScroller->Slider()->MouseEntered(); }
 
 void TTraka::leaveEvent(QEvent *)

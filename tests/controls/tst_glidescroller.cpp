@@ -333,10 +333,14 @@ void TestGlideScroller::heldTrackPagesTowardPress()
     QVERIFY(r.changes.count(last) >= 2);
     const QRect th = s.Scroller()->Thumb()->geometry();
     QVERIFY2(th.left() <= 60 && th.left() + th.width() >= 60, qPrintable(QString::number(th.left())));
-    // Leaving the track ends the repetition.
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(track, &leave);
+    // Moving off the track ends the repetition. With the button held the platform sends the
+    // track its moves, not a leave (the real pointer: controls_glidescroller_pointer).
+    send(track, QEvent::MouseMove, QPoint(60, 30), Qt::NoButton, Qt::LeftButton);
     const int n = int(r.changes.size());
+    pump(150);
+    QCOMPARE(int(r.changes.size()), n);
+    // Back on the track the repetition does not come back.
+    send(track, QEvent::MouseMove, QPoint(60, 3), Qt::NoButton, Qt::LeftButton);
     pump(150);
     QCOMPARE(int(r.changes.size()), n);
     QTest::mouseRelease(track, Qt::LeftButton, {}, QPoint(60, 3));
