@@ -17,6 +17,8 @@
 #include <QEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 TfrmMain *frmMain = nullptr;
 
 namespace {
@@ -80,6 +82,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     lq::guarded([&] { CreateMenusDocuments(); });
     lq::guarded([&] { CreateMenusStartup(); });
     lq::guarded([&] { CreateMenusClipboard(); });
+    FitPanelsToControls();
     BindEvents();
     // A second start hands its parameters to the running instance and goes no further.
     lq::guarded([&] { CreateOneInstance(); });
@@ -109,6 +112,20 @@ TfrmMain::~TfrmMain()
     }
     if (frmMain == this)
         frmMain = nullptr;
+}
+
+// The side panels place their controls themselves, outside any layout: they ask the window's
+// layout for the height their lowest control needs, so that the window cannot be made so small
+// that buttons or the face vanish (nor that size be stored for the next start).
+void TfrmMain::FitPanelsToControls()
+{
+    for (QWidget *panel : {static_cast<QWidget *>(pnlVCRControls), static_cast<QWidget *>(panSliderFace)}) {
+        int bottom = 0;
+        for (QWidget *c : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!c->isHidden() && c->x() < panel->maximumWidth())
+                bottom = std::max(bottom, c->geometry().bottom() + 1);
+        panel->setMinimumHeight(bottom + 4);
+    }
 }
 
 void TfrmMain::CreateComponents()

@@ -199,6 +199,7 @@ protected:
 private:
     void CreateComponents();   // the form's non-visual components with their form values
     void BindEvents();         // the form's event bindings
+    void FitPanelsToControls(); // the least size of the window: what its controls need
     void EndOfReading();       // end of reading, run by the audio-stop handler
     void CaretMoveUpdate() { PlusMemo1SelMove(PlusMemo1); }
     bool PlayButtonDown() const;

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <algorithm>
 #include <stdexcept>
 
 std::function<TClipboardWatcher *(QObject *Owner)> TfrmMain::ClipboardForTests;
@@ -80,6 +81,15 @@ private:
     std::function<void(bool Cut)> FOnCopy;
 };
 
+// The combo is as wide as its longest mode in the current language, and the row that holds it
+// asks the window's layout for that room.
+void FitClipboardCombo(QComboBox *combo)
+{
+    combo->resize(std::max(256, combo->sizeHint().width()), combo->height());
+    if (QWidget *row = combo->parentWidget())
+        row->setMinimumWidth(combo->geometry().right() + 1 + 8);
+}
+
 // Gives the combo's items their captions again when the interface language changes.
 class TComboCaptions : public QObject {
 public:
@@ -95,6 +105,7 @@ protected:
             auto *combo = static_cast<QComboBox *>(watched);
             for (int i = 0; i < FEnglish.size() && i < combo->count(); ++i)
                 combo->setItemText(i, QCoreApplication::translate("TfrmMain", FEnglish[i].toUtf8().constData()));
+            FitClipboardCombo(combo);
         }
         return false;
     }
@@ -143,6 +154,8 @@ void TfrmMain::CreateMenusClipboard()
             comboEnglish << QString::fromLatin1(m.ComboCaption);
         }
         new TComboCaptions(cbClipboard, comboEnglish);
+        cbClipboard->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        FitClipboardCombo(cbClipboard);
         mnuPastePlayOptions->Items()->Items(2)->SetChecked(true);
         cbClipboard->setCurrentIndex(2);
     }

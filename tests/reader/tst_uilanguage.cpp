@@ -10,6 +10,8 @@
 #include "ui/Menus.h"
 #include "ui/MessageService.h"
 
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QtTest>
 
 using namespace TestVoicesSupport;
@@ -22,6 +24,8 @@ private slots:
     void frenchFromSettingsAndBack();
     void slotsWithoutTexts_data();
     void slotsWithoutTexts();
+    void smallestWindowShowsEveryControl_data();
+    void smallestWindowShowsEveryControl();
 
 private:
     std::unique_ptr<TTestHome> FHome;
@@ -102,6 +106,54 @@ void TestUiLanguage::slotsWithoutTexts()
     QCoreApplication::processEvents();
     QCOMPARE(w.sbtnVCRPlay->text(), QStringLiteral("Play"));
     QCOMPARE(w.FLanguageUI, languageUI); // kept as read, written back as read
+}
+
+void TestUiLanguage::smallestWindowShowsEveryControl_data()
+{
+    QTest::addColumn<int>("languageUI");
+    QTest::addColumn<QByteArray>("size"); // a size stored by an earlier run, or none
+    QTest::newRow("English") << 0 << QByteArray();
+    QTest::newRow("French") << 1 << QByteArray();
+    QTest::newRow("English, small size stored") << 0 << QByteArray("Width=420\nHeight=380\n");
+    QTest::newRow("French, small size stored") << 1 << QByteArray("Width=420\nHeight=380\n");
+}
+
+void TestUiLanguage::smallestWindowShowsEveryControl()
+{
+    // However small the window is made, in either language, every control keeps its place in
+    // sight and the clipboard modes are not cut off.
+    QFETCH(int, languageUI);
+    QFETCH(QByteArray, size);
+    FHome->WriteSettings("[Current]\nLanguageUI=" + QByteArray::number(languageUI) + "\n"
+                         + (size.isEmpty() ? QByteArray() : "[FullScreen]\n" + size));
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    if (size.isEmpty())
+        w.resize(420, 380);
+    QCoreApplication::processEvents();
+    QTRY_VERIFY(w.centralWidget()->geometry().bottom() < w.height());
+    const QList<QWidget *> controls{w.sbtnVCRPlay, w.sbtnVCRPause, w.sbtnVCRStop, w.sbtnVCRFastForward,
+                                    w.sbtnVCRFastBackward, w.sbtnVCRPlaySelection, w.sbtnVCRPastePlay,
+                                    w.sbtnVCRPlayBegin, w.btnDock, w.sclSpeed, w.lblSpeed, w.sclFont,
+                                    w.lblFontSize, w.panFace, w.btnPreviousFace, w.btnNextFace, w.imFlag,
+                                    w.cbClipboard};
+    for (QWidget *c : controls) {
+        // Inside its panel, and the panel inside the window's central area.
+        QWidget *panel = c->parentWidget();
+        QVERIFY2(panel->rect().contains(c->geometry()), qPrintable(c->objectName()));
+        const QRect shown(c->mapTo(w.centralWidget(), QPoint(0, 0)), c->size());
+        QVERIFY2(w.centralWidget()->rect().contains(shown), qPrintable(c->objectName()));
+    }
+    // Every clipboard mode fits the combo's text field.
+    QStyleOptionComboBox opt;
+    opt.initFrom(w.cbClipboard);
+    opt.editable = false;
+    const QRect field = w.cbClipboard->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                               QStyle::SC_ComboBoxEditField, w.cbClipboard);
+    for (int i = 0; i < w.cbClipboard->count(); ++i)
+        QVERIFY2(w.cbClipboard->fontMetrics().horizontalAdvance(w.cbClipboard->itemText(i)) <= field.width(),
+                 qPrintable(w.cbClipboard->itemText(i)));
 }
 
 QTEST_MAIN(TestUiLanguage)
