@@ -11,11 +11,14 @@
 #include "ui/Menus.h"
 #include "ui/MessageService.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextCursor>
 
 std::function<QString(QWidget *, const QString &, const QString &)> TfrmMain::OpenDialogForTests;
@@ -25,7 +28,14 @@ namespace {
 // The preview pane shows the start of a file only: enough to recognise it, quick for any size.
 constexpr qint64 kPreviewBytes = 64 * 1024;
 
-// "Desc (*.a, *.b)|*.a;*.b|All files|*.*" as a Qt name filter list.
+// The file-type descriptions of the document filter, shown in the interface language.
+[[maybe_unused]] constexpr const char *kFilterDescriptions[] = {
+    QT_TRANSLATE_NOOP("TfrmMain", "Loquaverse files"),
+    QT_TRANSLATE_NOOP("TfrmMain", "Text files"),
+    QT_TRANSLATE_NOOP("TfrmMain", "All files"),
+};
+
+// "Desc (*.a, *.b)|*.a;*.b|All files|*.*" as a Qt name filter list, the descriptions translated.
 QString QtFilter(const QString &filter)
 {
     const QStringList parts = filter.split(u'|');
@@ -35,6 +45,7 @@ QString QtFilter(const QString &filter)
         const qsizetype paren = desc.lastIndexOf(u'(');
         if (paren > 0 && desc.endsWith(u')'))
             desc = desc.left(paren).trimmed();
+        desc = QCoreApplication::translate("TfrmMain", desc.toUtf8().constData());
         QString patterns = parts.at(i + 1);
         patterns.replace(u';', u' ');
         if (patterns.trimmed() == QLatin1String("*.*"))
@@ -71,6 +82,18 @@ QString PreviewOf(const QString &fileName)
     return LqText::SplitLines(LqText::Decode8Bit(bytes)).join(u'\n');
 }
 
+// A document dialog with room for its files and whole file types: a comfortable size on the
+// screen, the file-type list as wide as its longest entry.
+void FitDocumentDialog(QFileDialog &dlg, QWidget *parent)
+{
+    if (auto *types = dlg.findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+        types->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    QSize want = dlg.sizeHint().expandedTo(QSize(960, 560));
+    if (QScreen *screen = (parent ? parent : &dlg)->screen())
+        want = want.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dlg.resize(want);
+}
+
 // The open dialog with a preview pane beside the file list.
 class TOpenPreviewDialog : public QFileDialog
 {
@@ -86,8 +109,13 @@ public:
         Preview->setReadOnly(true);
         Preview->setLineWrapMode(QPlainTextEdit::WidgetWidth); // word wrap and scale
         Preview->setMinimumWidth(220);
-        if (auto *grid = qobject_cast<QGridLayout *>(layout()))
-            grid->addWidget(Preview, 0, grid->columnCount(), grid->rowCount(), 1);
+        if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
+            const int column = grid->columnCount();
+            grid->addWidget(Preview, 0, column, grid->rowCount(), 1);
+            // The file list keeps most of the width.
+            grid->setColumnStretch(1, 3);
+            grid->setColumnStretch(column, 2);
+        }
         connect(this, &QFileDialog::currentChanged, this, [this](const QString &path) {
             lq::guarded([&] {
                 FSelected = path;
@@ -103,6 +131,19 @@ public:
 private:
     QString FSelected;
 };
+
+// The save dialog of Save As, the same as the open dialog but for the preview.
+QString RunDocumentSaveDialog(QWidget *parent, const QString &start, const QString &filter)
+{
+    QFileDialog dlg(parent, QString(), start, filter);
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    FitDocumentDialog(dlg, parent);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
+}
 
 } // namespace
 
@@ -196,6 +237,7 @@ QString TfrmMain::RunOpenDialog()
         return OpenDialogForTests(this, FDocDir, FDocumentFilter);
     TOpenPreviewDialog dlg(this, FDocDir, QtFilter(FDocumentFilter));
     dlg.setObjectName(QStringLiteral("PBOpenPreviewDialog1"));
+    FitDocumentDialog(dlg, this);
     dlg.OnPreview = [this](QObject *Sender, const QString &Ext) { PBOpenPreviewDialog1Preview(Sender, Ext); };
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
@@ -253,7 +295,7 @@ void TfrmMain::SaveAs1Click(QObject *)
     if (SaveDialogForTests)
         name = SaveDialogForTests(this, start, FDocumentFilter);
     else
-        name = QFileDialog::getSaveFileName(this, QString(), start, QtFilter(FDocumentFilter));
+        name = RunDocumentSaveDialog(this, start, QtFilter(FDocumentFilter));
     if (name.isEmpty())
         return;
     try {

@@ -220,6 +220,18 @@
         <translation>Clic droit pour les options</translation>
     </message>
     <message>
+        <source>Loquaverse files</source>
+        <translation>Fichiers Loquaverse</translation>
+    </message>
+    <message>
+        <source>Text files</source>
+        <translation>Fichiers texte</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Tous les fichiers</translation>
+    </message>
+    <message>
         <source>Text files (*.txt);;All files (*)</source>
         <translation>Fichiers texte (*.txt);;Tous les fichiers (*)</translation>
     </message>

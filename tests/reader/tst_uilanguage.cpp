@@ -11,6 +11,8 @@
 #include "ui/MessageService.h"
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QStyleOptionComboBox>
 #include <QtTest>
 
@@ -26,6 +28,8 @@ private slots:
     void slotsWithoutTexts();
     void smallestWindowShowsEveryControl_data();
     void smallestWindowShowsEveryControl();
+    void documentDialogs_data();
+    void documentDialogs();
 
 private:
     std::unique_ptr<TTestHome> FHome;
@@ -154,6 +158,67 @@ void TestUiLanguage::smallestWindowShowsEveryControl()
     for (int i = 0; i < w.cbClipboard->count(); ++i)
         QVERIFY2(w.cbClipboard->fontMetrics().horizontalAdvance(w.cbClipboard->itemText(i)) <= field.width(),
                  qPrintable(w.cbClipboard->itemText(i)));
+}
+
+void TestUiLanguage::documentDialogs_data()
+{
+    QTest::addColumn<int>("languageUI");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("filters");
+    const QStringList en{"Loquaverse files (*.lqnp *.lqps *.txt)", "All files (*)"};
+    const QStringList fr{"Fichiers Loquaverse (*.lqnp *.lqps *.txt)", "Tous les fichiers (*)"};
+    for (const QString &command : {QStringLiteral("Open"), QStringLiteral("Insert File"), QStringLiteral("Save As")}) {
+        QTest::addRow("%s, English", qPrintable(command)) << 0 << command << en;
+        QTest::addRow("%s, French", qPrintable(command)) << 1 << command << fr;
+    }
+}
+
+void TestUiLanguage::documentDialogs()
+{
+    // The document dialogs speak the interface language, their file types included, and show
+    // each file type whole.
+    QFETCH(int, languageUI);
+    QFETCH(QString, command);
+    QFETCH(QStringList, filters);
+    FHome->WriteSettings("[Current]\nLanguageUI=" + QByteArray::number(languageUI) + "\n");
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QStringList seenFilters;
+    QStringList cut;
+    bool seen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible())
+            return;
+        seen = true;
+        seenFilters = dlg->nameFilters();
+        auto *types = dlg->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        if (types) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(types);
+            const QRect field = types->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                               QStyle::SC_ComboBoxEditField, types);
+            for (int i = 0; i < types->count(); ++i)
+                if (types->fontMetrics().horizontalAdvance(types->itemText(i)) > field.width())
+                    cut << types->itemText(i);
+        } else {
+            cut << QStringLiteral("no file type list");
+        }
+        dlg->reject();
+    });
+    watch.start(20);
+    if (command == "Open")
+        w.Open1Click(w.Open1);
+    else if (command == "Insert File")
+        w.InsertFile1Click(w.InsertFile1);
+    else
+        w.SaveAs1Click(w.SaveAs1);
+    watch.stop();
+    QVERIFY(seen);
+    QCOMPARE(seenFilters, filters);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
 }
 
 QTEST_MAIN(TestUiLanguage)
