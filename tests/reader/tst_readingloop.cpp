@@ -611,6 +611,10 @@ private slots:
         f.SetText(kText);
         f.Click(f.Form->sbtnVCRPlay);
         QCOMPARE(f.Boxes->Shown.size(), 1);
+        // The component's own words (the README tells what to start).
+        QVERIFY2(f.Boxes->Shown[0].Text.startsWith(
+                     QStringLiteral("The Active property must be TRUE before the Speed method can be called")),
+                 qPrintable(f.Boxes->Shown[0].Text));
         QVERIFY(!f.Form->FSpeaking);
         QVERIFY(!f.Form->sbtnVCRPlay->Down());
         QVERIFY(f.Form->sbtnVCRPlay->isEnabled());
