@@ -124,38 +124,57 @@ void DiscReportException(std::exception_ptr Error) noexcept
     }
 }
 
-QStringList SplitShellWords(const QString &Text)
+QStringList SplitWindowsArguments(const QString &Text)
 {
     QStringList words;
     QString word;
-    bool inWord = false;
-    QChar quote;
-    for (qsizetype i = 0; i < Text.size(); ++i) {
+    bool inWord = false;   // a word has begun (an empty "" makes one)
+    bool quoted = false;
+    const qsizetype n = Text.size();
+    for (qsizetype i = 0; i < n;) {
         const QChar c = Text[i];
-        if (!quote.isNull()) {
-            if (c == quote) {
-                quote = QChar();
-            } else if (c == QLatin1Char('\\') && quote == QLatin1Char('"') && i + 1 < Text.size()
-                       && (Text[i + 1] == QLatin1Char('"') || Text[i + 1] == QLatin1Char('\\'))) {
-                word.append(Text[++i]);
+        if (c == QLatin1Char('\\')) {
+            qsizetype k = i;
+            while (k < n && Text[k] == QLatin1Char('\\'))
+                ++k;
+            const qsizetype count = k - i;
+            inWord = true;
+            if (k < n && Text[k] == QLatin1Char('"')) {
+                word.append(QString(count / 2, QLatin1Char('\\')));
+                if (count % 2 == 1) {
+                    word.append(QLatin1Char('"'));
+                    i = k + 1;
+                } else {
+                    i = k; // the quote groups
+                }
             } else {
-                word.append(c);
+                word.append(QString(count, QLatin1Char('\\')));
+                i = k;
             }
-        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            inWord = true;
+            if (quoted && i + 1 < n && Text[i + 1] == QLatin1Char('"')) {
+                word.append(QLatin1Char('"'));
+                i += 2;
+                continue;
+            }
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
             if (inWord)
                 words.append(word);
             word.clear();
             inWord = false;
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-            inWord = true;
-        } else if (c == QLatin1Char('\\') && i + 1 < Text.size()) {
-            word.append(Text[++i]);
-            inWord = true;
-        } else {
-            word.append(c);
-            inWord = true;
+            ++i;
+            continue;
         }
+        word.append(c);
+        inWord = true;
+        ++i;
     }
     if (inWord)
         words.append(word);

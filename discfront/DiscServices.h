@@ -71,8 +71,11 @@ bool DiscGuarded(F &&f) noexcept
     }
 }
 
-// Words of a parameter text split as a shell would (blanks separate; single and double quotes
-// group; a backslash takes the next character literally), without expanding anything.
-QStringList SplitShellWords(const QString &Text);
+// A link's parameter text split into program arguments by the Windows command-line rules the
+// disc's links are written for: blanks and tabs separate; double quotes group (and "" inside a
+// quoted part is one quote); backslashes are kept unless they stand before a double quote, where
+// 2n backslashes give n and the quote groups, 2n+1 give n and a literal quote; an apostrophe is
+// an ordinary character. Nothing is expanded.
+QStringList SplitWindowsArguments(const QString &Text);
 // A regular file of at most MaxBytes (no folder, device or FIFO).
 bool IsSmallRegularFile(const QString &Path, qint64 MaxBytes);

@@ -97,7 +97,7 @@ void TfrmMain::ViewerHotSpotClick(QObject *, const QString &SRC, bool &Handled)
         } else if (ext == QLatin1String(".EXE")) {
             // Too long a command line is refused rather than cut into another command.
             if (name.size() + 1 + parameters.size() <= kMaxCommand)
-                services.Launcher->StartProgram(name, SplitShellWords(parameters));
+                services.Launcher->StartProgram(name, SplitWindowsArguments(parameters));
             Handled = true;
         } else if (ext == QLatin1String(".MID")) {
             static const QLatin1String player("MPlayer.exe /play /close ");

@@ -11,8 +11,13 @@
 
 struct TFakeLauncher : IDiscLauncher {
     QStringList Calls;
+    QStringList Arguments; // of the last program started
     void OpenDocument(const QString &p) override { Calls << "open " + p; }
-    void StartProgram(const QString &p, const QStringList &a) override { Calls << "start " + p + " [" + a.join('|') + "]"; }
+    void StartProgram(const QString &p, const QStringList &a) override
+    {
+        Calls << "start " + p + " [" + a.join('|') + "]";
+        Arguments = a;
+    }
     void Explore(const QString &f) override { Calls << "explore " + f; }
 };
 

@@ -14,6 +14,8 @@ private slots:
     void backVerbAndPrint();
     void hover_data();
     void hover();
+    void programArguments_data();
+    void programArguments();
 
 private:
     std::unique_ptr<TTempDisc> disc;
@@ -63,6 +65,8 @@ void TestLinks::click_data()
     QTest::newRow("htmlx counts as page") << "page.htmlx" << false << "";
     QTest::newRow("program with parameters") << "setup.exe /silent \"two words\"" << true
                                              << "start %D/setup.exe [/silent|two words]";
+    QTest::newRow("program with Windows-style parameters") << "tool.exe Temp\\x \"two words\" it's /v" << true
+                                                           << "start %D/tool.exe [Temp\\x|two words|it's|/v]";
     QTest::newRow("program alone") << "setup.exe" << true << "start %D/setup.exe []";
     QTest::newRow("name cut at blank") << "My Setup.exe" << true << "open %D/My";
     QTest::newRow("program line too long") << "setup.exe " + QString(250, 'a') << true << "";
@@ -171,6 +175,41 @@ void TestLinks::hover()
     frm->ViewerHotSpotCovered(frm->Viewer, link);
     QCOMPARE(frm->StatusBarPro1->Panels(0)->Text(), text);
     QCOMPARE(frm->StatusBarPro1->Panels(0)->ImageIndex(), icon);
+}
+
+// A program link's parameters reach the program as the Windows command-line rules split them.
+void TestLinks::programArguments_data()
+{
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("blanks and tabs separate") << "a  b\tc " << QStringList({"a", "b", "c"});
+    QTest::newRow("nothing") << "" << QStringList();
+    QTest::newRow("only blanks") << "   " << QStringList();
+    QTest::newRow("backslashes kept") << "Temp\\x dir\\ \\\\server\\share"
+                                      << QStringList({"Temp\\x", "dir\\", "\\\\server\\share"});
+    QTest::newRow("double quotes group") << "\"two words\" x" << QStringList({"two words", "x"});
+    QTest::newRow("quotes inside a word") << "a\"b c\"d" << QStringList({"ab cd"});
+    QTest::newRow("apostrophe is ordinary") << "it's 'a b'" << QStringList({"it's", "'a", "b'"});
+    QTest::newRow("empty quotes give an empty argument") << "\"\" x" << QStringList({"", "x"});
+    QTest::newRow("quote not closed") << "\"a b" << QStringList({"a b"});
+    QTest::newRow("backslash quote is a quote") << "\\\"x\\\"" << QStringList({"\"x\""});
+    QTest::newRow("2n backslashes and a grouping quote") << "a\\\\\\\\\"b c\"" << QStringList({"a\\\\b c"});
+    QTest::newRow("2n+1 backslashes and a literal quote") << "a\\\\\\\"b c" << QStringList({"a\\\"b", "c"});
+    QTest::newRow("folder in quotes ends in a backslash") << "\"My Dir\\\\\" /x"
+                                                          << QStringList({"My Dir\\", "/x"});
+    QTest::newRow("doubled quote inside quotes") << "\"a\"\"b\" c" << QStringList({"a\"b", "c"});
+    QTest::newRow("nothing is expanded") << "$HOME `id` %PATH% *.txt ;|&" << QStringList({"$HOME", "`id`", "%PATH%", "*.txt", ";|&"});
+}
+
+void TestLinks::programArguments()
+{
+    QFETCH(QString, parameters);
+    QFETCH(QStringList, arguments);
+    bool h = false;
+    frm->ViewerHotSpotClick(frm->Viewer, "setup.exe " + parameters, h);
+    QVERIFY(h);
+    QCOMPARE(fakes->Launcher->Calls.size(), 1);
+    QCOMPARE(fakes->Launcher->Arguments, arguments);
 }
 
 QTEST_MAIN(TestLinks)
