@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -19,6 +20,14 @@ QString ExtractExtension(const QString &Name)
     if (dot < 0 || dot < sep)
         return QString();
     return Name.mid(dot);
+}
+
+// The scheme a link begins with, in lower case; empty when it has none.
+QString LinkScheme(const QString &Link)
+{
+    static const QRegularExpression re(QStringLiteral("^([A-Za-z][A-Za-z0-9+.\\-]+):"));
+    const QRegularExpressionMatch m = re.match(Link);
+    return m.hasMatch() ? m.captured(1).toLower() : QString();
 }
 
 } // namespace
@@ -111,9 +120,10 @@ void TfrmMain::ViewerHotSpotClick(QObject *, const QString &SRC, bool &Handled)
         return;
     }
 
-    // 7. Mail and web links go to the desktop; anything else back to the view.
-    const QString upper = SRC.toUpper();
-    if (upper.contains(QLatin1String("MAILTO:")) || upper.contains(QLatin1String("HTTP:"))) {
+    // 7. Web and mail links go to the desktop. Any other scheme goes back to the view (which
+    //    cannot load it), so a page cannot start whatever handler the desktop has for a scheme.
+    const QString scheme = LinkScheme(SRC);
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")) {
         services.Launcher->OpenDocument(SRC);
         Handled = true;
     }

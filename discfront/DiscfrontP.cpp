@@ -52,7 +52,6 @@ TfrmMain::TfrmMain(QWidget *Parent)
     };
     Viewer->OnMeta = [this](QObject *s, const QString &h, const QString &n, const QString &c) { ViewerMeta(s, h, n, c); };
     Viewer->OnMetaRefresh = [this](QObject *s, int d, const QString &u) { ViewerMetaRefresh(s, d, u); };
-    Viewer->OnExternalLink = [](const QString &link) { DiscServices().Launcher->OpenDocument(link); };
     Viewer->OnError = [](const std::exception &) { DiscReportException(std::current_exception()); };
 
     ImageList1 = MakeLinkIcons();

@@ -60,8 +60,6 @@ public:
     TIncludeType OnInclude;
     TMetaType OnMeta;
     TMetaRefreshType OnMetaRefresh;
-    // Links with a scheme other than "file" that the click handler left to the view.
-    std::function<void(const QString &Link)> OnExternalLink;
     // Failures inside the view's own input handling (following a clicked link).
     std::function<void(const std::exception &Error)> OnError;
 

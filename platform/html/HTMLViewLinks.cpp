@@ -171,12 +171,6 @@ void THTMLViewer::FollowLink(const QString &SRC)
         scrollToAnchor(SRC.mid(1));
         return;
     }
-    const QString scheme = LinkScheme(SRC);
-    if (!scheme.isEmpty() && scheme != QLatin1String("file")) {
-        if (OnExternalLink)
-            OnExternalLink(SRC);
-        return;
-    }
     QString name = SRC;
     QString anchor;
     const qsizetype hash = name.indexOf(QLatin1Char('#'));
@@ -184,6 +178,10 @@ void THTMLViewer::FollowLink(const QString &SRC)
         anchor = name.mid(hash + 1);
         name = name.left(hash);
     }
+    // The view shows files only: a link of another scheme is a page it cannot find.
+    const QString scheme = LinkScheme(SRC);
+    if (!scheme.isEmpty() && scheme != QLatin1String("file"))
+        throw EHTMLViewerError(QStringLiteral("Can't locate file: ") + name);
     const qsizetype query = name.indexOf(QLatin1Char('?'));
     if (query >= 0)
         name = name.left(query);

@@ -3,6 +3,8 @@
 #include "DiscFakes.h"
 #include "DiscfrontP.h"
 
+#include <QTextBlock>
+
 class TestLinks : public QObject {
     Q_OBJECT
 private slots:
@@ -16,6 +18,7 @@ private slots:
     void hover();
     void programArguments_data();
     void programArguments();
+    void otherSchemeReported();
 
 private:
     std::unique_ptr<TTempDisc> disc;
@@ -77,8 +80,12 @@ void TestLinks::click_data()
     QTest::newRow("file url") << "file:readme.txt" << true << "open %D/readme.txt";
     QTest::newRow("web") << "http://example.org/" << true << "open http://example.org/";
     QTest::newRow("mail") << "mailto:me@example.org" << true << "open mailto:me@example.org";
-    QTest::newRow("https to the view") << "https://example.org/" << false << "";
+    QTest::newRow("web in capitals") << "HTTP://example.org/" << true << "open HTTP://example.org/";
+    QTest::newRow("secure web") << "https://example.org/a?b=c" << true << "open https://example.org/a?b=c";
     QTest::newRow("ftp to the view") << "ftp://example.org/" << false << "";
+    QTest::newRow("custom scheme to the view") << "myapp:run" << false << "";
+    QTest::newRow("web address inside another scheme") << "myapp://x/?u=http://example.org/" << false << "";
+    QTest::newRow("mail address inside another scheme") << "myapp:mailto:me@example.org" << false << "";
 }
 
 void TestLinks::click()
@@ -210,6 +217,37 @@ void TestLinks::programArguments()
     QVERIFY(h);
     QCOMPARE(fakes->Launcher->Calls.size(), 1);
     QCOMPARE(fakes->Launcher->Arguments, arguments);
+}
+
+static QPoint LinkPoint(THTMLViewer &v, const QString &href)
+{
+    for (QTextBlock b = v.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorHref() == href) {
+                QTextCursor c(v.document());
+                c.setPosition(it.fragment().position() + 1);
+                return v.cursorRect(c).center();
+            }
+    return {};
+}
+
+// A click on a link of a scheme that is neither web nor mail reaches no desktop handler: the view
+// reports it as a page it cannot find, and the page stays.
+void TestLinks::otherSchemeReported()
+{
+    disc->Write("links.html", "<title>L</title><p><a href=\"ftp://example.org/x#y\">ftp</a> <a href=\"myapp:run\">app</a></p>");
+    frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+    frm->Viewer->LoadFromFile(disc->Path("links.html"));
+    for (const QString &href : {QString("ftp://example.org/x#y"), QString("myapp:run")}) {
+        fakes->Dialogs->Shown.clear();
+        const QPoint p = LinkPoint(*frm->Viewer, href);
+        QVERIFY(!p.isNull());
+        QTest::mouseClick(frm->Viewer->viewport(), Qt::LeftButton, {}, p);
+        QTRY_COMPARE(fakes->Dialogs->Shown, QStringList({"error: Can't locate file: " + href.section('#', 0, 0)}));
+        QVERIFY(fakes->Launcher->Calls.isEmpty());
+        QCOMPARE(frm->Viewer->CurrentFile(), disc->Path("links.html"));
+    }
 }
 
 QTEST_MAIN(TestLinks)

@@ -214,14 +214,20 @@ void TestView::followLinks()
     Write("Sub/B.html", "<title>B</title>b");
     THTMLViewer v;
     v.LoadFromFile(P("a.html"));
-    QStringList external;
-    v.OnExternalLink = [&](const QString &s) { external << s; };
     v.HotSpotClick("#top");
     QCOMPARE(v.CurrentFile(), P("a.html"));
     v.HotSpotClick("sub\\b.html?part=2#x");
     QCOMPARE(v.CurrentFile(), P("Sub/B.html"));
-    v.HotSpotClick("https://example.org/");
-    QCOMPARE(external, QStringList({"https://example.org/"}));
+    // The view shows files only: a link of any other scheme is a page it cannot find.
+    for (const QString &link : {QString("https://example.org/#top"), QString("ftp://example.org/"), QString("myapp:run")}) {
+        try {
+            v.HotSpotClick(link);
+            QFAIL(qPrintable("no error for " + link));
+        } catch (const EHTMLViewerError &e) {
+            QCOMPARE(e.Message(), "Can't locate file: " + link.section('#', 0, 0));
+        }
+        QCOMPARE(v.CurrentFile(), P("Sub/B.html"));
+    }
     QVERIFY_THROWS_EXCEPTION(EHTMLViewerError, v.HotSpotClick("missing.html"));
     QCOMPARE(v.CurrentFile(), P("Sub/B.html"));
 }
