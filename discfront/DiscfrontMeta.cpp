@@ -48,6 +48,8 @@ void TfrmMain::ParseFile()
     // run early), so the window is not made anew for every parameter.
     TBorderStyle style = TBorderStyle::bsSizeToolWin;
     bool statusVisible = true;
+    // A page without the borderless style has its scroll bars, also after a borderless page.
+    Viewer->SetScrollBars(TScrollStyle::ssBoth);
     int width = -1, height = -1;
     auto apply = [&] {
         SetBorderStyle(style);

@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <sys/stat.h>
 #include "DiscFakes.h"
 #include "DiscfrontP.h"
@@ -81,7 +82,11 @@ void TestMainWindow::missingStartPage()
 void TestMainWindow::metaWindow()
 {
     disc->Write("index.html", "<title>A</title><META WIDTH=\"600\" HEIGHT=400 WINDOWSTYLE=none><a href=b.html>b</a>");
-    disc->Write("b.html", "<title>B</title><meta name=x content=y>b");
+    QByteArray longPage = "<title>B</title><meta name=x content=y>";
+    for (int i = 0; i < 200; ++i)
+        longPage += "<p>line " + QByteArray::number(i) + "</p>";
+    longPage += "<p>THE END</p>";
+    disc->Write("b.html", longPage);
     disc->Write("c.html", "<title>C</title><meta width=500 height=300 windowstyle=MinMax>c");
     disc->Write("d.html", "<title>D</title>no meta");
     Start();
@@ -92,14 +97,18 @@ void TestMainWindow::metaWindow()
     QVERIFY(!frm->StatusBarPro1->isVisible());
     QCOMPARE(frm->Viewer->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
-    // Another META tag without a style: a sizeable tool window with its status bar; the view
-    // keeps no scroll bars.
+    // Another META tag without a style: a sizeable tool window with its status bar, and the
+    // view's scroll bars back, so a long page can be read to its end.
     frm->Viewer->HotSpotClick("b.html");
     QCOMPARE(frm->BorderStyle(), TBorderStyle::bsSizeToolWin);
     QVERIFY(!(frm->windowFlags() & Qt::FramelessWindowHint));
     QVERIFY(frm->StatusBarPro1->isVisible());
     QVERIFY(frm->isVisible());
-    QCOMPARE(frm->Viewer->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QTRY_VERIFY(frm->Viewer->verticalScrollBar()->isVisible());
+    QVERIFY(frm->Viewer->verticalScrollBar()->maximum() > 0);
+    frm->Viewer->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    const QTextCursor end = frm->Viewer->cursorForPosition(QPoint(10, frm->Viewer->viewport()->height() - 10));
+    QVERIFY2(end.block().text().contains("THE END") || end.block().text().contains("line 199"), qPrintable(end.block().text()));
     QCOMPARE(frm->windowTitle(), QString(" B"));
 
     frm->Viewer->HotSpotClick("c.html");
