@@ -1,6 +1,7 @@
 #include "DiscServices.h"
 #include "HTMLView.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QSoundEffect>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QRegularExpression>
 
@@ -22,9 +24,82 @@ QUrl ToUrl(const QString &PathOrUrl)
     return QUrl::fromLocalFile(QFileInfo(PathOrUrl).absoluteFilePath());
 }
 
+void ReportOpenFailure(const QString &Text)
+{
+    if (auto dialogs = DiscServices().Dialogs)
+        dialogs->Error(nullptr, Text);
+}
+
+// Openers still running when the program ends are stopped quietly: what they started goes on.
+void StopOpenersAtQuit()
+{
+    static bool connected = false;
+    if (connected || !qApp)
+        return;
+    connected = true;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        const auto openers = qApp->findChildren<QProcess *>(QStringLiteral("DiscOpener"), Qt::FindDirectChildrenOnly);
+        for (QProcess *p : openers) {
+            p->disconnect();
+            p->kill();
+            p->waitForFinished(1000);
+            delete p;
+        }
+    });
+}
+
+// A local file opened by the desktop's opener (xdg-open, else gio), which picks the program
+// associated with the file's type. The opener is watched, not waited for: when there is none,
+// when it finds no program for the file or when the file is missing, a message box says so.
+void OpenLocalFile(const QString &Path)
+{
+    if (!QFileInfo::exists(Path)) {
+        ReportOpenFailure(QStringLiteral("Can't locate file: ") + Path);
+        return;
+    }
+    QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    QStringList arguments {Path};
+    if (program.isEmpty()) {
+        program = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        arguments.prepend(QStringLiteral("open"));
+    }
+    if (program.isEmpty() || !qApp) {
+        ReportOpenFailure(QStringLiteral("Cannot open %1: this desktop has no program for opening files (xdg-open).").arg(Path));
+        return;
+    }
+    StopOpenersAtQuit();
+    auto *opener = new QProcess(qApp);
+    opener->setObjectName(QStringLiteral("DiscOpener"));
+    opener->setProgram(program);
+    opener->setArguments(arguments);
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    const QString cannot = QStringLiteral("Cannot open %1: no program is set up to open this kind of file.").arg(Path);
+    QObject::connect(opener, &QProcess::finished, opener, [opener, cannot](int Code, QProcess::ExitStatus Status) {
+        opener->deleteLater();
+        if (Status != QProcess::NormalExit || Code != 0)
+            ReportOpenFailure(cannot);
+    });
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, cannot](QProcess::ProcessError Error) {
+        if (Error != QProcess::FailedToStart)
+            return;
+        opener->deleteLater();
+        ReportOpenFailure(cannot);
+    });
+    opener->start();
+}
+
 class TDesktopLauncher : public IDiscLauncher {
 public:
-    void OpenDocument(const QString &PathOrUrl) override { QDesktopServices::openUrl(ToUrl(PathOrUrl)); }
+    void OpenDocument(const QString &PathOrUrl) override
+    {
+        const QUrl url = ToUrl(PathOrUrl);
+        if (url.isLocalFile())
+            OpenLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath());
+        else
+            QDesktopServices::openUrl(url); // web and mail: the desktop's result is not looked at
+    }
     void StartProgram(const QString &Program, const QStringList &Arguments) override
     {
         QProcess::startDetached(Program, Arguments);
@@ -86,6 +161,11 @@ public:
 };
 
 } // namespace
+
+std::shared_ptr<IDiscLauncher> MakeDesktopLauncher()
+{
+    return std::make_shared<TDesktopLauncher>();
+}
 
 TDiscServices &DiscServices()
 {

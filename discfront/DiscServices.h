@@ -15,6 +15,8 @@ class IDiscLauncher {
 public:
     virtual ~IDiscLauncher() = default;
     // A document, a local file or a web or mail address, opened by the desktop's default program.
+    // A local file that the desktop cannot open (no opener, no program for its type, no such
+    // file) is reported in the error box.
     virtual void OpenDocument(const QString &PathOrUrl) = 0;
     // A program started with its own argument list, without a shell.
     virtual void StartProgram(const QString &Program, const QStringList &Arguments) = 0;
@@ -48,6 +50,9 @@ struct TDiscServices {
     std::shared_ptr<ISoundPlayer> Sound;
     std::shared_ptr<IDiscDialogs> Dialogs;
 };
+
+// The desktop's own launcher.
+std::shared_ptr<IDiscLauncher> MakeDesktopLauncher();
 
 // The services in use; the real ones unless a test installed others.
 TDiscServices &DiscServices();

@@ -19,6 +19,8 @@ private slots:
     void programArguments_data();
     void programArguments();
     void otherSchemeReported();
+    void desktopOpener_data();
+    void desktopOpener();
 
 private:
     std::unique_ptr<TTempDisc> disc;
@@ -248,6 +250,66 @@ void TestLinks::otherSchemeReported()
         QVERIFY(fakes->Launcher->Calls.isEmpty());
         QCOMPARE(frm->Viewer->CurrentFile(), disc->Path("links.html"));
     }
+}
+
+// A document link goes to the desktop's opener; when there is no opener, when it finds no program
+// for the file, or when the file is missing, the error box says so.
+void TestLinks::desktopOpener_data()
+{
+    QTest::addColumn<QString>("opener"); // the opener on PATH: "xdg-open", "gio" or none
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QStringList>("openerArguments"); // "%F": the file's full path
+    QTest::addColumn<QString>("message");
+    const QString noProgram = "error: Cannot open %F: no program is set up to open this kind of file.";
+    QTest::newRow("opened") << "xdg-open" << 0 << "doc.txt" << QStringList({"%F"}) << "";
+    QTest::newRow("no program for the type") << "xdg-open" << 3 << "doc.txt" << QStringList({"%F"}) << noProgram;
+    QTest::newRow("opener fails") << "xdg-open" << 4 << "README" << QStringList({"%F"}) << noProgram;
+    QTest::newRow("gio when there is no xdg-open") << "gio" << 0 << "doc.txt" << QStringList({"open", "%F"}) << "";
+    QTest::newRow("gio finds no program") << "gio" << 1 << "doc.txt" << QStringList({"open", "%F"}) << noProgram;
+    QTest::newRow("no opener") << "" << 0 << "doc.txt" << QStringList()
+                               << "error: Cannot open %F: this desktop has no program for opening files (xdg-open).";
+    QTest::newRow("missing file") << "xdg-open" << 0 << "gone.txt" << QStringList() << "error: Can't locate file: %F";
+    QTest::newRow("underscore file") << "xdg-open" << 3 << "_notes.txt" << QStringList({"%F"}) << noProgram;
+    QTest::newRow("name with blanks and quotes is one argument")
+        << "xdg-open" << 0 << "it's%20a%20%22doc%22%20$HOME;.txt" << QStringList({"%F"}) << "";
+}
+
+void TestLinks::desktopOpener()
+{
+    QFETCH(QString, opener);
+    QFETCH(int, exitCode);
+    QFETCH(QString, link);
+    QFETCH(QStringList, openerArguments);
+    QFETCH(QString, message);
+    disc->Write("doc.txt", "text");
+    disc->Write("README", "text");
+    disc->Write("_notes.txt", "text");
+    disc->Write("it's a \"doc\" $HOME;.txt", "text");
+    const QString file = disc->Path(QUrl::fromPercentEncoding(link.toUtf8()));
+    const QString log = disc->Path("opener.log");
+    QDir().mkpath(disc->Path("bin"));
+    if (!opener.isEmpty()) {
+        const QString script = disc->Write("bin/" + opener, QString("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\nexit %2\n")
+                                                              .arg(log).arg(exitCode).toUtf8());
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(disc->Path("bin")));
+    SetDiscServices({MakeDesktopLauncher(), fakes->Sound, fakes->Dialogs});
+    bool h = false;
+    frm->ViewerHotSpotClick(frm->Viewer, link, h);
+    qputenv("PATH", path);
+    QVERIFY(h);
+    QTRY_VERIFY(qApp->findChildren<QProcess *>("DiscOpener").isEmpty());
+    QStringList got;
+    QFile f(log);
+    if (f.open(QIODevice::ReadOnly))
+        got = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    openerArguments.replaceInStrings("%F", file);
+    QCOMPARE(got, openerArguments);
+    message.replace("%F", file);
+    QCOMPARE(fakes->Dialogs->Shown, message.isEmpty() ? QStringList() : QStringList({message}));
 }
 
 QTEST_MAIN(TestLinks)
