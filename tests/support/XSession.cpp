@@ -388,6 +388,11 @@ void TXSession::Type(TXWindow w, const QString &text) const
 
 void TXSession::MouseMove(int x, int y) const
 {
+    // "--sync" waits until the pointer has moved, so it would wait out the tool's time limit
+    // when the pointer is there already (a second click at the same place).
+    const QString at = Tool(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    if (at.contains(QStringLiteral("X=%1\n").arg(x)) && at.contains(QStringLiteral("Y=%1\n").arg(y)))
+        return;
     Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y)});
 }
 
