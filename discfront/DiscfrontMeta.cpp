@@ -55,7 +55,7 @@ void TfrmMain::ParseFile()
         SetBorderStyle(style);
         StatusBarPro1->setVisible(statusVisible);
         if (width >= 0 || height >= 0) {
-            const QSize outer = isVisible() ? frameGeometry().size() : size();
+            const QSize outer = OuterSize();
             SetOuterSize(width >= 0 ? width : outer.width(), height >= 0 ? height : outer.height());
         }
     };

@@ -30,6 +30,7 @@ TfrmMain::TfrmMain(QWidget *Parent)
     : QWidget(Parent)
 {
     setupUi(this);
+    FOuterSize = new TOuterSize(this);
     SetBorderStyle(TBorderStyle::bsToolWindow);
     resize(523, 394);
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -280,18 +281,6 @@ bool TfrmMain::event(QEvent *Event)
 {
     if (Event->type() == QEvent::WindowActivate)
         DiscGuarded([&] { FormActivate(); });
-    // A size asked for before the window had its frame is corrected once the frame is known.
-    if ((Event->type() == QEvent::Show || Event->type() == QEvent::Move) && FWantOuter.isValid()) {
-        QTimer::singleShot(0, this, [this] {
-            if (!FWantOuter.isValid() || !isVisible())
-                return;
-            const QSize want = FWantOuter;
-            if (frameGeometry().size() != want)
-                SetOuterSize(want.width(), want.height());
-            if (frameGeometry().size() == want)
-                FWantOuter = QSize();
-        });
-    }
     return QWidget::event(Event);
 }
 
@@ -329,7 +318,9 @@ void TfrmMain::SetBorderStyle(TBorderStyle Style)
     }
     FBorderStyle = Style;
     if (windowFlags() != flags) {
-        // A change of flags makes a new native window, which Qt leaves hidden.
+        // A change of flags makes a new native window, which Qt leaves hidden; its new frame
+        // must not change the outer size.
+        FOuterSize->Keep();
         const bool wasVisible = isVisible();
         const QRect geom = geometry();
         setWindowFlags(flags);
@@ -341,21 +332,10 @@ void TfrmMain::SetBorderStyle(TBorderStyle Style)
 
 void TfrmMain::SetOuterSize(int Width, int Height)
 {
-    // The frame around the client area, as the window system reports it for the window shown.
-    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
-    const QSize client(std::max(1, Width - frame.width()), std::max(1, Height - frame.height()));
-    auto setClient = [this](const QSize &c) {
-        if (FBorderStyle == TBorderStyle::bsToolWindow || FBorderStyle == TBorderStyle::bsSingle)
-            setFixedSize(c);
-        else
-            resize(c);
-    };
-    setClient(client);
-    FWantOuter = QSize(Width, Height);
-    // The frame of a window just made anew may be known only now: correct once.
-    if (isVisible()) {
-        const QSize diff = frameGeometry().size() - QSize(Width, Height);
-        if (!diff.isNull())
-            setClient(QSize(std::max(1, client.width() - diff.width()), std::max(1, client.height() - diff.height())));
-    }
+    FOuterSize->Set(QSize(Width, Height));
+}
+
+QSize TfrmMain::OuterSize() const
+{
+    return FOuterSize->Current();
 }

@@ -4,6 +4,7 @@
 // DiscfrontLinks.cpp, DiscfrontMeta.cpp and DiscfrontIncludes.cpp.
 
 #include "HTMLPars.h"
+#include "OuterSize.h"
 #include "StatusBarPro.h"
 #include "ui/Menus.h"
 #include "ui_DiscfrontP.h"
@@ -88,13 +89,16 @@ public:
     void SetBorderStyle(TBorderStyle Style);
     void SetOuterSize(int Width, int Height);
 
+    // The outer size asked for and not yet reached, else the one the window has.
+    QSize OuterSize() const;
+
 protected:
     bool event(QEvent *Event) override;
     void closeEvent(QCloseEvent *Event) override;
 
 private:
     TBorderStyle FBorderStyle = TBorderStyle::bsToolWindow;
-    QSize FWantOuter; // an outer size not yet reached because the frame was not known
+    TOuterSize *FOuterSize = nullptr;
     QByteArray FIncludeTextBuffer; // the last date or time text handed to the view
     bool FTagPassDone = false;     // the page being loaded has had its META tags applied
     void SetCaption(const QString &Caption) { setWindowTitle(Caption); }

@@ -3,6 +3,7 @@
 #include "DiscfrontP.h"
 #include "GutterU.h"
 #include "HtmlHighlighterU.h"
+#include "OuterSize.h"
 #include "PlusMemoU.h"
 #include "TextCodec8.h"
 #include "frmAboutP.h"
@@ -34,7 +35,7 @@ TfrmShowSource::TfrmShowSource(QWidget *Parent)
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    resize(600, 460);
+    (new TOuterSize(this))->Set(QSize(600, 460)); // frame included
 
     PlusMemoU1 = new TPlusMemoU(panCentral);
     PlusMemoU1->setObjectName(QStringLiteral("PlusMemoU1"));

@@ -1,6 +1,7 @@
 #include "frmAboutP.h"
 #include "DiscServices.h"
 #include "DiscfrontP.h"
+#include "OuterSize.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -10,7 +11,7 @@ TfrmAbout::TfrmAbout(QWidget *Parent)
 {
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(325, 267);
+    (new TOuterSize(this))->Set(QSize(325, 267)); // frame included
     Image1->setPixmap(MakeLogo());
     btnWebsite->setText(MakerSiteAddress());
     connect(btnWebsite, &QPushButton::clicked, this, [this] { DiscGuarded([&] { btnWebsiteClick(); }); });

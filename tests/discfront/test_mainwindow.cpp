@@ -113,7 +113,7 @@ void TestMainWindow::metaWindow()
 
     frm->Viewer->HotSpotClick("c.html");
     QCOMPARE(frm->BorderStyle(), TBorderStyle::bsSizeable);
-    QCOMPARE(frm->frameGeometry().size(), QSize(500, 300));
+    QTRY_COMPARE(frm->frameGeometry().size(), QSize(500, 300));
     QVERIFY(frm->windowFlags() & Qt::WindowMaximizeButtonHint);
 
     // A page without META tags leaves the window as it was.

@@ -1,0 +1,136 @@
+// The browser's windows as a user sees them: the real program on a private X desktop with a
+// window manager, where a page's META WIDTH and HEIGHT give the outer size, frame included,
+// through style changes and Back; the source window and the about box have their outer sizes.
+#include "XSession.h"
+
+#include <QtTest>
+
+namespace {
+
+void WritePage(const QString &path, const QByteArray &title, const QByteArray &meta, const QByteArray &next)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write a page");
+    // A large link at the top left, where the test clicks.
+    f.write("<html><head><title>" + title + "</title>" + meta + "</head><body>"
+            "<p style=\"font-size:40px\"><a href=\"" + next + "\">NEXTNEXTNEXT</a></p></body></html>");
+}
+
+} // namespace
+
+class TestWindowsX11 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pageSizes_data();
+    void pageSizes();
+    void sourceAndAbout();
+
+private:
+    std::unique_ptr<TXSession> x;
+    QProcess *program = nullptr;
+    TXWindow main;
+    QString disc;
+    // The program's window whose title ends so.
+    TXWindow Find(const QString &title) const;
+    // The window's outer size once it has reached the one expected and stayed there, else the
+    // size it has when the wait gives up.
+    QSize SettledOuterSize(TXWindow w, const QSize &expected) const;
+};
+
+void TestWindowsX11::initTestCase()
+{
+    x = std::make_unique<TXSession>();
+    QVERIFY2(x->Start(), qPrintable(x->Error()));
+    QVERIFY(x->UseProgram(QStringLiteral("Discfront")));
+    disc = x->HomeDir() + QStringLiteral("/disc");
+    QVERIFY(QDir().mkpath(disc));
+    WritePage(disc + "/index.html", "Start", "<META WIDTH=640 HEIGHT=480>", "plain.html");
+    WritePage(disc + "/plain.html", "Plain", "<meta name=keywords content=disc>", "none.html");
+    WritePage(disc + "/none.html", "Borderless", "<META WIDTH=600 HEIGHT=400 WINDOWSTYLE=none>", "minmax.html");
+    WritePage(disc + "/minmax.html", "MinMax", "<meta width=500 height=300 windowstyle=MinMax>", "keep.html");
+    WritePage(disc + "/keep.html", "Kept", "<meta name=keywords content=disc>", "index.html");
+    program = x->Launch(QStringLiteral("Discfront"), {}, disc);
+}
+
+void TestWindowsX11::cleanupTestCase()
+{
+    x.reset();
+}
+
+TXWindow TestWindowsX11::Find(const QString &title) const
+{
+    return x->WaitForWindow(program, QRegularExpression::escape(title) + QStringLiteral("$"));
+}
+
+QSize TestWindowsX11::SettledOuterSize(TXWindow w, const QSize &expected) const
+{
+    QDeadlineTimer deadline(10000);
+    QSize size = x->OuterGeometry(w).size();
+    while (size != expected && !deadline.hasExpired()) {
+        QTest::qWait(50);
+        size = x->OuterGeometry(w).size();
+    }
+    if (size != expected)
+        return size;
+    QTest::qWait(300); // ... and nothing changes it afterwards
+    return x->OuterGeometry(w).size();
+}
+
+// Steps taken in order on one running program: a click on the page's link, or Back from the
+// context menu; the page shown and its window's outer size after each.
+void TestWindowsX11::pageSizes_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QSize>("outer");
+    QTest::newRow("start page 640x480") << "" << "Start" << QSize(640, 480);
+    QTest::newRow("a META tag without a size keeps it") << "link" << "Plain" << QSize(640, 480);
+    QTest::newRow("borderless 600x400") << "link" << "Borderless" << QSize(600, 400);
+    QTest::newRow("sizeable 500x300 after a style change") << "link" << "MinMax" << QSize(500, 300);
+    QTest::newRow("back to a tool window, same size") << "link" << "Kept" << QSize(500, 300);
+    QTest::newRow("back to 500x300") << "back" << "MinMax" << QSize(500, 300);
+    QTest::newRow("back to borderless 600x400") << "back" << "Borderless" << QSize(600, 400);
+    QTest::newRow("back to a framed window, same size") << "back" << "Plain" << QSize(600, 400);
+    QTest::newRow("back to 640x480") << "back" << "Start" << QSize(640, 480);
+}
+
+void TestWindowsX11::pageSizes()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, title);
+    QFETCH(QSize, outer);
+    QVERIFY(program && program->state() == QProcess::Running);
+    if (action == QLatin1String("link")) {
+        x->ClickIn(main, 40, 30);
+    } else if (action == QLatin1String("back")) {
+        x->ClickIn(main, 200, 150, 3);
+        QVERIFY2(x->WaitForPopup(program), "the context menu did not open");
+        x->Key({}, QStringLiteral("b"));
+    }
+    main = Find(title);
+    QVERIFY2(main, qPrintable("no window titled " + title));
+    QCOMPARE(SettledOuterSize(main, outer), outer);
+}
+
+void TestWindowsX11::sourceAndAbout()
+{
+    QVERIFY(main);
+    x->Key(main, QStringLiteral("ctrl+u"));
+    const TXWindow source = Find(QStringLiteral("Discfront: View/Edit Source"));
+    QVERIFY2(source, "the source window did not open");
+    QCOMPARE(SettledOuterSize(source, QSize(600, 460)), QSize(600, 460));
+    x->Key(source, QStringLiteral("alt+h"));
+    QVERIFY2(x->WaitForPopup(program), "the Help menu did not open");
+    x->Key({}, QStringLiteral("a"));
+    const TXWindow about = Find(QStringLiteral("About: Discfront"));
+    QVERIFY2(about, "the about box did not open");
+    QCOMPARE(SettledOuterSize(about, QSize(325, 267)), QSize(325, 267));
+    x->Key(about, QStringLiteral("Escape"));
+    QVERIFY(x->WaitUntilGone(about));
+}
+
+QTEST_MAIN(TestWindowsX11)
+#include "test_windows_x11.moc"
