@@ -112,8 +112,12 @@ void THTMLViewer::DoLoad(const QString &FileName, const QString &Anchor, bool To
     document()->setMetaInformation(QTextDocument::DocumentUrl, QUrl::fromLocalFile(full).toString());
     setHtml(page.Html);
     FTitle = document()->metaInformation(QTextDocument::DocumentTitle);
+    // The link under the pointer went with the page it was on.
+    const bool wasCovered = !FCovered.isEmpty();
     FCovered.clear();
     setExtraSelections({});
+    if (wasCovered && OnHotSpotCovered)
+        OnHotSpotCovered(this, QString());
 
     if (ToHistory && full != previous) {
         if (FHistoryIndex > 0 && FHistoryIndex <= FHistory.size())

@@ -19,6 +19,7 @@ private slots:
     void programArguments_data();
     void programArguments();
     void otherSchemeReported();
+    void hoverEndsWithThePage();
     void desktopOpener_data();
     void desktopOpener();
 
@@ -250,6 +251,26 @@ void TestLinks::otherSchemeReported()
         QVERIFY(fakes->Launcher->Calls.isEmpty());
         QCOMPARE(frm->Viewer->CurrentFile(), disc->Path("links.html"));
     }
+}
+
+// The status panel shows the link under the pointer; a click that loads another page takes the
+// link away, and the panel with it.
+void TestLinks::hoverEndsWithThePage()
+{
+    disc->Write("links.html", "<title>L</title><p><a href=\"page2.html\">the second page</a></p>");
+    frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+    frm->Viewer->LoadFromFile(disc->Path("links.html"));
+    const QPoint p = LinkPoint(*frm->Viewer, "page2.html");
+    QVERIFY(!p.isNull());
+    QTest::mouseMove(frm->Viewer->viewport(), p);
+    TStatusPanel *panel = frm->StatusBarPro1->Panels(0);
+    QTRY_COMPARE(panel->Text(), QString("  page2.html"));
+    QCOMPARE(panel->ImageIndex(), 6);
+    QTest::mouseClick(frm->Viewer->viewport(), Qt::LeftButton, {}, p);
+    QTRY_COMPARE(frm->Viewer->CurrentFile(), disc->Path("page2.html"));
+    QCOMPARE(panel->Text(), QString("  "));
+    QCOMPARE(panel->ImageIndex(), 0);
 }
 
 // A document link goes to the desktop's opener; when there is no opener, when it finds no program
