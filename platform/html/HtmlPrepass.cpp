@@ -139,7 +139,83 @@ struct TPrepassScan {
     qsizetype Inserted = 0;
 
     void Run(const QString &s, bool Includes);
+    qsizetype RequoteTag(const QString &s, qsizetype At, qsizetype &Copied);
+    qsizetype Word(const QString &s, qsizetype At, qsizetype &Copied, bool &Empty);
 };
+
+// Blanks between the parts of a tag, as Qt's rich-text reader skips them.
+bool IsTagSpace(QChar c) { return c.isSpace() && c != QChar::ParagraphSeparator; }
+
+// One word of a tag (its name, a parameter name or a value) from At, read the way Qt's rich-text
+// reader reads it; returns the position after it. Qt decodes character references in double-
+// quoted and bare values only, and lets a backslash escape the closing single quote, so a value
+// in single quotes is written out in double quotes (its double quotes as "&quot;"), ending at
+// the first single quote as in HTML.
+qsizetype TPrepassScan::Word(const QString &s, qsizetype At, qsizetype &Copied, bool &Empty)
+{
+    const qsizetype n = s.size();
+    qsizetype i = At;
+    if (i < n && s[i] == QLatin1Char('"')) {
+        const qsizetype close = s.indexOf(QLatin1Char('"'), i + 1);
+        Empty = close == i + 1 || (close < 0 && i + 1 >= n);
+        return close < 0 ? n : close + 1;
+    }
+    if (i < n && s[i] == QLatin1Char('\'')) {
+        const qsizetype close = s.indexOf(QLatin1Char('\''), i + 1);
+        const qsizetype end = close < 0 ? n : close;
+        QString value = s.mid(i + 1, end - i - 1);
+        Empty = value.isEmpty();
+        value.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+        Out += QStringView(s).mid(Copied, i - Copied);
+        Out += QLatin1Char('"') + value + QLatin1Char('"');
+        Copied = close < 0 ? n : close + 1;
+        return Copied;
+    }
+    while (i < n) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=') || c.isSpace()
+            || (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('>')))
+            break;
+        ++i;
+    }
+    Empty = i == At;
+    return i;
+}
+
+// A start tag at At (its "<"), its single-quoted words written in double quotes; returns the
+// position after the tag.
+qsizetype TPrepassScan::RequoteTag(const QString &s, qsizetype At, qsizetype &Copied)
+{
+    const qsizetype n = s.size();
+    qsizetype i = At + 1;
+    while (i < n && IsTagSpace(s[i]))
+        ++i;
+    if (i >= n || s[i] == QLatin1Char('!') || s[i] == QLatin1Char('/'))
+        return At + 1;
+    bool empty = false;
+    i = Word(s, i, Copied, empty); // the tag's name
+    if (i < n && s[i].isSpace()) {
+        while (i < n) {
+            while (i < n && IsTagSpace(s[i]))
+                ++i;
+            if (i >= n || s[i] == QLatin1Char('>') || s[i] == QLatin1Char('/'))
+                break;
+            i = Word(s, i, Copied, empty);
+            if (empty)
+                break;
+            while (i < n && IsTagSpace(s[i]))
+                ++i;
+            if (i < n && s[i] == QLatin1Char('=')) {
+                ++i;
+                while (i < n && IsTagSpace(s[i]))
+                    ++i;
+                i = Word(s, i, Copied, empty);
+            }
+        }
+    }
+    const qsizetype close = s.indexOf(QLatin1Char('>'), i);
+    return close < 0 ? n : close + 1;
+}
 
 void TPrepassScan::Run(const QString &s, bool Includes)
 {
@@ -190,14 +266,20 @@ void TPrepassScan::Run(const QString &s, bool Includes)
             i = next;
             continue;
         }
-        for (QLatin1String raw : {QLatin1String("script"), QLatin1String("style")}) {
-            if (StartsWithCI(s, i + 1, raw)) {
-                const qsizetype close = s.indexOf(QLatin1String("</") + raw, i + 1, Qt::CaseInsensitive);
+        bool raw = false;
+        for (QLatin1String name : {QLatin1String("script"), QLatin1String("style")}) {
+            if (StartsWithCI(s, i + 1, name)) {
+                const qsizetype close = s.indexOf(QLatin1String("</") + name, i + 1, Qt::CaseInsensitive);
                 i = close < 0 ? s.size() - 1 : close;
+                raw = true;
                 break;
             }
         }
-        ++i;
+        if (raw) {
+            ++i;
+            continue;
+        }
+        i = RequoteTag(s, i, copied);
     }
     Out += QStringView(s).mid(copied);
 }
