@@ -124,20 +124,47 @@ private:
     std::unique_ptr<QSoundEffect> FEffect;
 };
 
+// A message box's text wraps at blanks only; a long run without one (a path, a long word) gets
+// a zero-width break chance after each of its characters, so it wraps anywhere instead of being
+// cut off at the box's edge.
+QString BreakLongRuns(const QString &Text)
+{
+    constexpr qsizetype kLongRun = 24;
+    QString out;
+    out.reserve(Text.size() * 2);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= Text.size(); ++i) {
+        if (i < Text.size() && !Text[i].isSpace())
+            continue;
+        const QStringView run = QStringView(Text).mid(runStart, i - runStart);
+        if (run.size() > kLongRun) {
+            for (qsizetype k = 0; k < run.size(); ++k) {
+                out += run[k];
+                // Not inside a surrogate pair, nor before a combining mark.
+                if (k + 1 < run.size() && !run[k].isHighSurrogate() && !run[k + 1].isMark())
+                    out += QChar(0x200B);
+            }
+        } else {
+            out += run;
+        }
+        if (i < Text.size())
+            out += Text[i];
+        runStart = i + 1;
+    }
+    return out;
+}
+
+void ShowBox(QMessageBox::Icon Icon, QWidget *Owner, const QString &Text)
+{
+    QMessageBox box(Icon, ApplicationTitle(), BreakLongRuns(Text), QMessageBox::Ok, Owner);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 class TQtDialogs : public IDiscDialogs {
 public:
-    void Information(QWidget *Owner, const QString &Text) override
-    {
-        QMessageBox box(QMessageBox::Information, ApplicationTitle(), Text, QMessageBox::Ok, Owner);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-    }
-    void Error(QWidget *Owner, const QString &Text) override
-    {
-        QMessageBox box(QMessageBox::Critical, ApplicationTitle(), Text, QMessageBox::Ok, Owner);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-    }
+    void Information(QWidget *Owner, const QString &Text) override { ShowBox(QMessageBox::Information, Owner, Text); }
+    void Error(QWidget *Owner, const QString &Text) override { ShowBox(QMessageBox::Critical, Owner, Text); }
     bool Print(QWidget *Owner, QPrinter &Printer, bool &Range, int &FromPage, int &ToPage) override
     {
         QPrintDialog dlg(&Printer, Owner);

@@ -3,6 +3,8 @@
 #include "DiscFakes.h"
 #include "DiscfrontP.h"
 
+#include <QLabel>
+#include <QMessageBox>
 #include <QTextBlock>
 
 class TestLinks : public QObject {
@@ -20,6 +22,8 @@ private slots:
     void programArguments();
     void otherSchemeReported();
     void hoverEndsWithThePage();
+    void longMessageWraps_data();
+    void longMessageWraps();
     void desktopOpener_data();
     void desktopOpener();
 
@@ -271,6 +275,52 @@ void TestLinks::hoverEndsWithThePage()
     QTRY_COMPARE(frm->Viewer->CurrentFile(), disc->Path("page2.html"));
     QCOMPARE(panel->Text(), QString("  "));
     QCOMPARE(panel->ImageIndex(), 0);
+}
+
+// The real message box shows a long text whole, also a text without blanks (a long path), by
+// wrapping it anywhere; the box stays on the screen.
+void TestLinks::longMessageWraps_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("msgbox without blanks") << "msgbox=" + QString(100, 'W') << QString(100, 'W');
+    QTest::newRow("msgbox with blanks") << "msgbox=" + QString("Insert the second disc and press OK ").repeated(2)
+                                        << QString("Insert the second disc and press OK ").repeated(2).left(100);
+    const QString path = "Sub/" + QString("VeryLongFolderName").repeated(8) + "/missing.htm";
+    QTest::newRow("error with a long path") << "missing://" + path << "Can't locate file: missing://" + path;
+}
+
+void TestLinks::longMessageWraps()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, shown);
+    SetDiscServices({fakes->Launcher, fakes->Sound, fakes->Previous.Dialogs});
+    frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+    QString text;
+    bool whole = false;
+    QRect box, screen;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+        auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QTest::qWait(50); // laid out for its text
+        auto *label = mb->findChild<QLabel *>("qt_msgbox_label");
+        text = label->text().remove(QChar(0x200B));
+        whole = label->minimumSizeHint().width() <= label->width()
+                && label->heightForWidth(label->width()) <= label->height();
+        box = mb->frameGeometry();
+        screen = mb->screen()->availableGeometry();
+        mb->accept();
+    });
+    DiscGuarded([&] {
+        bool h = false;
+        frm->ViewerHotSpotClick(frm->Viewer, link, h);
+        if (!h)
+            frm->Viewer->HotSpotClick(link);
+    });
+    QCOMPARE(text, shown);
+    QVERIFY2(whole, "the text is clipped");
+    QVERIFY2(screen.contains(box), qPrintable(QString("%1x%2").arg(box.width()).arg(box.height())));
 }
 
 // A document link goes to the desktop's opener; when there is no opener, when it finds no program
