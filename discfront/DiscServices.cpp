@@ -189,11 +189,6 @@ public:
 
 } // namespace
 
-std::shared_ptr<IDiscLauncher> MakeDesktopLauncher()
-{
-    return std::make_shared<TDesktopLauncher>();
-}
-
 TDiscServices &DiscServices()
 {
     static TDiscServices services {std::make_shared<TDesktopLauncher>(), std::make_shared<TWavePlayer>(),
@@ -291,4 +286,14 @@ QStringList SplitWindowsArguments(const QString &Text)
 bool IsSmallRegularFile(const QString &Path, qint64 MaxBytes)
 {
     return HtmlIsRegularFile(Path) && QFileInfo(Path).size() <= MaxBytes;
+}
+
+std::shared_ptr<IDiscLauncher> MakeDesktopLauncher()
+{
+    return std::make_shared<TDesktopLauncher>();
+}
+
+std::shared_ptr<IDiscDialogs> MakeDesktopDialogs()
+{
+    return std::make_shared<TQtDialogs>();
 }

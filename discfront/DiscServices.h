@@ -51,9 +51,6 @@ struct TDiscServices {
     std::shared_ptr<IDiscDialogs> Dialogs;
 };
 
-// The desktop's own launcher.
-std::shared_ptr<IDiscLauncher> MakeDesktopLauncher();
-
 // The services in use; the real ones unless a test installed others.
 TDiscServices &DiscServices();
 void SetDiscServices(const TDiscServices &Services);
@@ -84,3 +81,7 @@ bool DiscGuarded(F &&f) noexcept
 QStringList SplitWindowsArguments(const QString &Text);
 // A regular file of at most MaxBytes (no folder, device or FIFO).
 bool IsSmallRegularFile(const QString &Path, qint64 MaxBytes);
+
+// The desktop's own launcher and message boxes.
+std::shared_ptr<IDiscLauncher> MakeDesktopLauncher();
+std::shared_ptr<IDiscDialogs> MakeDesktopDialogs();

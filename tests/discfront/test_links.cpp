@@ -294,7 +294,7 @@ void TestLinks::longMessageWraps()
 {
     QFETCH(QString, link);
     QFETCH(QString, shown);
-    SetDiscServices({fakes->Launcher, fakes->Sound, fakes->Previous.Dialogs});
+    SetDiscServices({fakes->Launcher, fakes->Sound, MakeDesktopDialogs()});
     frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
     QString text;
