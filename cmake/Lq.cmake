@@ -15,6 +15,17 @@ function(lq_program target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LQ_APP_DIR})
 endfunction()
 
+# What every test of the sanitizer build runs with (programs a test starts inherit it): every
+# report is fatal, and only what lies outside our code is suppressed (tests/sanitize/*.supp).
+set(LQ_SANITIZE_ENV)
+if(LQ_SANITIZE)
+  set(supp ${PROJECT_SOURCE_DIR}/tests/sanitize)
+  set(LQ_SANITIZE_ENV
+    "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:halt_on_error=1:suppressions=${supp}/asan.supp"
+    "LSAN_OPTIONS=suppressions=${supp}/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=suppressions=${supp}/ubsan.supp:print_stacktrace=1:halt_on_error=1")
+endif()
+
 # lq_add_qtest(NAME <ctest name> SOURCES ... [LIBS ...] [XVFB] [PULSE] [ENV k=v ...] [TIMEOUT s])
 # One QtTest executable registered in ctest. Tests run on the offscreen platform with the null
 # audio sink at 50x real time unless they say otherwise; XVFB runs them under a private X server
@@ -34,7 +45,7 @@ function(lq_add_qtest)
     add_test(NAME ${A_NAME} COMMAND ${A_NAME})
     set(env "QT_QPA_PLATFORM=offscreen" "LOQUAVERSE_AUDIO=null:50")
   endif()
-  list(APPEND env ${A_ENV})
+  list(APPEND env ${A_ENV} ${LQ_SANITIZE_ENV})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
