@@ -191,9 +191,13 @@ public:
 
 TDiscServices &DiscServices()
 {
-    static TDiscServices services {std::make_shared<TDesktopLauncher>(), std::make_shared<TWavePlayer>(),
-                                   std::make_shared<TQtDialogs>()};
+    static TDiscServices services;
     return services;
+}
+
+TDiscServices DesktopDiscServices()
+{
+    return {MakeDesktopLauncher(), std::make_shared<TWavePlayer>(), MakeDesktopDialogs()};
 }
 
 void SetDiscServices(const TDiscServices &Services)

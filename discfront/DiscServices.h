@@ -51,9 +51,27 @@ struct TDiscServices {
     std::shared_ptr<IDiscDialogs> Dialogs;
 };
 
-// The services in use; the real ones unless a test installed others.
+// The services in use: none until the program (or a test) installs them.
 TDiscServices &DiscServices();
 void SetDiscServices(const TDiscServices &Services);
+
+// The desktop's own services. The sound player holds Qt objects that need the application, so
+// they are made after it and dropped before it ends (TDiscServicesScope in the main block), never
+// left to the destruction of statics after main returns.
+TDiscServices DesktopDiscServices();
+
+// Installs services for its own life and puts the previous ones back after.
+class TDiscServicesScope {
+public:
+    explicit TDiscServicesScope(const TDiscServices &Services)
+        : FPrevious(DiscServices()) { SetDiscServices(Services); }
+    ~TDiscServicesScope() { SetDiscServices(FPrevious); }
+    TDiscServicesScope(const TDiscServicesScope &) = delete;
+    TDiscServicesScope &operator=(const TDiscServicesScope &) = delete;
+
+private:
+    TDiscServices FPrevious;
+};
 
 // The application's title (our own string, not Qt's display name).
 QString &ApplicationTitle();

@@ -11,6 +11,8 @@ int main(int argc, char **argv)
 {
     // A failure that escapes any handler still reaches the error box, and the program goes on.
     LqApplication app(argc, argv);
+    // Declared after the application, so the sound effect goes before it.
+    const TDiscServicesScope services(DesktopDiscServices());
     app.setQuitOnLastWindowClosed(false);
     ApplicationTitle() = QStringLiteral("Discfront");
     Application().OnException = [](const QString &Message) { DiscServices().Dialogs->Error(nullptr, Message); };

@@ -40,9 +40,9 @@ int main(int argc, char **argv)
     app.setQuitOnLastWindowClosed(false);
     // The start page comes from the command line as in the program; the folder from the environment.
     const QString out = qEnvironmentVariable("DISCFRONT_SHOTS", QDir::currentPath());
-    TDiscServices services = DiscServices();
-    services.Sound = std::make_shared<TQuietSound>();
-    SetDiscServices(services);
+    TDiscServices desktop = DesktopDiscServices();
+    desktop.Sound = std::make_shared<TQuietSound>();
+    const TDiscServicesScope services(desktop);
 
     TfrmMain main;
     frmMain = &main;
