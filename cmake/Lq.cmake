@@ -16,14 +16,14 @@ function(lq_program target)
 endfunction()
 
 # What every test of the sanitizer build runs with (programs a test starts inherit it): every
-# report is fatal, and only what lies outside our code is suppressed (tests/sanitize/*.supp).
+# report is fatal, and only leaks that lie outside our code are suppressed (tests/sanitize/).
 set(LQ_SANITIZE_ENV)
 if(LQ_SANITIZE)
   set(supp ${PROJECT_SOURCE_DIR}/tests/sanitize)
   set(LQ_SANITIZE_ENV
-    "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:halt_on_error=1:suppressions=${supp}/asan.supp"
+    "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:halt_on_error=1"
     "LSAN_OPTIONS=suppressions=${supp}/lsan.supp:print_suppressions=0"
-    "UBSAN_OPTIONS=suppressions=${supp}/ubsan.supp:print_stacktrace=1:halt_on_error=1")
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
 
 # lq_add_qtest(NAME <ctest name> SOURCES ... [LIBS ...] [XVFB] [PULSE] [ENV k=v ...] [TIMEOUT s])
@@ -50,6 +50,11 @@ function(lq_add_qtest)
     set(A_TIMEOUT 300)
   endif()
   set_tests_properties(${A_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
+  if(LQ_SANITIZE)
+    # Also a report of a program the test started whose status the test does not look at.
+    set_tests_properties(${A_NAME} PROPERTIES FAIL_REGULAR_EXPRESSION
+      "SUMMARY: [A-Za-z]+Sanitizer;:[0-9]+:[0-9]+: runtime error: ")
+  endif()
   if(A_PULSE)
     lq_pulse_fixture()
     set_property(TEST ${A_NAME} APPEND PROPERTY ENVIRONMENT

@@ -12,6 +12,7 @@ class TestClipboardX11 : public QObject
     // Starts the owner and waits until it holds the clipboard.
     static bool StartOwner(QProcess &owner, const QStringList &args)
     {
+        owner.setProcessChannelMode(QProcess::ForwardedErrorChannel); // sanitizer reports reach the log
         owner.start(QStringLiteral(LQ_CLIPBOARD_OWNER), args);
         QDeadlineTimer d(10000);
         while (!owner.readAllStandardOutput().contains("ready") ) {

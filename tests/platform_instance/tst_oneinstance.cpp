@@ -33,6 +33,7 @@ class TestOneInstance : public QObject
     {
         QProcess p;
         p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel); // sanitizer reports reach the log
         p.start(QStringLiteral(LQ_INSTANCE_PROBE), QStringList{name, QString::number(stayMs)} + args);
         // Keep this process's event loop running: it may be the instance the probe talks to.
         QTRY_VERIFY_WITH_TIMEOUT_NORET(p.state() == QProcess::NotRunning, 20000);
@@ -81,6 +82,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("token-42"));
         second.setProcessEnvironment(env);
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         second.start(QStringLiteral(LQ_INSTANCE_PROBE), QStringList{first.InstanceName(), "0"} + args);
         // Generous waits: under load a new process may take seconds to start.
         QVERIFY(spy.size() > 0 || spy.wait(30000));

@@ -22,6 +22,7 @@ class TCopier {
 public:
     explicit TCopier(const QStringList &args)
     {
+        FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel); // sanitizer reports reach the log
         FProcess.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lq_clipboard_owner"), args);
     }
     ~TCopier() { End(); }
