@@ -31,11 +31,10 @@ QByteArray ToneWave()
     return wav;
 }
 
-void Write(const QString &Path, const QByteArray &Bytes)
+bool Write(const QString &Path, const QByteArray &Bytes)
 {
     QFile f(Path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(Bytes), Bytes.size());
+    return f.open(QIODevice::WriteOnly) && f.write(Bytes) == Bytes.size();
 }
 
 } // namespace
@@ -58,10 +57,10 @@ void TestExit::exitLinkAfterIntroSound()
 {
     QFETCH(bool, soundServer);
     QTemporaryDir disc;
-    Write(disc.filePath(QStringLiteral("intro.wav")), ToneWave());
-    Write(disc.filePath(QStringLiteral("index.html")),
-          "<title>Intro</title><meta width=400 height=300 introsound=intro.wav>\n"
-          "<p><a href=\"exit\">Exit</a> <a href=\"intro.wav\">Again</a></p>\n");
+    QVERIFY(Write(disc.filePath(QStringLiteral("intro.wav")), ToneWave()));
+    QVERIFY(Write(disc.filePath(QStringLiteral("index.html")),
+                  "<title>Intro</title><meta width=400 height=300 introsound=intro.wav>\n"
+                  "<p><a href=\"exit\">Exit</a></p>\n"));
 
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
