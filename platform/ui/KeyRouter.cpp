@@ -66,6 +66,25 @@ TMenuItem *TKeyRouter::ShortCutItem(QWidget *target, QKeyCombination key)
     return nullptr;
 }
 
+void TKeyRouter::RunOpeningHandlers(TMenuItem *item)
+{
+    if (!item)
+        return;
+    // The submenus above the item, from the top: a main menu title's OnClick runs as its menu
+    // opens, a popup's OnPopup before anything of it.
+    QList<QPointer<TMenuItem>> path;
+    for (TMenuItem *p = item->Parent(); p && p->Parent(); p = p->Parent())
+        path.prepend(p);
+    QPointer<TMenu> menu = item->Menu();
+    if (auto *popup = qobject_cast<TPopupMenu *>(menu.data()); popup && popup->OnPopup) {
+        TNotifyEvent h = popup->OnPopup;
+        lq::guarded([&] { h(popup); });
+    }
+    for (const QPointer<TMenuItem> &p : path)
+        if (p)
+            p->Click();
+}
+
 bool TKeyRouter::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -84,8 +103,15 @@ bool TKeyRouter::eventFilter(QObject *watched, QEvent *event)
             event->accept(); // keeps Qt's own shortcuts off; the key press follows
             return true;
         }
-        QPointer<TMenuItem> guard(item);
-        if (item->Enabled())
+        // The item's state must be what the user would see on opening its menu: the handlers
+        // that run as the menus open come first, and may change (even replace) the item.
+        const QKeyCombination key = KeyOf(ke);
+        QPointer<QWidget> t(target);
+        RunOpeningHandlers(item);
+        if (!t)
+            return true;
+        item = ShortCutItem(target, key);
+        if (item && item->Enabled())
             item->Click();
         return true;
     }

@@ -3,8 +3,9 @@
 //   1. menu shortcuts: the context menu (TPopupMenu::AttachTo) of the focused control, or of
 //      the nearest widget around it that has one, then the window's main menu (TMainMenu) while
 //      it is attached. An item with that shortcut takes the key, also when disabled (then
-//      nothing happens) and also when hidden (then it is clicked). Nothing below sees the key
-//      and no character follows.
+//      nothing happens) and also when hidden (then it is clicked). The opening handlers of the
+//      menus above it run first, so that it is enabled as it would be in its opened menu.
+//      Nothing below sees the key and no character follows.
 //   2. the window's key-down handler (TFormKeys::OnKeyDown), when the window previews keys or
 //      has the focus itself; setting Key to 0 keeps the key-down from the focused control.
 //   3. the character of the stroke (Qt's text of the key event, also for Esc, Enter and
@@ -59,6 +60,10 @@ public:
     static TMenuItem *ShortCutItem(QWidget *target, QKeyCombination key);
     // The shortcut form of a key event (modifiers Shift, Ctrl, Alt, Meta; keypad flag dropped).
     static QKeyCombination KeyOf(const QKeyEvent *e);
+    // Runs the handlers that would run if the user opened the menus down to the item: the
+    // popup's OnPopup, then each submenu's OnClick from the top. The router calls it before it
+    // tests whether a shortcut's item is enabled.
+    static void RunOpeningHandlers(TMenuItem *item);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -93,6 +93,8 @@ private slots:
     void menuChangeEvent();
     void openingHandlerChangesItsOwnMenu_data();
     void openingHandlerChangesItsOwnMenu();
+    void shortcutSeesItemAsItsMenuOpens_data();
+    void shortcutSeesItemAsItsMenuOpens();
 };
 
 // focus, attached, key, the item clicked ("" none), whether the window's and the control's
@@ -367,6 +369,85 @@ void TestMenus::openingHandlerChangesItsOwnMenu()
     m->hide();
     if (change == "newtitle")
         QTRY_VERIFY(barAction(bar, "Help1")); // the bar catches up once the menu has closed
+}
+
+// A shortcut finds its item enabled or disabled as the user would see it in the opened menu:
+// the opening handlers of the menus above it run first (an item enabled only "when the menu
+// opens" must not stay dead for its key).
+void TestMenus::shortcutSeesItemAsItsMenuOpens_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("change");   // what the opening handler does
+    QTest::addColumn<QStringList>("clicked");
+    QTest::addColumn<QStringList>("opened"); // the handlers that ran, in order
+    QTest::newRow("main menu title enables its item") << "other" << QKeySequence(Qt::Key_F3) << "enable"
+        << QStringList{"RepeatFind1"} << QStringList{"Edit1"};
+    QTest::newRow("main menu title disables its item") << "other" << QKeySequence("Ctrl+Z") << "disable"
+        << QStringList{} << QStringList{"Edit1"};
+    QTest::newRow("context menu enables its item") << "editor" << QKeySequence("Ctrl+F") << "enable"
+        << QStringList{"mnuPopupFind"} << QStringList{"popup"};
+    QTest::newRow("context menu disables its item") << "editor" << QKeySequence("Ctrl+Z") << "disable"
+        << QStringList{} << QStringList{"popup"};
+    QTest::newRow("every submenu above the item, from the top") << "other" << QKeySequence("Ctrl+O") << ""
+        << QStringList{"Open1"} << QStringList{"File1", "popFile"};
+    QTest::newRow("item replaced by the handler: the new one is clicked") << "other" << QKeySequence("Ctrl+Z")
+        << "replace" << QStringList{"Undo2"} << QStringList{"Edit1"};
+    QTest::newRow("other menus' handlers do not run") << "other" << QKeySequence("Ctrl+Alt+D") << ""
+        << QStringList{"mnuDock"} << QStringList{"Controls1"};
+}
+
+void TestMenus::shortcutSeesItemAsItsMenuOpens()
+{
+    QFETCH(QString, focus);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, change);
+    QFETCH(QStringList, clicked);
+    QFETCH(QStringList, opened);
+    Fixture f;
+    QStringList ran;
+    auto rec = [&f](QObject *s) { f.clicked << s->objectName(); };
+    auto act = [&](const QString &who, TMenuItem *target) {
+        ran << who;
+        if (!target)
+            return;
+        if (change == "enable")
+            target->SetEnabled(true);
+        else if (change == "disable")
+            target->SetEnabled(false);
+    };
+    TMenuItem *popupFind = f.popup->FindItem("mnuPopupFind");
+    TMenuItem *popupUndo = f.popup->FindItem("mnuPopupUndo");
+    popupFind->SetEnabled(false);
+    f.popup->OnPopup = [&](QObject *) { act("popup", key == QKeySequence("Ctrl+F") ? popupFind : popupUndo); };
+    TMenuItem *edit = f.main->FindItem("Edit1");
+    edit->OnClick = [&](QObject *) {
+        if (change == "replace") {
+            ran << "Edit1";
+            delete f.main->FindItem("Undo1");
+            edit->Insert(0, [&] {
+                auto *i = new TMenuItem;
+                i->setObjectName("Undo2");
+                i->SetShortCut(QKeySequence("Ctrl+Z"));
+                i->OnClick = rec;
+                return i;
+            }());
+            return;
+        }
+        act("Edit1", key == QKeySequence(Qt::Key_F3) ? f.main->FindItem("RepeatFind1") : f.main->FindItem("Undo1"));
+    };
+    f.main->FindItem("File1")->OnClick = [&](QObject *) { ran << "File1"; };
+    f.main->FindItem("popFile")->OnClick = [&](QObject *) { ran << "popFile"; };
+    f.main->FindItem("Controls1")->OnClick = [&](QObject *) { ran << "Controls1"; };
+
+    Probe *target = focus == "editor" ? f.editor : f.other;
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    const QKeyCombination k = key[0];
+    QTest::keyClick(target, k.key(), k.keyboardModifiers());
+    QCOMPARE(f.clicked, clicked);
+    QCOMPARE(ran, opened);
+    QVERIFY(target->keys.isEmpty()); // the menu took the key in every case
 }
 
 QTEST_MAIN(TestMenus)
