@@ -82,6 +82,8 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     lq::guarded([&] { CreateMenusDocuments(); });
     lq::guarded([&] { CreateMenusStartup(); });
     lq::guarded([&] { CreateMenusClipboard(); });
+    lq::guarded([&] { CreateMenusEditing(); });
+    lq::guarded([&] { CreateMenusHelp(); });
     FitPanelsToControls();
     BindEvents();
     // A second start hands its parameters to the running instance and goes no further.

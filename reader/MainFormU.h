@@ -184,6 +184,48 @@ public:
     TMenuItem *mnuPopupCut = nullptr;
     TMenuItem *mnuPopupCopy = nullptr;
 
+    // ---- Editing, find and replace, printing (MainFormU_Editing.cpp) ---------------------------
+    // The constructor calls CreateMenusEditing and CreateMenusHelp after CreateMenusClipboard.
+    void CreateMenusEditing();   // the Edit menu and the editor's context menu around Cut and Copy, Print
+    TMenuItem *Undo1 = nullptr, *Redo1 = nullptr, *Paste1 = nullptr, *Clear1 = nullptr;
+    TMenuItem *SelectAll1 = nullptr, *ClearAll1 = nullptr;
+    TMenuItem *Find1 = nullptr, *RepeatFind1 = nullptr, *Replace1 = nullptr;
+    TMenuItem *mnuPopupUndo = nullptr, *mnuPopupRedo = nullptr, *mnuPopupPaste = nullptr;
+    TMenuItem *mnuPopupClear = nullptr, *mnuPopupSelectAll = nullptr, *mnuPopupClearAll = nullptr;
+    TMenuItem *mnuPopupFind = nullptr, *mnuPopupRepeatFind = nullptr, *mnuPopupReplace = nullptr;
+    TMenuItem *Print1 = nullptr, *Printselection1 = nullptr;
+    class TFindDialog *FindDialog1 = nullptr;        // modeless, made on first use
+    class TReplaceDialog *ReplaceDialog1 = nullptr;  // modeless, made on first use
+    void Edit1Click(QObject *Sender);
+    void Undo1Click(QObject *Sender);
+    void Redo1Click(QObject *Sender);
+    void Paste1Click(QObject *Sender);
+    void Clear1Click(QObject *Sender);
+    void Selectall1Click(QObject *Sender);
+    void ClearAll1Click(QObject *Sender);
+    void PlusMemo1Change(QObject *Sender);
+    void Find1Click(QObject *Sender);
+    void FindDialog1Find(QObject *Sender);
+    void RepeatFind1Click(QObject *Sender);
+    void ReplaceDialog1Replace(QObject *Sender);
+    void Print1Click(QObject *Sender);
+    void CloseFindDialogs();     // Escape in the editor, and the window closing
+    // The print preview (tests print here instead; the printer holds the document to print).
+    static std::function<void(QWidget *Parent, class QPrinter &Printer,
+                              const std::function<void(class QPrinter *)> &Paint)> PrintPreviewForTests;
+
+    // ---- Links, dropped text, samples and help (MainFormU_Links.cpp) ---------------------------
+    void CreateMenusHelp();
+    TMenuItem *Content1 = nullptr, *mnuHelpSamples = nullptr, *Loquaversecom1 = nullptr, *About1 = nullptr;
+    void PlusMemo1Context(QObject *Sender, int Context, int StartOffset, int StopOffset);
+    void DropTextTarget1Drop(QObject *Sender, const QString &Text);
+    void mnuSamplesClick(QObject *Sender);
+    void Content1Click(QObject *Sender);
+    void Loquaversecom1Click(QObject *Sender);
+    void mnuHelpUpgradeClick(QObject *Sender);
+    void About1Click(QObject *Sender);
+    QString SampleFileName(int Tag) const;
+
     // ---- Docking, tray, keyboard ---------------------------------------------------------------
 
     // ---- Test access ---------------------------------------------------------------------------
