@@ -370,6 +370,54 @@ Enregistrer quand même ?</translation>
         <source>Print selection...</source>
         <translation>Imprimer la sélection...</translation>
     </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation>&amp;Sommaire</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Exemples</translation>
+    </message>
+    <message>
+        <source>Instructions</source>
+        <translation>Mode d&apos;emploi</translation>
+    </message>
+    <message>
+        <source>Take the Loquaverse challenge</source>
+        <translation>Relever le défi Loquaverse</translation>
+    </message>
+    <message>
+        <source>Read long documents</source>
+        <translation>Lire de longs documents</translation>
+    </message>
+    <message>
+        <source>Children can learn...</source>
+        <translation>Les enfants peuvent apprendre...</translation>
+    </message>
+    <message>
+        <source>Proofread documents</source>
+        <translation>Relire des documents</translation>
+    </message>
+    <message>
+        <source>Take a Quiz</source>
+        <translation>Répondre à un quiz</translation>
+    </message>
+    <message>
+        <source>Read books for free</source>
+        <translation>Lire des livres gratuitement</translation>
+    </message>
+    <message>
+        <source>How smart is Loquaverse</source>
+        <translation>Loquaverse est-il malin ?</translation>
+    </message>
+    <message>
+        <source>&amp;About Loquaverse...</source>
+        <translation>À propos de &amp;Loquaverse...</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
 </context>
 <context>
     <name>TFindDialog</name>
@@ -447,6 +495,39 @@ Enregistrer quand même ?</translation>
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmAbout</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Loquaverse reads your text aloud and marks each word as it is spoken.
+Copyright © 2003 the Loquaverse authors. This program is protected by copyright law; copy and share it only as its licence allows.
+Speech: the eSpeak NG text-to-speech engine.</source>
+        <translation>Loquaverse lit votre texte à voix haute et marque chaque mot au moment où il est prononcé.
+Copyright © 2003 les auteurs de Loquaverse. Ce programme est protégé par le droit d&apos;auteur ; ne le copiez et ne le partagez que comme sa licence le permet.
+Parole : le moteur de synthèse vocale eSpeak NG.</translation>
+    </message>
+    <message>
+        <source>Loquaverse was made by the Loquaverse team:
+
+design and programming,
+voices and pronunciation,
+the help and the sample texts,
+testing on many desktops.
+
+With thanks to the eSpeak NG project for its voices, to the Qt project for the windows, and to everyone who sent in a word it could not yet say.</source>
+        <translation>Loquaverse a été réalisé par l&apos;équipe Loquaverse :
+
+conception et programmation,
+voix et prononciation,
+l&apos;aide et les textes d&apos;exemple,
+essais sur de nombreux bureaux.
+
+Merci au projet eSpeak NG pour ses voix, au projet Qt pour les fenêtres, et à tous ceux qui nous ont signalé un mot qu&apos;il ne savait pas encore dire.</translation>
     </message>
 </context>
 </TS>

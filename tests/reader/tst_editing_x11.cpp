@@ -1,5 +1,5 @@
-// The find and replace dialogs as a user opens and closes them: the real program on a private X
-// desktop with a window manager, driven by real keys.
+// The find and replace dialogs and the Help menu as a user opens and closes them: the real
+// program on a private X desktop with a window manager, driven by real keys.
 // lq-test: TIMEOUT 240
 #include "XSession.h"
 
@@ -42,6 +42,7 @@ class TestEditingX11 : public QObject {
 private slots:
     void findAndReplaceOpenAndClose_data();
     void findAndReplaceOpenAndClose();
+    void helpMenuListsItsItems();
 };
 
 void TestEditingX11::findAndReplaceOpenAndClose_data()
@@ -75,6 +76,43 @@ void TestEditingX11::findAndReplaceOpenAndClose()
     x.Activate(r.w);
     x.Key(r.w, QStringLiteral("Escape"));
     QVERIFY2(x.WaitUntilGone(d), "Escape in the editor did not close the dialog");
+
+    QVERIFY2(r.Quit(), "the reader did not close");
+}
+
+// The Help menu opens by Alt+H with its items: the Samples submenu opens from it, and its last
+// item (&About) shows the about box, which Escape closes.
+void TestEditingX11::helpMenuListsItsItems()
+{
+    TReader r;
+    QVERIFY2(r.Start(), qPrintable(r.x.Error()));
+    TXSession &x = r.x;
+
+    x.Key(r.w, QStringLiteral("alt+h"));
+    const TXWindow menu = x.WaitForPopup(r.p);
+    QVERIFY2(menu, "Alt+H opened no Help menu");
+    // Contents, then Samples (the separator is skipped); Right opens the samples.
+    x.Key({}, QStringLiteral("Down"));
+    x.Key({}, QStringLiteral("Down"));
+    x.Key({}, QStringLiteral("Right"));
+    const TXWindow samples = x.WaitForPopup(r.p, 5000, menu);
+    QVERIFY2(samples, "the Samples submenu did not open");
+    // Eight samples, one line each: the submenu is taller than the Help menu's four items.
+    QVERIFY2(x.Geometry(samples).height() > x.Geometry(menu).height(),
+             qPrintable(QStringLiteral("samples %1 high, Help %2").arg(x.Geometry(samples).height()).arg(x.Geometry(menu).height())));
+    x.Key({}, QStringLiteral("Escape"));
+    QVERIFY(x.WaitUntilGone(samples));
+    x.Key({}, QStringLiteral("Escape"));
+    QVERIFY(x.WaitUntilGone(menu));
+
+    x.Key(r.w, QStringLiteral("alt+h"));
+    const TXWindow again = x.WaitForPopup(r.p);
+    QVERIFY(again);
+    x.Key({}, QStringLiteral("a"));
+    const TXWindow about = x.WaitForWindow(r.p, QStringLiteral("^About -Loquaverse"));
+    QVERIFY2(about, "the about box did not open");
+    x.Key(about, QStringLiteral("Escape"));
+    QVERIFY2(x.WaitUntilGone(about), "Escape did not close the about box");
 
     QVERIFY2(r.Quit(), "the reader did not close");
 }

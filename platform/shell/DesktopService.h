@@ -1,0 +1,55 @@
+#pragma once
+// What the reader hands to the desktop: web pages and files opened with the desktop's default
+// program (never through a shell command). One service that tests replace with a recorder.
+//
+//     lq::DesktopService().OpenUrl(QUrl(LqShell::MakerSiteAddress()));
+//
+// In a test:
+//     TFakeDesktopService desktop;     // installs itself, puts the previous back on scope exit
+//     ... run the code ...
+//     QCOMPARE(desktop.Opened, QList<QUrl>{QUrl("https://www.loquaverse.example/")});
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+class TDesktopService {
+public:
+    virtual ~TDesktopService() = default;
+    // Opens the address with the desktop's default program; whether that worked is not known.
+    virtual void OpenUrl(const QUrl &url) = 0;
+};
+
+// The desktop's own (QDesktopServices).
+class TQtDesktopService : public TDesktopService {
+public:
+    void OpenUrl(const QUrl &url) override;
+};
+
+class TFakeDesktopService : public TDesktopService {
+public:
+    TFakeDesktopService();
+    ~TFakeDesktopService() override;
+    void OpenUrl(const QUrl &url) override { Opened << url; }
+    QList<QUrl> Opened;
+
+private:
+    TDesktopService *FPrevious;
+};
+
+namespace lq {
+
+TDesktopService &DesktopService();
+// Installs a service (not owned); nullptr goes back to the desktop's. Returns the previous one.
+TDesktopService *SetDesktopService(TDesktopService *service);
+
+} // namespace lq
+
+namespace LqShell {
+
+// The home page of the maker's web site: the one address every web item of the programs opens.
+QString MakerSiteAddress();
+// The same, as a menu shows it (host name only).
+QString MakerSiteName();
+
+} // namespace LqShell

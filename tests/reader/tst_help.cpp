@@ -1,0 +1,326 @@
+// The Help menu: its items, what each opens on the desktop (recorded by a fake desktop), the
+// samples shipped in Help/ (each loads and is read), the help pages, and the about box with its
+// hidden credits.
+
+#include "ReaderWindowFixture.h"
+
+#include "DesktopService.h"
+#include "FakeTTSEngine.h"
+#include "NewAbout.h"
+#include "PlusMemoU.h"
+#include "ProgramFolder.h"
+#include "ui/Application.h"
+#include "ui/Menus.h"
+#include "ui/MessageService.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kHelp = QStringLiteral(LQ_APP_DIR "/Help/");
+
+const char *const kSampleFiles[] = {"lqInstructions.txt", "lqChallenge.txt", "lqOration.txt", "lqChildren.txt",
+                                    "lqProofRead.txt", "lqQuiz.txt", "lqWarWorlds.txt",
+                                    "lqHowSmartIsLoquaverse.txt"};
+
+// The program folder of the tests, with the shipped files of the build's program folder.
+void UseShippedHelp(const QString &programDir = QStringLiteral(LQ_APP_DIR "/"))
+{
+    TReaderWindowFixture::HomeDir(); // the private home is named first
+    TProgramFolder folder = ProgramFolder();
+    folder.ProgramDir = programDir;
+    SetProgramFolder(folder);
+}
+
+QString ReadFile(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Runs f on the about box once it shows (modally) from inside About1Click.
+void WhenAboutShows(const std::function<void(TfrmAbout *)> &f)
+{
+    QTimer::singleShot(0, [f] {
+        auto *about = qobject_cast<TfrmAbout *>(QApplication::activeModalWidget());
+        QVERIFY(about);
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        f(about);
+        if (about->isVisible()) // never leave the test stuck in the box's loop
+            about->reject();
+    });
+}
+
+// Letters typed while the modifiers are held (pressed once before), as the keyboard gives them:
+// to the focused control, else to the box.
+void AltKeys(QWidget *box, const QString &letters, Qt::KeyboardModifiers mods = Qt::AltModifier)
+{
+    for (const QChar c : letters) {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+        const int key = Qt::Key_A + (c.toLatin1() - 'a');
+        QKeyEvent press(QEvent::KeyPress, key, mods, mods == Qt::NoModifier ? QString(c) : QString());
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, mods);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+} // namespace
+
+class TestHelp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        UseShippedHelp();
+        // A save question answered Yes never waits for a real dialog.
+        TfrmMain::SaveDialogForTests = [](QWidget *, const QString &, const QString &) { return QString(); };
+    }
+
+    void helpMenuListsItsItems()
+    {
+        TReaderWindowFixture f;
+        TfrmMain *w = f.Form;
+        QStringList names, captions;
+        for (int i = 0; i < w->mnuHelp->Count(); ++i) {
+            names << w->mnuHelp->Items(i)->Name();
+            captions << w->mnuHelp->Items(i)->Caption();
+        }
+        QCOMPARE(names, (QStringList{"Content1", "N13", "mnuHelpSamples", "N7", "mnuHelpUpgrade", "N14",
+                                     "Loquaversecom1", "N15", "About1"}));
+        QCOMPARE(captions, (QStringList{"&Contents", "-", "Samples", "-", "&Upgrading to PLUS version", "-",
+                                        LqShell::MakerSiteName(), "-", "&About Loquaverse..."}));
+        QCOMPARE(w->Content1->ShortCut(), QKeyCombination(Qt::Key_F1));
+        QVERIFY(!w->mnuHelpUpgrade->Visible()); // the PLUS edition has no upgrade
+        QStringList samples;
+        for (int i = 0; i < w->mnuHelpSamples->Count(); ++i) {
+            samples << w->mnuHelpSamples->Items(i)->Caption();
+            QCOMPARE(w->mnuHelpSamples->Items(i)->property("Tag").toInt(), i);
+        }
+        QCOMPARE(samples, (QStringList{"Instructions", "Take the Loquaverse challenge", "Read long documents",
+                                       "Children can learn...", "Proofread documents", "Take a Quiz",
+                                       "Read books for free", "How smart is Loquaverse"}));
+    }
+
+    // Each Help item hands the desktop what it should, and nothing else.
+    void helpItemsOpen_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QUrl>("url");
+        QTest::newRow("Contents") << "Content1" << QUrl::fromLocalFile(kHelp + "Loquaverse.html");
+        QTest::newRow("F1") << "F1" << QUrl::fromLocalFile(kHelp + "Loquaverse.html");
+        QTest::newRow("web site") << "Loquaversecom1" << QUrl(LqShell::MakerSiteAddress());
+        QTest::newRow("upgrade") << "mnuHelpUpgrade" << QUrl(LqShell::MakerSiteAddress());
+    }
+    void helpItemsOpen()
+    {
+        QFETCH(QString, item);
+        QFETCH(QUrl, url);
+        TReaderWindowFixture f;
+        TFakeDesktopService desktop;
+        TfrmMain *w = f.Form;
+        if (item == "F1") {
+            w->activateWindow();
+            w->PlusMemo1->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), w->PlusMemo1);
+            QTest::keyClick(w->PlusMemo1, Qt::Key_F1);
+        } else {
+            w->mnuHelp->FindItem(item)->Click();
+        }
+        QCOMPARE(desktop.Opened, QList<QUrl>{url});
+        if (url.isLocalFile())
+            QVERIFY(QFileInfo(url.toLocalFile()).isFile());
+        QVERIFY(url.isValid());
+    }
+
+    // Every sample loads from Help/ and is read from its start.
+    void samplesLoadAndPlay_data()
+    {
+        QTest::addColumn<int>("tag");
+        for (int tag = 0; tag < int(std::size(kSampleFiles)); ++tag)
+            QTest::newRow(kSampleFiles[tag]) << tag;
+    }
+    void samplesLoadAndPlay()
+    {
+        QFETCH(int, tag);
+        TReaderWindowFixture f;
+        TfrmMain *w = f.Form;
+        const QString file = kHelp + QLatin1String(kSampleFiles[tag]);
+        QCOMPARE(w->SampleFileName(tag), file);
+        const QString expected = ReadFile(file);
+        QVERIFY(expected.size() > 200);
+        f.SetText("Something else to read. And more.");
+        f.Select(10, 0);
+        w->mnuHelpSamples->Items(tag)->Click();
+        QCOMPARE(f.Text(), QString(expected).replace("\n", "\r\n"));
+        QCOMPARE(w->FCurrentFile, file);
+        QVERIFY(!w->PlusMemo1->GetModified());
+        QVERIFY(w->FSpeaking);
+        QVERIFY(w->sbtnVCRPlay->Down());
+        QVERIFY(f.Boxes->Shown.isEmpty());
+        // From the top: the first sentence of the sample is what the voice got.
+        const QString first = f.Spoken().value(0);
+        QVERIFY2(!first.trimmed().isEmpty(), qPrintable(first));
+        QVERIFY2(QString(expected).replace("\n", "\r\n").startsWith(first), qPrintable(first));
+    }
+
+    void sampleTagsOutsideTheTable()
+    {
+        TReaderWindowFixture f;
+        QCOMPARE(f.Form->SampleFileName(-1), QString());
+        QCOMPARE(f.Form->SampleFileName(8), QString());
+    }
+
+    // What a sample does to the text already there: the reading stops; a modified untitled
+    // text asks the save question first.
+    void sampleOverAText_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<bool>("reading");
+        QTest::addColumn<int>("answer"); // to the save question; mrNone: no question expected
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("modified untitled, No") << false << false << int(mrNo) << true;
+        QTest::newRow("modified untitled, Cancel") << false << false << int(mrCancel) << false;
+        QTest::newRow("modified untitled while reading, Cancel") << false << true << int(mrCancel) << false;
+        QTest::newRow("modified named document: replaced") << true << false << int(mrNone) << true;
+        QTest::newRow("reading: stopped, then the sample is read") << true << true << int(mrNone) << true;
+    }
+    void sampleOverAText()
+    {
+        QFETCH(bool, named);
+        QFETCH(bool, reading);
+        QFETCH(int, answer);
+        QFETCH(bool, loaded);
+        TReaderWindowFixture f;
+        TfrmMain *w = f.Form;
+        w->FPromptSave = true;
+        if (named) {
+            const QString name = TReaderWindowFixture::HomeDir() + "/MyReadings/mine.txt";
+            TTestWrite(name, "My own text. It goes on.");
+            w->SetDocument(name, true);
+        } else {
+            f.SetText("My own text. It goes on.");
+        }
+        QTest::keyClicks(w->PlusMemo1, "Typed ");
+        QVERIFY(w->PlusMemo1->GetModified());
+        if (reading) {
+            f.Click(w->sbtnVCRPlay);
+            QVERIFY(w->FSpeaking);
+        }
+        if (answer != mrNone)
+            f.Boxes->Answers << answer;
+        w->mnuHelpSamples->Items(5)->Click();
+        QCOMPARE(f.Boxes->Shown.size(), answer != mrNone ? 1 : 0);
+        QCOMPARE(f.Text().startsWith("Take a Quiz"), loaded);
+        QCOMPARE(w->FSpeaking, loaded);
+        if (loaded)
+            QVERIFY(f.Spoken().constLast().startsWith("Take a Quiz"));
+        w->FPromptSave = false; // the settings outlive the window
+    }
+
+    void missingSampleIsReported()
+    {
+        QTemporaryDir empty;
+        UseShippedHelp(empty.path() + "/");
+        TReaderWindowFixture f;
+        TfrmMain *w = f.Form;
+        w->FPromptSave = false;
+        f.SetText("Reading this now. And then this.");
+        f.Click(w->sbtnVCRPlay);
+        QVERIFY(w->FSpeaking);
+        w->mnuHelpSamples->Items(0)->Click();
+        UseShippedHelp();
+        QVERIFY(!w->FSpeaking);                  // stopped first
+        QCOMPARE(f.Boxes->Shown.size(), 1);      // the load error
+        QVERIFY(f.Boxes->Shown[0].Text.contains("lqInstructions.txt"));
+        QCOMPARE(f.Text(), QStringLiteral("Reading this now. And then this."));
+        QCOMPARE(f.Spoken().size(), 1);          // no new reading
+    }
+
+    // The help pages: the English one links to the French one and back, every local link works.
+    void helpPagesLinkEachOther()
+    {
+        for (const char *page : {"Loquaverse.html", "Loquaverse-fr.html"}) {
+            const QString html = ReadFile(kHelp + page);
+            QVERIFY2(html.contains("<html"), page);
+            const QString other = QString(page) == "Loquaverse.html" ? "Loquaverse-fr.html" : "Loquaverse.html";
+            QVERIFY2(html.contains("href=\"" + other + "\""), page);
+            // Every fragment link has its anchor.
+            QRegularExpression href("href=\"#([^\"]+)\"");
+            for (auto it = href.globalMatch(html); it.hasNext();) {
+                const QString id = it.next().captured(1);
+                QVERIFY2(html.contains("id=\"" + id + "\""), qPrintable(page + (" #" + id)));
+            }
+        }
+    }
+
+    void aboutBox()
+    {
+        TReaderWindowFixture f;
+        TfrmMain *w = f.Form;
+        bool checked = false;
+        WhenAboutShows([&](TfrmAbout *about) {
+            QCOMPARE(about->windowTitle(), QStringLiteral("About -Loquaverse Plus 2003"));
+            QCOMPARE(about->lblVersion->text(), QStringLiteral("Loquaverse Plus 2003 2003.1.10"));
+            QCOMPARE(about->size(), QSize(293, 301));
+            QCOMPARE(about->Image1->pixmap().size(), QSize(182, 66));
+            QVERIFY(about->memCopyright->isVisible());
+            QVERIFY(!about->memCredits->isVisible());
+            QVERIFY(about->memCopyright->toPlainText().contains("eSpeak NG"));
+            // The word without Alt, or with Ctrl and Alt, does nothing.
+            AltKeys(about, "yolk", Qt::NoModifier);
+            AltKeys(about, "yolk", Qt::AltModifier | Qt::ControlModifier);
+            QVERIFY(!about->memCredits->isVisible());
+            AltKeys(about, "yolk");
+            QVERIFY(about->memCredits->isVisible());
+            QVERIFY(!about->memCopyright->isVisible());
+            checked = true;
+        });
+        w->About1->Click();
+        QVERIFY(checked);
+        QVERIFY(!QApplication::activeModalWidget());
+        // A new showing starts with the notice again.
+        checked = false;
+        WhenAboutShows([&](TfrmAbout *about) {
+            QVERIFY(about->memCopyright->isVisible());
+            QVERIFY(!about->memCredits->isVisible());
+            checked = true;
+        });
+        w->About1Click(w->About1);
+        QVERIFY(checked);
+    }
+
+    void aboutBoxClosesByKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void aboutBoxClosesByKey()
+    {
+        QFETCH(int, key);
+        TReaderWindowFixture f;
+        bool closed = false;
+        WhenAboutShows([&](TfrmAbout *about) {
+            QTest::keyClick(about->OKButton, Qt::Key(key));
+            closed = !about->isVisible();
+        });
+        f.Form->About1Click(f.Form->About1);
+        QVERIFY(closed);
+    }
+
+private:
+    static void TTestWrite(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+};
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"
