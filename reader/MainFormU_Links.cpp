@@ -4,13 +4,20 @@
 #include "MainFormU.h"
 
 #include "DesktopService.h"
+#include "DocumentFile.h"
 #include "NewAbout.h"
 #include "PlusMemoU.h"
 #include "ProgramFolder.h"
 #include "siLang.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
+#include "ui/MessageService.h"
 
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QUrl>
 
 namespace {
@@ -37,6 +44,49 @@ QString HelpDir()
 {
     return ProgramFolder().ProgramDir + QStringLiteral("Help/");
 }
+
+// Text dragged from another program onto the editor: the drop, not Qt's insertion at the drop
+// point, goes to the handler. Drags that offer copy or link are taken; the editor's own drags
+// (moving its selection) stay the editor's.
+class TDropTextTarget : public QObject {
+public:
+    TDropTextTarget(TPlusMemoU *memo, std::function<void(const QString &)> onDrop)
+        : QObject(memo), FMemo(memo), FOnDrop(std::move(onDrop))
+    {
+        memo->setAcceptDrops(true);
+        memo->viewport()->setAcceptDrops(true);
+        memo->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop)
+            return false;
+        auto *e = static_cast<QDropEvent *>(event);
+        if (auto *source = qobject_cast<QWidget *>(e->source()); source && (source == FMemo || FMemo->isAncestorOf(source)))
+            return false;
+        const Qt::DropAction action = e->possibleActions() & Qt::CopyAction ? Qt::CopyAction
+            : e->possibleActions() & Qt::LinkAction                          ? Qt::LinkAction
+                                                                             : Qt::IgnoreAction;
+        if (!e->mimeData() || !e->mimeData()->hasText() || action == Qt::IgnoreAction) {
+            e->ignore();
+            return true;
+        }
+        e->setDropAction(action);
+        e->accept();
+        if (t == QEvent::Drop) {
+            const QString text = e->mimeData()->text();
+            lq::guarded([&] { FOnDrop(text); });
+        }
+        return true;
+    }
+
+private:
+    TPlusMemoU *FMemo;
+    std::function<void(const QString &)> FOnDrop;
+};
 
 } // namespace
 
@@ -72,6 +122,95 @@ void TfrmMain::CreateMenusHelp()
                             lq::handler(this, &TfrmMain::Loquaversecom1Click));
     insert(QStringLiteral("N15"), QStringLiteral("-"));
     About1 = insert(QStringLiteral("About1"), tr("&About Loquaverse..."), {}, lq::handler(this, &TfrmMain::About1Click));
+
+    // Document links: "[" to the next "]", blue with the hand cursor, context 1.
+    TPlusStartStopKey link;
+    link.StartKey = QStringLiteral("[");
+    link.StopKey = QStringLiteral("]");
+    link.Fore = QColor(0, 0, 255);
+    link.Cursor = Qt::PointingHandCursor + 1;
+    link.Context = 1;
+    PlusMemo1->SetStartStopKeys({link});
+    connect(PlusMemo1, &TPlusMemoU::OnContext, this,
+            lq::guard([this](int Context, int StartOffset, int StopOffset) {
+                PlusMemo1Context(PlusMemo1, Context, StartOffset, StopOffset);
+            }));
+    new TDropTextTarget(PlusMemo1, [this](const QString &Text) { DropTextTarget1Drop(PlusMemo1, Text); });
+}
+
+void TfrmMain::PlusMemo1Context(QObject *, int Context, int StartOffset, int StopOffset)
+{
+    if (Context != 1)
+        return;
+    QString text = PlusMemo1->Model()->CopyText(StartOffset, StopOffset - StartOffset);
+    if (text.size() <= 2)
+        return; // "[]"
+    text = text.mid(1, text.size() - 2);
+    // The folder part runs to the last folder separator (either slash) or drive colon.
+    text.replace(u'\\', u'/');
+    const qsizetype cut = std::max(text.lastIndexOf(u'/'), text.lastIndexOf(u':'));
+    const QString folder = text.left(cut + 1);
+    const QString name = text.mid(cut + 1);
+    // A relative name belongs beside the document, or beside the program for an untitled text.
+    const QString base = FCurrentFile.isEmpty() ? FExeDir : QFileInfo(FCurrentFile).absolutePath() + u'/';
+    const QString target = QDir::cleanPath(folder.startsWith(u'/') ? folder + name : base + folder + name);
+
+    if (siLang1)
+        siLang1->AddStrings({
+            {"LinkNotFound", QT_TRANSLATE_NOOP("TfrmMain", "The linked file \"%1\" was not found.")},
+            {"LinkRefused", QT_TRANSLATE_NOOP("TfrmMain", "\"%1\" is a program or a script. Links in a text never start programs.")},
+        });
+    auto message = [this](const char *key, const char *english, const QString &file) {
+        const QString text = siLang1 ? siLang1->GetText(QLatin1String(key)) : tr(english);
+        lq::MessageDlg(text.arg(QDir::toNativeSeparators(file)), mtWarning, mbOK, this);
+    };
+    if (!QFileInfo(target).isFile()) {
+        message("LinkNotFound", "The linked file \"%1\" was not found.", target);
+        return;
+    }
+    const QString extension = QFileInfo(name).suffix().toUpper();
+    if (extension == QLatin1String("TXT") || extension == QLatin1String("LQPS")) {
+        if (PlusMemo1->GetModified()) {
+            if (!FCurrentFile.isEmpty()) {
+                // Saved without a question; the modified flag is the loaded document's business.
+                if (FDocumentCutAtNul && !ConfirmSaveOverCutDocument())
+                    return;
+                LqDocument::WriteDocument(FCurrentFile, PlusMemo1->GetText());
+            } else {
+                // An untitled text would be lost: the save question first.
+                bool CanClose = true;
+                FormCloseQuery(this, CanClose);
+                if (!CanClose)
+                    return;
+            }
+        }
+        SetDocument(target, true);
+        PlusMemo1->SetSelStart(0);
+        return;
+    }
+    if (LqShell::RunsCode(target)) {
+        message("LinkRefused", "\"%1\" is a program or a script. Links in a text never start programs.", target);
+        return;
+    }
+    lq::DesktopService().OpenUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+}
+
+void TfrmMain::DropTextTarget1Drop(QObject *Sender, const QString &Text)
+{
+    if (FSpeaking)
+        btnResetClick(Sender);
+    // At the caret, wherever the mouse was released.
+    const int caret = PlusMemo1->GetSelStart();
+    PlusMemo1->SetSelStart(caret);
+    PlusMemo1->ScrollInView();
+    PlusMemo1->SetSelTextBuf(Text);
+    // Selected backwards: the caret stays at the end of the dropped text.
+    PlusMemo1->SetSelLength(caret - PlusMemo1->GetSelStart());
+    PlusMemo1SelMove(PlusMemo1);
+    if (FReadDropText) {
+        sbtnVCRPlaySelection->SetDown(true);
+        btnPlayClick(sbtnVCRPlaySelection);
+    }
 }
 
 QString TfrmMain::SampleFileName(int Tag) const

@@ -52,4 +52,9 @@ QString MakerSiteAddress();
 // The same, as a menu shows it (host name only).
 QString MakerSiteName();
 
+// Whether the desktop would run the file rather than show it: anything with an execute bit, a
+// program or shared library, a script (by type or a "#!" first line) or a desktop entry. Such a
+// file is never handed to the desktop from a document's text.
+bool RunsCode(const QString &path);
+
 } // namespace LqShell

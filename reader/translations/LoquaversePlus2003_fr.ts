@@ -418,6 +418,14 @@ Enregistrer quand même ?</translation>
         <source>About</source>
         <translation>À propos</translation>
     </message>
+    <message>
+        <source>The linked file &quot;%1&quot; was not found.</source>
+        <translation>Le fichier lié « %1 » est introuvable.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a program or a script. Links in a text never start programs.</source>
+        <translation>« %1 » est un programme ou un script. Les liens d&apos;un texte ne lancent jamais de programme.</translation>
+    </message>
 </context>
 <context>
     <name>TFindDialog</name>
