@@ -282,27 +282,34 @@ bool TXSession::IsOverrideRedirect(TXWindow w) const
         .contains(QLatin1String("Override Redirect State: yes"));
 }
 
-TXWindow TXSession::Popup(QProcess *p) const
+QList<TXWindow> TXSession::Popups(QProcess *p) const
 {
     // Menus are the windows that the window manager does not frame; Qt names their type only
     // for some ways of opening them, so the type tells only tooltips apart.
+    QList<TXWindow> popups;
     for (const TXWindow &w : Windows(p)) {
         if (!IsOverrideRedirect(w))
             continue;
         const QStringList types = WindowTypes(w);
         if (!types.contains(QLatin1String("TOOLTIP")) && !types.contains(QLatin1String("NOTIFICATION")))
-            return w;
+            popups << w;
     }
-    return {};
+    return popups;
+}
+
+TXWindow TXSession::Popup(QProcess *p) const
+{
+    return Popups(p).value(0);
 }
 
 TXWindow TXSession::WaitForPopup(QProcess *p, int timeoutMs, TXWindow except) const
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired() && p->state() == QProcess::Running) {
-        const TXWindow w = Popup(p);
-        if (w && w.Id != except.Id)
-            return w;
+        // A submenu opens beside its menu: any popup but the one excepted.
+        for (const TXWindow &w : Popups(p))
+            if (w.Id != except.Id)
+                return w;
         QThread::msleep(PollMs);
     }
     return {};

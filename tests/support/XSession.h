@@ -69,6 +69,7 @@ public:
     // A mapped menu window of the process (any unmanaged window but a tooltip), other than `except`.
     TXWindow WaitForPopup(QProcess *p, int timeoutMs = 5000, TXWindow except = {}) const;
     TXWindow Popup(QProcess *p) const;   // the one shown now, if any
+    QList<TXWindow> Popups(QProcess *p) const; // all shown now (a menu and its open submenus)
     bool WaitUntilGone(TXWindow w, int timeoutMs = 5000) const;
     bool IsViewable(TXWindow w) const;
     bool IsOverrideRedirect(TXWindow w) const;   // not framed by the window manager: menus, tips
