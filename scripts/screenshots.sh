@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the reader as a user sees it, in English and in French: at rest, and while it
-# reads its home text (spoken word marked, LED bar running, face shown). Runs the real program
-# under Xvfb with a window manager, on a temporary program folder, without sound.
+# reads its home text (spoken word marked, LED bar running, face shown); its find and replace
+# dialogs, print preview, Help menu and about box. Runs the real program under Xvfb with a
+# window manager, on a temporary program folder, without sound.
 #   scripts/screenshots.sh [OUTDIR]     (default build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,14 +16,25 @@ if [ "${1:-}" = "--in-x" ]; then
   wm=$!
   sleep 1
 
+  # The reader's main window: the largest window of that name (Qt keeps small helper windows of
+  # the same title).
+  reader_window() {
+    xwininfo -root -tree | awk '/"Loquaverse/ { if (match($0, /[0-9]+x[0-9]+\+/)) {
+           split(substr($0, RSTART, RLENGTH - 1), d, "x"); if (d[1] * d[2] > best) { best = d[1] * d[2]; id = $1 } } }
+           END { print id }'
+  }
+
   # Takes one picture of the reader's window, frame included, into $1.
   take() {
-    local file=$1 id geo
-    # The largest window of that name: Qt keeps small helper windows of the same title.
-    id=$(xwininfo -root -tree | awk '/"Loquaverse/ { if (match($0, /[0-9]+x[0-9]+\+/)) {
-           split(substr($0, RSTART, RLENGTH - 1), d, "x"); if (d[1] * d[2] > best) { best = d[1] * d[2]; id = $1 } } }
-           END { print id }')
+    local file=$1 id
+    id=$(reader_window)
     [ -n "$id" ] || { echo "screenshots: no reader window" >&2; return 1; }
+    take_window "$file" "$id"
+  }
+
+  # Takes one picture of window $2, frame included, into $1.
+  take_window() {
+    local file=$1 id=$2 geo
     # The client's place on the screen, widened by the window manager's frame around it.
     geo=$( { xwininfo -id "$id"; xprop -id "$id" _NET_FRAME_EXTENTS; } | tr -d ',' | awk '
           /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
@@ -71,11 +83,63 @@ TXT
     return $rc
   }
 
+  # The find and replace dialogs, the print preview, the Help menu with its samples and the about
+  # box (with and without its credits), opened by the keys a user presses.
+  dialogs() { # dialogs LANGUAGE_UI SUFFIX
+    local langui=$1 sfx=$2 tmp home pid id w rc=0
+    tmp=$(mktemp -d)
+    home=$tmp/Loquaverse
+    mkdir -p "$home/MyReadings"
+    printf '[Current]\nLanguageUI=%s\nVoice=0\n[Startup]\nHomeKind=0\nState=2\n' "$langui" > "$home/lqPlus.ini"
+    LOQUAVERSE_HOME="$home" LOQUAVERSE_AUDIO=null build/app/LoquaversePlus2003 "$PWD/build/app/Help/lqHowSmartIsLoquaverse.txt" &
+    pid=$!
+    sleep 3
+    id=$(reader_window)
+    # Each step: keys to the reader, a window to wait for (a title pattern, or "" for the reader
+    # itself with a menu open), the picture, then keys that close what opened.
+    shot() { # shot KEYS TITLE NAME CLOSEKEYS
+      xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+      # shellcheck disable=SC2086
+      xdotool key --delay 150 $1
+      sleep 1.5
+      if [ -n "$2" ]; then
+        w=$(xdotool search --sync --pid "$pid" --name "$2" 2>/dev/null | tail -1)
+        if [ -n "$w" ]; then take_window "$out/$3.png" "$w" && echo "screenshots: $out/$3.png" || rc=1; else
+          echo "screenshots: no window for $3" >&2; rc=1; fi
+      else
+        take "$out/$3.png" && echo "screenshots: $out/$3.png" || rc=1
+      fi
+      # shellcheck disable=SC2086
+      [ -z "$4" ] || xdotool key --delay 150 $4
+      sleep 0.5
+    }
+    shot "ctrl+f" '^(Find|Rechercher)$' "find-$sfx" Escape
+    shot "ctrl+h" '^(Replace|Remplacer)$' "replace-$sfx" Escape
+    shot "alt+h Down Right" "" "help-menu-$sfx" "Escape Escape"
+    shot "ctrl+p" '(Print Preview|Aperçu)' "print-preview-$sfx" Escape
+    shot "alt+h Up Return" ' -Loquaverse' "about-$sfx" ""
+    # The credits: the hidden word typed with Alt held.
+    w=$(xdotool search --pid "$pid" --name ' -Loquaverse' 2>/dev/null | tail -1)
+    if [ -n "$w" ]; then
+      xdotool windowactivate --sync "$w" >/dev/null 2>&1 || true
+      xdotool keydown alt key --delay 120 y o l k keyup alt
+      sleep 1
+      take_window "$out/about-credits-$sfx.png" "$w" && echo "screenshots: $out/about-credits-$sfx.png" || rc=1
+      xdotool key Escape
+    fi
+    kill -TERM "$pid"
+    wait "$pid" || true
+    rm -rf "$tmp"
+    return $rc
+  }
+
   rc=0
   run 0 reader-en-rest 0 || rc=1
   run 0 reader-en-reading 1 || rc=1
   run 1 reader-fr-rest 0 || rc=1
   run 1 reader-fr-reading 1 || rc=1
+  dialogs 0 en || rc=1
+  dialogs 1 fr || rc=1
   kill "$wm" 2>/dev/null || true
   exit $rc
 fi

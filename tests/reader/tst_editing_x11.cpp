@@ -91,15 +91,20 @@ void TestEditingX11::helpMenuListsItsItems()
     x.Key(r.w, QStringLiteral("alt+h"));
     const TXWindow menu = x.WaitForPopup(r.p);
     QVERIFY2(menu, "Alt+H opened no Help menu");
-    // Contents, then Samples (the separator is skipped); Right opens the samples.
-    x.Key({}, QStringLiteral("Down"));
+    QTest::qWait(300); // a menu takes the keyboard only once it is shown
+    // Opened by its key, the menu stands on its first item, Contents; Down goes to Samples (over
+    // the separator) and Right opens them beside the Help menu, which stays open.
     x.Key({}, QStringLiteral("Down"));
     x.Key({}, QStringLiteral("Right"));
     const TXWindow samples = x.WaitForPopup(r.p, 5000, menu);
     QVERIFY2(samples, "the Samples submenu did not open");
+    QVERIFY2(x.IsViewable(menu), "Right left the Help menu instead of opening Samples");
+    const QRect helpRect = x.Geometry(menu), samplesRect = x.Geometry(samples);
+    QVERIFY2(samplesRect.left() >= helpRect.center().x(),
+             qPrintable(QStringLiteral("samples at x %1, Help menu at %2..%3").arg(samplesRect.left()).arg(helpRect.left()).arg(helpRect.right())));
     // Eight samples, one line each: the submenu is taller than the Help menu's four items.
-    QVERIFY2(x.Geometry(samples).height() > x.Geometry(menu).height(),
-             qPrintable(QStringLiteral("samples %1 high, Help %2").arg(x.Geometry(samples).height()).arg(x.Geometry(menu).height())));
+    QVERIFY2(samplesRect.height() > helpRect.height(),
+             qPrintable(QStringLiteral("samples %1 high, Help %2").arg(samplesRect.height()).arg(helpRect.height())));
     x.Key({}, QStringLiteral("Escape"));
     QVERIFY(x.WaitUntilGone(samples));
     x.Key({}, QStringLiteral("Escape"));
