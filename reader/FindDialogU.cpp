@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -96,7 +97,8 @@ TFindDialog::TFindDialog(QWidget *parent) : TFindReplaceDialog(parent), ui(new U
     ui->setupUi(this);
     Bind(ui->edtFindText, nullptr, ui->chkWholeWord, ui->chkMatchCase, ui->rbDown, ui->btnFindNext, nullptr,
          nullptr, ui->btnCancel);
-    setFixedSize(sizeHint());
+    // Its size follows its texts, also after a switch of language.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 TFindDialog::~TFindDialog() { delete ui; }

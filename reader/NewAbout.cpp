@@ -111,10 +111,15 @@ QPixmap TfrmAbout::LogoPicture()
         p.drawArc(QRectF(18 - r, 27 - r, 2 * r, 2 * r), -50 * 16, 100 * 16);
     }
 
+    // The name as large as fits beside the bubble, whatever font the desktop substitutes.
     QFont name(QStringLiteral("DejaVu Serif"));
-    name.setPixelSize(24);
     name.setBold(true);
     name.setItalic(true);
+    for (int size = 26; size > 10; --size) {
+        name.setPixelSize(size);
+        if (QFontMetricsF(name).horizontalAdvance(QStringLiteral("Loquaverse")) <= 116)
+            break;
+    }
     p.setFont(name);
     p.setPen(QColor(20, 60, 150));
     p.drawText(QRectF(60, 4, 122, 36), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Loqua"));

@@ -4,13 +4,15 @@
 #include "ui_ReplaceDialogU.h"
 
 #include <QEvent>
+#include <QLayout>
 
 TReplaceDialog::TReplaceDialog(QWidget *parent) : TFindReplaceDialog(parent), ui(new Ui::TReplaceDialog)
 {
     ui->setupUi(this);
     Bind(ui->edtFindText, ui->edtReplaceText, ui->chkWholeWord, ui->chkMatchCase, nullptr, ui->btnFindNext,
          ui->btnReplace, ui->btnReplaceAll, ui->btnCancel);
-    setFixedSize(sizeHint());
+    // Its size follows its texts, also after a switch of language.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 TReplaceDialog::~TReplaceDialog() { delete ui; }

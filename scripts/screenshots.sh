@@ -85,13 +85,15 @@ TXT
 
   # The find and replace dialogs, the print preview, the Help menu with its samples and the about
   # box (with and without its credits), opened by the keys a user presses.
-  dialogs() { # dialogs LANGUAGE_UI SUFFIX
-    local langui=$1 sfx=$2 tmp home pid id w rc=0
+  dialogs() { # dialogs LANGUAGE_UI SUFFIX HELP_MENU_KEY
+    local langui=$1 sfx=$2 help=$3 tmp home pid id w rc=0
     tmp=$(mktemp -d)
     home=$tmp/Loquaverse
     mkdir -p "$home/MyReadings"
-    printf '[Current]\nLanguageUI=%s\nVoice=0\n[Startup]\nHomeKind=0\nState=2\n' "$langui" > "$home/lqPlus.ini"
-    LOQUAVERSE_HOME="$home" LOQUAVERSE_AUDIO=null build/app/LoquaversePlus2003 "$PWD/build/app/Help/lqHowSmartIsLoquaverse.txt" &
+    cp build/app/Help/lqHowSmartIsLoquaverse.txt "$home/MyReadings/HomeStart.txt"
+    printf '[Current]\nLanguageUI=%s\nVoice=0\n[Startup]\nHomeKind=1\nState=2\nReadOnStartup=0\n' "$langui" \
+      > "$home/lqPlus.ini"
+    LOQUAVERSE_HOME="$home" LOQUAVERSE_AUDIO=null build/app/LoquaversePlus2003 &
     pid=$!
     sleep 3
     id=$(reader_window)
@@ -115,9 +117,9 @@ TXT
     }
     shot "ctrl+f" '^(Find|Rechercher)$' "find-$sfx" Escape
     shot "ctrl+h" '^(Replace|Remplacer)$' "replace-$sfx" Escape
-    shot "alt+h Down Right" "" "help-menu-$sfx" "Escape Escape"
+    shot "$help Down Right" "" "help-menu-$sfx" "Escape Escape"
     shot "ctrl+p" '(Print Preview|Aperçu)' "print-preview-$sfx" Escape
-    shot "alt+h Up Return" ' -Loquaverse' "about-$sfx" ""
+    shot "$help Up Return" ' -Loquaverse' "about-$sfx" ""
     # The credits: the hidden word typed with Alt held.
     w=$(xdotool search --pid "$pid" --name ' -Loquaverse' 2>/dev/null | tail -1)
     if [ -n "$w" ]; then
@@ -138,8 +140,8 @@ TXT
   run 0 reader-en-reading 1 || rc=1
   run 1 reader-fr-rest 0 || rc=1
   run 1 reader-fr-reading 1 || rc=1
-  dialogs 0 en || rc=1
-  dialogs 1 fr || rc=1
+  dialogs 0 en alt+h || rc=1
+  dialogs 1 fr alt+a || rc=1
   kill "$wm" 2>/dev/null || true
   exit $rc
 fi

@@ -512,11 +512,11 @@ Enregistrer quand même ?</translation>
         <translation>OK</translation>
     </message>
     <message>
-        <source>Loquaverse reads your text aloud and marks each word as it is spoken.
-Copyright © 2003 the Loquaverse authors. This program is protected by copyright law; copy and share it only as its licence allows.
-Speech: the eSpeak NG text-to-speech engine.</source>
-        <translation>Loquaverse lit votre texte à voix haute et marque chaque mot au moment où il est prononcé.
-Copyright © 2003 les auteurs de Loquaverse. Ce programme est protégé par le droit d&apos;auteur ; ne le copiez et ne le partagez que comme sa licence le permet.
+        <source>Copyright © 2003 the Loquaverse authors.
+This program is protected by copyright law: copy and share it only as its licence allows.
+Speech by the eSpeak NG text-to-speech engine.</source>
+        <translation>Copyright © 2003 les auteurs de Loquaverse.
+Ce programme est protégé par le droit d&apos;auteur : ne le copiez et ne le partagez que comme sa licence le permet.
 Parole : le moteur de synthèse vocale eSpeak NG.</translation>
     </message>
     <message>
