@@ -25,6 +25,7 @@
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -194,8 +195,14 @@ void TfrmMain::CreateMenusEditing()
     new TEventWatch(PlusMemo1, [](QEvent *e) {
         return e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape;
     }, [this] { CloseFindDialogs(); });
-    new TEventWatch(this, [](QEvent *e) { return e->type() == QEvent::Hide && !e->spontaneous(); },
-                    [this] { CloseFindDialogs(); });
+    // (Looked at once the close has been decided: the close query may keep the window open. Not
+    // on hiding: a window being destroyed hides too.)
+    new TEventWatch(this, [](QEvent *e) { return e->type() == QEvent::Close; }, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible())
+                CloseFindDialogs();
+        });
+    });
 }
 
 void TfrmMain::Edit1Click(QObject *)

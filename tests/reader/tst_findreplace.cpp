@@ -320,7 +320,7 @@ private slots:
         w->Find1Click(w->Find1);
         w->Find1Click(w->Replace1);
         w->close();
-        QVERIFY(!w->FindDialog1->isVisible() && !w->ReplaceDialog1->isVisible());
+        QTRY_VERIFY(!w->FindDialog1->isVisible() && !w->ReplaceDialog1->isVisible());
     }
 
 private:
