@@ -227,13 +227,11 @@ void TfrmMain::mnuSamplesClick(QObject *Sender)
         return;
     if (FSpeaking)
         btnResetClick(Sender);
-    // A modified untitled text would be lost: the save question first.
-    if (FCurrentFile.isEmpty()) {
-        bool CanClose = true;
-        FormCloseQuery(this, CanClose);
-        if (!CanClose)
-            return;
-    }
+    // A modified text, named or not, would be lost: the save question first.
+    bool CanClose = true;
+    FormCloseQuery(this, CanClose);
+    if (!CanClose)
+        return;
     SetDocument(file, true);
     // Read from the sample's start, wherever loading left the caret.
     PlusMemo1->SetSelStart(0);

@@ -175,8 +175,8 @@ private slots:
         QCOMPARE(f.Form->SampleFileName(8), QString());
     }
 
-    // What a sample does to the text already there: the reading stops; a modified untitled
-    // text asks the save question first.
+    // What a sample does to the text already there: the reading stops; a modified text, named
+    // or not, asks the save question first.
     void sampleOverAText_data()
     {
         QTest::addColumn<bool>("named");
@@ -186,8 +186,9 @@ private slots:
         QTest::newRow("modified untitled, No") << false << false << int(mrNo) << true;
         QTest::newRow("modified untitled, Cancel") << false << false << int(mrCancel) << false;
         QTest::newRow("modified untitled while reading, Cancel") << false << true << int(mrCancel) << false;
-        QTest::newRow("modified named document: replaced") << true << false << int(mrNone) << true;
-        QTest::newRow("reading: stopped, then the sample is read") << true << true << int(mrNone) << true;
+        QTest::newRow("modified named document, No") << true << false << int(mrNo) << true;
+        QTest::newRow("modified named document, Cancel") << true << false << int(mrCancel) << false;
+        QTest::newRow("reading: stopped, then the sample is read") << true << true << int(mrNo) << true;
     }
     void sampleOverAText()
     {
