@@ -2,6 +2,7 @@
 // language's dictionary file.
 #include "LQNPLang.h"
 #include "LqIniFile.h"
+#include "RegularFile.h"
 #include "TextCodec8.h"
 
 #include <QCoreApplication>
@@ -277,7 +278,7 @@ QString TLQNPLanguage::GetClickMessage(int index)
     if (ClickMessages.isEmpty()) {
         const QString path = LanguageFile(QStringLiteral(".mc"));
         QFile f(path);
-        if (!path.isEmpty() && f.open(QIODevice::ReadOnly))
+        if (!path.isEmpty() && LqText::OpenRegularFile(f))
             ClickMessages = LqText::SplitLines(LqText::Decode8Bit(f.read(kMaxPhraseFileSize)));
     }
     const int n = static_cast<int>(ClickMessages.size());
@@ -298,7 +299,7 @@ void TLQNPLanguage::loadDictionary()
     Dictionary = std::make_unique<TLQDictionary>();
     const QString path = LanguageFile(QStringLiteral(".lqdt"));
     QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !LqText::OpenRegularFile(f))
         return;
     try {
         Dictionary->LoadFromStream(f);

@@ -1,5 +1,6 @@
 // Face pictures: JPEG files are decoded with libjpeg, other formats with Qt's image readers.
 #include "LQNPLang.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <csetjmp>
@@ -71,7 +72,7 @@ bool decodeJpeg(const QByteArray &data, QImage &out)
 QImage LoadPictureFile(const QString &path)
 {
     QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly) || f.size() > kMaxPictureFile)
+    if (path.isEmpty() || !LqText::OpenRegularFile(f) || f.size() > kMaxPictureFile)
         return QImage();
     const QByteArray data = f.readAll();
     if (data.startsWith("\xFF\xD8")) {

@@ -6,6 +6,7 @@
 
 #include "DocumentFile.h"
 #include "PlusMemoU.h"
+#include "RegularFile.h"
 #include "TextCodec8.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
@@ -65,7 +66,7 @@ bool HasExtension(const QString &path)
 QString PreviewOf(const QString &fileName)
 {
     QFile f(fileName);
-    if (!QFileInfo(fileName).isFile() || !f.open(QIODevice::ReadOnly))
+    if (!LqText::OpenRegularFile(f))
         return QString();
     QByteArray bytes = f.read(kPreviewBytes);
     const qsizetype nul = bytes.indexOf('\0');

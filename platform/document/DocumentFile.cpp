@@ -1,5 +1,6 @@
 #include "DocumentFile.h"
 
+#include "RegularFile.h"
 #include "TextCodec8.h"
 
 #include <QFile>
@@ -11,9 +12,11 @@ namespace {
 
 QByteArray ReadBytes(const QString &fileName, bool *cutAtNul)
 {
+    // Only a regular file is a document: a FIFO or a device would hold the reader for good.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EDocumentError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    QString why;
+    if (!LqText::OpenRegularFile(file, &why))
+        throw EDocumentError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, why));
     if (file.size() > MaxDocumentBytes)
         throw EDocumentError(QStringLiteral("Cannot open file \"%1\". The file is too large.").arg(fileName));
     // Read to the end rather than trusting the size (files in /proc report 0).

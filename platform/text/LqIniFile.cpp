@@ -1,4 +1,5 @@
 #include "LqIniFile.h"
+#include "RegularFile.h"
 #include "TextCodec8.h"
 
 #include <QFile>
@@ -71,14 +72,15 @@ void TLqIniFile::Reload()
         SetText(QString());
         return;
     }
-    if (f.size() > MaxFileSize) {
-        m_loadError = QStringLiteral("The file %1 is too large to be a settings file.").arg(m_fileName);
+    QString why;
+    if (!LqText::OpenRegularFile(f, &why)) {
+        m_loadError = QStringLiteral("Cannot read %1: %2").arg(m_fileName, why);
         m_unreadable = true;
         SetText(QString());
         return;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        m_loadError = QStringLiteral("Cannot read %1: %2").arg(m_fileName, f.errorString());
+    if (f.size() > MaxFileSize) {
+        m_loadError = QStringLiteral("The file %1 is too large to be a settings file.").arg(m_fileName);
         m_unreadable = true;
         SetText(QString());
         return;

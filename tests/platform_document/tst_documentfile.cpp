@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace LqDocument;
 
@@ -61,10 +62,27 @@ private slots:
         QVERIFY(cut);
     }
 
-    void missingFileThrows()
+    // Only regular files are read; a FIFO without a writer must not block the reading.
+    void unreadableFileThrows_data()
     {
-        QVERIFY_THROWS_EXCEPTION(EDocumentError, ReadDocument(FDir.filePath("nope.txt")));
-        QVERIFY_THROWS_EXCEPTION(EDocumentError, ReadDocument(FDir.path())); // a folder
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing") << FDir.filePath("nope.txt");
+        QTest::newRow("folder") << FDir.path();
+        const QString fifo = FDir.filePath("fifo.txt");
+        ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
+        QTest::newRow("fifo") << fifo;
+        QTest::newRow("device") << QStringLiteral("/dev/zero");
+    }
+    void unreadableFileThrows()
+    {
+        QFETCH(QString, path);
+        QVERIFY_THROWS_EXCEPTION(EDocumentError, ReadDocument(path));
+        QVERIFY_THROWS_EXCEPTION(EDocumentError, ReadDocumentLines(path));
+        try {
+            ReadDocument(path);
+        } catch (const EDocumentError &e) {
+            QVERIFY(e.Message().startsWith(QStringLiteral("Cannot open file \"%1\".").arg(path)));
+        }
     }
 
     void writeRoundTrip()

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,6 +37,7 @@ private slots:
     void exitMergesIntoCurrentContent();
     void codepages();
     void failedSaveKeepsOldFile();
+    void unreadableFileNotOverwritten_data();
     void unreadableFileNotOverwritten();
     void missingFileIsEmpty();
 };
@@ -222,21 +224,36 @@ void TestIniFile::failedSaveKeepsOldFile()
     QVERIFY(big.IsModified());
 }
 
+// A file that cannot be read (too large, or no regular file: a FIFO would block the reading)
+// reads as empty, says why, and is never replaced.
+void TestIniFile::unreadableFileNotOverwritten_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("too large") << "huge";
+    QTest::newRow("fifo") << "fifo";
+}
+
 void TestIniFile::unreadableFileNotOverwritten()
 {
+    QFETCH(QString, kind);
     QTemporaryDir dir;
-    const QString path = dir.filePath("huge.ini");
-    {
+    const QString path = dir.filePath(kind + ".ini");
+    if (kind == "huge") {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.resize(TLqIniFile::MaxFileSize + 1));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     }
     TLqIniFile ini(path);
     QVERIFY(!ini.LoadError().isEmpty());
     QVERIFY(ini.ReadSections().isEmpty());
     ini.WriteString("S", "K", "V");
     QVERIFY(!ini.TryUpdateFile());
-    QCOMPARE(QFileInfo(path).size(), TLqIniFile::MaxFileSize + 1);
+    if (kind == "huge")
+        QCOMPARE(QFileInfo(path).size(), TLqIniFile::MaxFileSize + 1);
+    else
+        QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
 }
 
 void TestIniFile::missingFileIsEmpty()

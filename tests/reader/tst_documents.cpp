@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -182,19 +183,52 @@ private slots:
         QCOMPARE(historyCaptions(f.Form), (QStringList{"&1 " + b, "&2 " + a}));
     }
 
-    // A file that cannot be read changes nothing and is reported.
+    // A file that cannot be read changes nothing and is reported, whichever command reads it.
+    // Only a regular file is read: a FIFO (which would block the reader for good) or a device is
+    // refused like a missing file.
+    void unreadableFileChangesNothing_data()
+    {
+        QTest::addColumn<QString>("command"); // "open", "insert" or "recent"
+        QTest::addColumn<QString>("kind");    // "missing", "folder", "fifo" or "device"
+        for (const char *command : {"open", "insert", "recent"})
+            for (const char *kind : {"missing", "folder", "fifo", "device"})
+                QTest::addRow("%s %s", command, kind) << QString::fromLatin1(command) << QString::fromLatin1(kind);
+    }
     void unreadableFileChangesNothing()
     {
+        QFETCH(QString, command);
+        QFETCH(QString, kind);
+        QString bad;
+        if (kind == "missing") {
+            bad = path("no-such-file.txt");
+        } else if (kind == "folder") {
+            bad = FDir.path();
+        } else if (kind == "fifo") {
+            bad = path("a-fifo.txt");
+            if (!QFile::exists(bad))
+                QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+        } else {
+            bad = QStringLiteral("/dev/zero");
+        }
         TReaderWindowFixture f;
         TDialogs dialogs;
         const QString a = doc("kept");
         f.Form->SetDocument(a, true);
+        if (command == "recent")
+            (*f.Form->FHistory)[1] = bad;
         const QStringList history = *f.Form->FHistory;
-        dialogs.Open = QStringList{path("no-such-file.txt"), FDir.path()};
-        f.Form->Open1->Click();
-        f.Form->Open1->Click();
-        QCOMPARE(f.Boxes->Shown.size(), 2);
-        QVERIFY(f.Boxes->Shown[0].Text.contains("no-such-file.txt"));
+        dialogs.Open = QStringList{bad};
+        if (command == "open") {
+            f.Form->Open1->Click();
+        } else if (command == "insert") {
+            f.Form->InsertFile1->Click();
+        } else {
+            f.Form->File1Click(f.Form->mnuFile);
+            f.Form->mnuFile->Items(f.Form->mnuFile->IndexOf(f.Form->mnuFileHistoryStart) + 1)->Click();
+        }
+        QCOMPARE(f.Boxes->Shown.size(), 1);
+        QCOMPARE(f.Boxes->Shown[0].Type, mtError);
+        QVERIFY(f.Boxes->Shown[0].Text.contains(QFileInfo(bad).fileName()));
         QCOMPARE(f.Text(), QStringLiteral("kept text."));
         QCOMPARE(f.Form->FCurrentFile, a);
         QCOMPARE(f.Form->windowTitle(), caption(a));
