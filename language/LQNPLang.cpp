@@ -17,7 +17,8 @@ QString g_languageIni;
 bool g_pathsSet = false;
 
 std::unique_ptr<TLQNPLanguageList> g_languageList;
-// Every language ever made; they outlive the list, as the program's voices point into them.
+// Every language ever made; they outlive the list, as the program's voices point into them,
+// until LQNPLangFinalize.
 std::vector<std::unique_ptr<TLQNPLanguage>> g_allLanguages;
 
 bool g_multipleKnown = false;
@@ -61,6 +62,9 @@ void LQNPLangFinalize()
     struct Rest {
         ~Rest()
         {
+            // The languages go while their folder is still known: a changed dictionary that a
+            // language writes as it goes must land in its own folder.
+            g_allLanguages.clear();
             FreeEngineModes();
             g_languageDir.clear();
             g_languageIni.clear();

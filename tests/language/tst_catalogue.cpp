@@ -54,6 +54,7 @@ private slots:
     void multipleLanguagesInstalled();
     void saveLanguagesWritesFromFirstChangedLanguage();
     void saveWritesThrough();
+    void finalizeWritesDictionariesIntoTheLanguageFolder();
 };
 
 void TestCatalogue::languageNames_data()
@@ -278,6 +279,20 @@ void TestCatalogue::saveWritesThrough()
     TLQNPLanguage *de = GetLanguages()->Objects[2];
     de->Save();
     QCOMPARE(TLqIniFile(folder.file("lqplusLanguage.ini")).ReadInteger("German", "NoVoices", 0), 1);
+}
+
+// At exit the languages go while their folder is still known: a dictionary changed and not
+// saved is written into the language folder, not into a folder made up after the paths were
+// cleared.
+void TestCatalogue::finalizeWritesDictionariesIntoTheLanguageFolder()
+{
+    LanguageFolder folder;
+    folder.write("lqplusLanguage.ini", kIni);
+    TLQNPLanguage *de = GetLanguages()->Objects[2];
+    de->GetDictionary()->SetEntry("Zug", "tsook", true);
+    QVERIFY(de->GetDictionary()->Modified);
+    LQNPLangFinalize();
+    QCOMPARE(folder.read("German.lqdt"), dictBytes({}).left(16) + QByteArray("\x02\x01\x06\x03Zug\x06\x05tsook\x09"));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)
