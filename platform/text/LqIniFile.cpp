@@ -92,7 +92,9 @@ void TLqIniFile::Reload()
         SetText(QString());
         return;
     }
-    SetText(LqText::Decode8Bit(bytes));
+    // Decided line by line: one line typed in the 8-bit code page must not garble the UTF-8
+    // of every other value when the file is written back.
+    SetText(LqText::Decode8BitLines(bytes));
 }
 
 void TLqIniFile::SetText(const QString &text)
@@ -276,8 +278,10 @@ bool TLqIniFile::ReadBool(const QString &section, const QString &key, bool def) 
 void TLqIniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
     Section &s = sectionForWrite(section);
+    // Kept as the file will give it back: what is written reads back the same, and a file
+    // written by us reads and writes back byte for byte.
     const QString cleanKey = trimmed(oneLine(key));
-    const QString cleanValue = oneLine(value);
+    const QString cleanValue = trimmed(oneLine(value));
     const QString k = fold(cleanKey);
     const auto it = s.keys.constFind(k);
     if (it != s.keys.constEnd()) {

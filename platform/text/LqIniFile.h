@@ -10,10 +10,13 @@
 // Writing: existing sections and keys keep their places, values are replaced in place, new keys
 // go to the end of their section, new sections to the end of the file; every section is followed
 // by one empty line. A line break inside a value (or a name) is written as a space: the format
-// has no way to hold it and writing it raw would create keys or sections.
+// has no way to hold it and writing it raw would create keys or sections; surrounding blanks of
+// a value are dropped when it is written, as reading would drop them. So a file written here
+// reads back to the same values and writes back byte for byte.
 // Integers are written in decimal; read in decimal, or hexadecimal after "0x"/"0X" (value longer
 // than two characters) or "$"; anything else reads as the caller's default.
-// The file's bytes are 8-bit text (see TextCodec8.h); it is written as UTF-8.
+// The file's bytes are 8-bit text (see TextCodec8.h), decided line by line, as such files are
+// edited by hand; it is written as UTF-8.
 
 #include <QHash>
 #include <QList>

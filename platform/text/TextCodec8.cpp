@@ -101,6 +101,33 @@ QString Decode8Bit(const QByteArray &bytes)
     return DecodeCp1252(bytes);
 }
 
+QString Decode8BitLines(const QByteArray &bytes)
+{
+    // Line-end bytes never occur inside a UTF-8 sequence, so each line can be judged alone.
+    QByteArrayView rest(bytes);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    QString out;
+    out.reserve(rest.size());
+    while (!rest.isEmpty()) {
+        qsizetype end = 0;
+        while (end < rest.size() && rest[end] != '\r' && rest[end] != '\n')
+            ++end;
+        const QByteArrayView line = rest.first(end);
+        if (IsValidUtf8(line.data(), line.size())) {
+            QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+            out += utf8.decode(line);
+        } else {
+            out += DecodeCp1252(line.toByteArray());
+        }
+        qsizetype next = end;
+        while (next < rest.size() && (rest[next] == '\r' || rest[next] == '\n'))
+            out += QLatin1Char(rest[next++]);
+        rest = rest.sliced(next);
+    }
+    return out;
+}
+
 QByteArray Encode8Bit(const QString &text)
 {
     QByteArray out = text.toUtf8();

@@ -27,6 +27,10 @@ QByteArray EncodeCp1252(const QString &text);
 
 // The text of an 8-bit file's bytes (see above).
 QString Decode8Bit(const QByteArray &bytes);
+// The same, decided line by line (CR and LF end a line and are kept): for files that people
+// edit by hand, where one line typed in the 8-bit code page must not change how the other lines
+// read. A leading UTF-8 byte-order mark is dropped.
+QString Decode8BitLines(const QByteArray &bytes);
 // The bytes written for a text: UTF-8; a text that itself begins with U+FEFF gets a byte-order
 // mark in front so that reading it back keeps that character.
 QByteArray Encode8Bit(const QString &text);

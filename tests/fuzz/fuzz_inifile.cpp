@@ -1,9 +1,10 @@
-// fuzz-sources: platform/text/LqIniFile.cpp platform/text/TextCodec8.cpp
+// fuzz-sources: platform/text/LqIniFile.cpp platform/text/TextCodec8.cpp platform/text/RegularFile.cpp
 // fuzz-includes: platform/text
 // fuzz-qt: Core
 //
 // The ini reader on arbitrary bytes: never crashes; what it writes reads back to the same
-// content; a written value never creates keys or sections.
+// content and, as a file, writes back byte for byte; a written value never creates keys or
+// sections.
 #include "LqIniFile.h"
 #include "TextCodec8.h"
 
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
 
     TLqIniFile ini;
-    ini.SetText(text);
+    ini.SetText(LqText::Decode8BitLines(bytes));
     const QStringList sections = ini.ReadSections();
     for (const QString &s : sections) {
         for (const QString &k : ini.ReadSection(s)) {
@@ -31,13 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     back.SetText(written);
     if (back.Text() != written || back.ReadSections() != sections)
         std::abort();
+    const QByteArray file = LqText::Encode8Bit(written);
+    TLqIniFile reread;
+    reread.SetText(LqText::Decode8BitLines(file));
+    if (LqText::Encode8Bit(reread.Text()) != file)
+        std::abort();
 
     // The input itself as a value: one key more, nothing else.
     const QString section = sections.isEmpty() ? QStringLiteral("S") : sections.first();
     const qsizetype keysBefore = back.ReadSection(section).size();
     back.WriteString(section, QStringLiteral("FuzzKey"), text);
     TLqIniFile third;
-    third.SetText(back.Text());
+    third.SetText(LqText::Decode8BitLines(LqText::Encode8Bit(back.Text())));
     const qsizetype expectedSections = sections.isEmpty() ? 1 : sections.size();
     if (third.ReadSections().size() != expectedSections)
         std::abort();

@@ -36,6 +36,9 @@ private slots:
     void lineBreaksNeverWrittenRaw();
     void exitMergesIntoCurrentContent();
     void codepages();
+    void encodingIsDecidedPerLine_data();
+    void encodingIsDecidedPerLine();
+    void ownFileRoundTripsByteForByte();
     void failedSaveKeepsOldFile();
     void unreadableFileNotOverwritten_data();
     void unreadableFileNotOverwritten();
@@ -191,6 +194,76 @@ void TestIniFile::codepages()
     writeAll(path, "\xEF\xBB\xBF[S]\nK=\xC3\xA9\n");
     ini.Reload();
     QCOMPARE(ini.ReadString("S", "K", ""), QStringLiteral("é"));
+}
+
+// One line in the 8-bit code page (a value typed in another editor) does not turn the UTF-8
+// values of the other lines into Windows-1252 readings of their bytes.
+void TestIniFile::encodingIsDecidedPerLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("home");    // [Startup] HomeFile
+    QTest::addColumn<QString>("recent");  // [History] 0
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("one Windows-1252 line among UTF-8 ones")
+        << QByteArray("[Startup]\nHomeFile=/home/l\xC3\xA9" "a/\xE6\x9D\xB1.txt\n[History]\n0=/tmp/caf\xE9.txt\n")
+        << QString::fromUtf8("/home/léa/東.txt") << QString::fromUtf8("/tmp/café.txt")
+        << QByteArray("[Startup]\nHomeFile=/home/l\xC3\xA9" "a/\xE6\x9D\xB1.txt\n\n[History]\n0=/tmp/caf\xC3\xA9.txt\n\n");
+    QTest::newRow("byte-order mark, CR LF ends")
+        << QByteArray("\xEF\xBB\xBF[Startup]\r\nHomeFile=\xC3\xA9\r\n[History]\r\n0=\xE9\r\n")
+        << QString::fromUtf8("é") << QString::fromUtf8("é")
+        << QByteArray("[Startup]\nHomeFile=\xC3\xA9\n\n[History]\n0=\xC3\xA9\n\n");
+}
+
+void TestIniFile::encodingIsDecidedPerLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, home);
+    QFETCH(QString, recent);
+    QFETCH(QByteArray, written);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lqPlus.ini");
+    writeAll(path, bytes);
+    TLqIniFile ini(path);
+    QCOMPARE(ini.ReadString("Startup", "HomeFile", ""), home);
+    QCOMPARE(ini.ReadString("History", "0", ""), recent);
+    ini.UpdateFile();
+    QCOMPARE(readAll(path), written);
+}
+
+// What the program writes reads back as the same values and writes back as the same bytes,
+// whatever the values hold.
+void TestIniFile::ownFileRoundTripsByteForByte()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("own.ini");
+    const QStringList values{QString::fromUtf8("/home/léa/東京 notes.txt"), "a=b;c", ";starts like a comment",
+                             "[looks like a section]", "  spaced  ", "two\nlines", "tab\tinside",
+                             QString::fromUtf8("\u00A0non-breaking\u00A0"), QString(QChar(0xFEFF)) + "mark",
+                             "", "\x80\x81"};
+    {
+        TLqIniFile ini(path);
+        for (int i = 0; i < values.size(); ++i)
+            ini.WriteString(QString::fromUtf8("Séction"), QString::number(i), values[i]);
+        ini.WriteString("Other", "Font", QString::fromUtf8("DéjàVu Sans"));
+        ini.UpdateFile();
+    }
+    const QByteArray first = readAll(path);
+    TLqIniFile again(path);
+    for (int i = 0; i < values.size(); ++i) {
+        const QString read = again.ReadString(QString::fromUtf8("Séction"), QString::number(i), "<none>");
+        // Written as it is read back: what the format cannot hold (surrounding blanks, line
+        // breaks) is gone already in the file written.
+        TLqIniFile fresh;
+        fresh.SetText(again.Text());
+        QCOMPARE(fresh.ReadString(QString::fromUtf8("Séction"), QString::number(i), "<none>"), read);
+    }
+    again.WriteString("Other", "Font", again.ReadString("Other", "Font", ""));
+    again.UpdateFile();
+    QCOMPARE(readAll(path), first);
+    // A value written and read in the same run is what the next run will read.
+    TLqIniFile same(path);
+    same.WriteString("S", "K", "  spaced  ");
+    QCOMPARE(same.ReadString("S", "K", ""), QStringLiteral("spaced"));
 }
 
 void TestIniFile::failedSaveKeepsOldFile()
