@@ -182,11 +182,14 @@ void TfrmMain::FormCreate(QObject *)
             }
         }
 
-        ApplyClipboardSetting(s.ClipboardType);
+        // From here on a step that fails is reported and the next ones still run: a reading of
+        // the command line that cannot start must not cost the window its place, nor the run
+        // its settings.
+        lq::guarded([&] { ApplyClipboardSetting(s.ClipboardType); });
 
         const QStringList params = CommandLineParams();
         if (!params.isEmpty())
-            ApplyCommandLine(params);
+            lq::guarded([&] { ApplyCommandLine(params); });
 
         resize(width(), s.Height);
         FDockHeight = s.DockHeight;
@@ -202,7 +205,7 @@ void TfrmMain::FormCreate(QObject *)
                                              (screen.width() - width()) / 2);
             move(left, top);
             if (FStartupState == 0 && s.Docked)
-                DockAtStart();
+                lq::guarded([&] { DockAtStart(); });
         }
         FFloatBounds = QRect(pos(), size());
         FLargeButtons = s.LargeButtons;
@@ -212,13 +215,13 @@ void TfrmMain::FormCreate(QObject *)
                 FShowMainForm = false;
                 lq::PostMessage(this, WM_MINIMIZE_APP);
             } else if (FStateArg == 2) {
-                DockAtStart();
+                lq::guarded([&] { DockAtStart(); });
             }
         }
         FSettingsLoaded = true;
     }
 
-    ApplyDisplaySettings();
+    lq::guarded([&] { ApplyDisplaySettings(); });
 
     const bool noParams = CommandLineParams().isEmpty();
     if (noParams && FTrayVisible)
@@ -232,8 +235,10 @@ void TfrmMain::FormCreate(QObject *)
     }
 
     if (noParams && FReadOnStartup && PlusMemo1->GetTextLen() > 0) {
-        sbtnVCRPlayBegin->SetDown(true);
-        btnPlayClick(sbtnVCRPlayBegin);
+        lq::guarded([&] {
+            sbtnVCRPlayBegin->SetDown(true);
+            btnPlayClick(sbtnVCRPlayBegin);
+        });
     }
 
     // Failures here are ignored; a missing association is never created.

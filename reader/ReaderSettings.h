@@ -58,7 +58,8 @@ inline const QString kReaderExtension = QStringLiteral(".lqps");
 
 // Reads every key with its default. screenWidth and screenHeight give the default window
 // position (centred). A paragraph pause of 0 or less is read as 1 ms: a timer of interval 0
-// never fires and the reading would stall at the first paragraph end.
+// never fires and the reading would stall at the first paragraph end. A clipboard mode outside
+// 0 to 4 takes the default mode.
 template <class Ini>
 TReaderSettings ReadReaderSettings(Ini &ini, int screenWidth, int screenHeight);
 

@@ -34,7 +34,10 @@ TReaderSettings ReadReaderSettings(Ini &ini, int screenWidth, int screenHeight)
     s.FaceCount = ini.ReadInteger(startup, QStringLiteral("FaceCount"), s.FaceCount);
     for (int i = 0; i < 5; ++i)
         s.History[i] = ini.ReadString(history, QString::number(i), QString());
-    s.ClipboardType = ini.ReadInteger(current, QStringLiteral("ClipboardType"), s.ClipboardType);
+    // A mode that names no entry of the clipboard-mode menu is damage: the default mode.
+    const int clipboardType = ini.ReadInteger(current, QStringLiteral("ClipboardType"), s.ClipboardType);
+    if (clipboardType >= 0 && clipboardType <= 4)
+        s.ClipboardType = clipboardType;
     s.Height = ini.ReadInteger(full, QStringLiteral("Height"), s.Height);
     s.DockHeight = ini.ReadInteger(display, QStringLiteral("DockHeight"), s.DockHeight);
     s.DockHide = ini.ReadBool(display, QStringLiteral("DockHide"), s.DockHide);

@@ -55,6 +55,8 @@ private slots:
     void placement();
     void damagedFile_data();
     void damagedFile();
+    void failingStepDoesNotStopStartUp_data();
+    void failingStepDoesNotStopStartUp();
     void everyKeyRoundTrips();
     void displaySettingsAppliedToEditor();
     void homeDocument_data();
@@ -187,8 +189,10 @@ void TestStartup::damagedFile_data()
     QTest::newRow("values not numbers")
         << QByteArray("[Current]\nParDelay=fast\nVoice=x\n[FullScreen]\nHeight=tall\nHomeSize=-9\n") << true << 0;
     QTest::newRow("pause of zero") << QByteArray("[Current]\nParDelay=0\n") << true << 0;
+    // A damaged value takes its default: the start goes on and the settings are saved.
     QTest::newRow("clipboard mode outside the menu")
-        << QByteArray("; mine\n[Current]\nClipboardType=9\nVoice=1\n[Own]\nKey = kept\n") << false << 1;
+        << QByteArray("; mine\n[Current]\nClipboardType=9\nVoice=1\n[Own]\nKey = kept\n") << true << 0;
+    QTest::newRow("negative clipboard mode") << QByteArray("[Current]\nClipboardType=-1\n") << true << 0;
 }
 
 void TestStartup::damagedFile()
@@ -211,11 +215,55 @@ void TestStartup::damagedFile()
     if (loaded) {
         QVERIFY(after.ValueExists(QStringLiteral("Files"), QStringLiteral("PromptSave")));
         QVERIFY(after.ReadInteger(QStringLiteral("Current"), QStringLiteral("ParDelay"), 0) >= 1);
+        const int mode = after.ReadInteger(QStringLiteral("Current"), QStringLiteral("ClipboardType"), -1);
+        QVERIFY(mode >= 0 && mode <= 4);
     } else {
         // Start-up failed on the file: it is written back as it was read.
         QCOMPARE(after.Text(), before.Text());
         QVERIFY(!FHome->ReadSettings().contains("mine"));
     }
+}
+
+// A step of the start-up that fails (here a reading that cannot start: no sound device) is
+// reported, and the steps after it still run: the window takes its place and the settings are
+// written at exit.
+void TestStartup::failingStepDoesNotStopStartUp_data()
+{
+    QTest::addColumn<QStringList>("commandLine");
+    QTest::addColumn<QByteArray>("settings");
+    QTest::newRow("command-line reading") << QStringList{QStringLiteral("/TEXT=Hello there.")} << QByteArray();
+    QTest::newRow("reading at start-up") << QStringList() << QByteArray("[Startup]\nHomeKind=1\nReadOnStartup=1\n");
+    QTest::newRow("damaged clipboard mode and a command-line reading")
+        << QStringList{QStringLiteral("/TEXT=Hello there.")} << QByteArray("[Current]\nClipboardType=7\n");
+}
+
+void TestStartup::failingStepDoesNotStopStartUp()
+{
+    QFETCH(QStringList, commandLine);
+    QFETCH(QByteArray, settings);
+    TfrmMain::CommandLineForTests = commandLine;
+    FakeTTSEngine::Defaults().FailOpen = true;
+    FHome->WriteDocument(QStringLiteral("HomeStart.txt"), "Home text.");
+    FHome->WriteSettings(settings + "[Startup]\nState=0\n[FullScreen]\nHeight=300\nWidth=400\nTop=7\nLeft=9\n"
+                                    "[Files]\nPromptSave=1\n");
+    {
+        TfrmMain w;
+        QCOMPARE(FBoxes->Shown.size(), 1);
+        QCOMPARE(FBoxes->Shown[0].Type, mtError);
+        QVERIFY(!w.FSpeaking);
+        QVERIFY(w.FSettingsLoaded);
+        QVERIFY(!w.FLoading);
+        QCOMPARE(w.size(), QSize(400, 300));
+        QCOMPARE(w.pos(), QPoint(9, 7));
+        QVERIFY(w.FPromptSave);
+        w.PlusMemo1->SetModified(false);
+        w.move(11, 13);
+    }
+    FakeTTSEngine::Defaults().FailOpen = false;
+    TLqIniFile after(FHome->SettingsFile());
+    QCOMPARE(after.ReadInteger(QStringLiteral("FullScreen"), QStringLiteral("Left"), 0), 11);
+    QCOMPARE(after.ReadInteger(QStringLiteral("FullScreen"), QStringLiteral("Top"), 0), 13);
+    QCOMPARE(after.ReadInteger(QStringLiteral("Current"), QStringLiteral("ClipboardType"), -1), 0);
 }
 
 void TestStartup::everyKeyRoundTrips()
