@@ -321,7 +321,8 @@ public:
     void btnPreviousFaceClick(QObject *Sender);
     void imgFaceClick(QObject *Sender);
     void RebuildPronunciationKeywords();
-    // Makes FileName the current document, loading it when Load is set (documents unit).
+    // Makes FileName the current document, loading it when Load is set (documents unit). The name
+    // is kept absolute.
     void SetDocument(const QString &FileName, bool Load);
 
     // The status bar's panels (created on first use); panel 1 shows the voice.

@@ -5,6 +5,7 @@
 #include "MainFormU.h"
 
 #include "DocumentFile.h"
+#include "LqIniFile.h"
 #include "PlusMemoU.h"
 #include "RegularFile.h"
 #include "TextCodec8.h"
@@ -14,6 +15,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -167,8 +169,11 @@ void TfrmMain::CreateMenusDocuments()
     Exit1 = mnuFile->Add(QStringLiteral("Exit1"), tr("E&xit"), {}, lq::handler(this, &TfrmMain::Exit1Click));
 }
 
-void TfrmMain::SetDocument(const QString &FileName, bool Load)
+void TfrmMain::SetDocument(const QString &Name, bool Load)
 {
+    // Kept absolute: a name typed relative to another folder (the command line's) must find the
+    // same file from the recent list at the next start.
+    const QString FileName = Name.isEmpty() ? Name : QDir::cleanPath(QDir::current().absoluteFilePath(Name));
     if (!FileName.isEmpty() && Load) {
         // Read whole before anything changes: a failure leaves text, name and list as they were.
         const LqDocument::TDocumentText doc = LqDocument::ReadDocument(FileName);
@@ -182,7 +187,9 @@ void TfrmMain::SetDocument(const QString &FileName, bool Load)
         return;
     FCurrentFile = FileName;
     setWindowTitle(FileName.isEmpty() ? Application().Title() : Application().Title() + QStringLiteral(": ") + FileName);
-    if (FileName.isEmpty() || !FHistory)
+    // A name the settings file cannot give back as it is (a line break, blanks at either end)
+    // would name another file next time: it stays out of the list.
+    if (FileName.isEmpty() || !FHistory || !TLqIniFile::HoldsExactly(FileName))
         return;
     FHistoryChanged = true;
     // File names compare as the file system does: two names that differ in case are two files.

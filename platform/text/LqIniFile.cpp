@@ -232,6 +232,11 @@ QString TLqIniFile::ReadString(const QString &section, const QString &key, const
     return l ? l->value : def;
 }
 
+bool TLqIniFile::HoldsExactly(const QString &value)
+{
+    return trimmed(oneLine(value)) == value && QString::fromUtf8(value.toUtf8()) == value;
+}
+
 std::optional<int> TLqIniFile::ParseInteger(const QString &value)
 {
     QStringView s(value);

@@ -77,6 +77,10 @@ public:
     // The same, reporting failure by result.
     bool TryUpdateFile(QString *error = nullptr);
 
+    // Whether a value written now reads back exactly (no line break, no blank at either end,
+    // nothing the UTF-8 of the file cannot hold).
+    static bool HoldsExactly(const QString &value);
+
     // The integer of an ini value by the rules above; nothing when it is not a number.
     static std::optional<int> ParseInteger(const QString &value);
 

@@ -145,6 +145,46 @@ private slots:
         QVERIFY(!f.Form->PlusMemo1->GetModified());
     }
 
+    // The recent list keeps names that find the same file at the next start: relative names
+    // (as typed on the command line) are made absolute; a name the settings file cannot give
+    // back as it is (a line break, blanks at either end) opens but stays out of the list.
+    void recentListHoldsNamesThatFindTheFileAgain_data()
+    {
+        QTest::addColumn<QString>("name");   // as given, relative to the test folder
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("relative name") << "relative.txt" << true;
+        QTest::newRow("relative with dots") << "sub/../dotted.txt" << true;
+        QTest::newRow("line break") << "two\nlines.txt" << false;
+        QTest::newRow("carriage return") << "cr\rname.txt" << false;
+        QTest::newRow("trailing blank") << "trailing.txt " << false;
+        QTest::newRow("leading blank, inside once absolute") << " leading.txt" << true;
+        QTest::newRow("blank inside") << "blank inside.txt" << true;
+    }
+    void recentListHoldsNamesThatFindTheFileAgain()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, listed);
+        QDir(FDir.path()).mkpath("sub");
+        writeFile(path(QDir::cleanPath(name)), "Found it.");
+        const QString absolute = QDir::cleanPath(FDir.path() + '/' + name);
+        const QString oldCurrent = QDir::currentPath();
+        QDir::setCurrent(FDir.path());
+        TReaderWindowFixture f;
+        *f.Form->FHistory = QStringList{path("older.txt"), "", "", "", ""};
+        f.Form->FHistoryChanged = false;
+        f.Form->OneInstance1InstanceStarted(f.Form, {name});
+        QDir::setCurrent(oldCurrent);
+        QCOMPARE(f.Text(), QStringLiteral("Found it."));
+        QCOMPARE(f.Form->FCurrentFile, absolute);
+        if (listed) {
+            QCOMPARE(*f.Form->FHistory, (QStringList{absolute, path("older.txt"), "", "", ""}));
+            QVERIFY(f.Form->FHistoryChanged);
+        } else {
+            QCOMPARE(*f.Form->FHistory, (QStringList{path("older.txt"), "", "", "", ""}));
+            QVERIFY(!f.Form->FHistoryChanged);
+        }
+    }
+
     // The current document's file is read again; caption and list order stay.
     void reopeningTheCurrentDocumentReloadsIt()
     {
