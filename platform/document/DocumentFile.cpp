@@ -4,7 +4,11 @@
 #include "TextCodec8.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace LqDocument {
 
@@ -75,6 +79,15 @@ QString WithCrLf(const QString &text)
 void WriteDocument(const QString &fileName, const QString &text)
 {
     QSaveFile file(fileName);
+    // A file that may be written in a folder that may not: the new text cannot be put beside it
+    // and moved over it, so it is written into the file itself (not atomically), the only way to
+    // save it. Everywhere else the save stays atomic.
+    const QFileInfo info(fileName);
+    auto mayWrite = [](const QString &path) {
+        return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+    };
+    if (info.isFile() && mayWrite(fileName) && !mayWrite(info.absolutePath()))
+        file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         throw EDocumentError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
     const QByteArray bytes = LqText::Encode8Bit(WithCrLf(text));

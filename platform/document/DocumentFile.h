@@ -36,6 +36,7 @@ TDocumentText ReadDocument(const QString &fileName);
 // The file's text split into lines (CR LF, CR or LF end a line). Throws EDocumentError.
 QStringList ReadDocumentLines(const QString &fileName, bool *cutAtNul = nullptr);
 // Writes Text whole, every line end as CR LF. Throws EDocumentError; the old file then stays.
+// A writable file in a folder that cannot be written is written in place (not atomically).
 void WriteDocument(const QString &fileName, const QString &text);
 
 // Every kind of line end (CR LF, CR, LF, paragraph and line separators) as CR LF.

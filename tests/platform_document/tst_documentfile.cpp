@@ -1,5 +1,6 @@
 #include "DocumentFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -7,6 +8,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace LqDocument;
 
@@ -115,6 +117,45 @@ private slots:
         ::setrlimit(RLIMIT_FSIZE, &old);
         QVERIFY(threw);
         QCOMPARE(Bytes(path), QByteArray("old text"));
+    }
+
+    // A file the user may write in a folder that the user may not: it is saved (in place), with
+    // no "cannot create" failure; a file that may not be written is still refused.
+    void writableFileInLockedFolder_data()
+    {
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("writable file") << 0666 << true;
+        QTest::newRow("read-only file") << 0444 << false;
+    }
+    void writableFileInLockedFolder()
+    {
+        QFETCH(int, fileMode);
+        QFETCH(bool, saved);
+        QTemporaryDir top;
+        ::chmod(QFile::encodeName(top.path()).constData(), 0755);
+        const QString folder = top.filePath("locked");
+        QVERIFY(QDir().mkdir(folder));
+        const QString file = folder + "/doc.txt";
+        WriteDocument(file, "old text");
+        ::chmod(QFile::encodeName(file).constData(), mode_t(fileMode));
+        ::chmod(QFile::encodeName(folder).constData(), 0555);
+        // The super-user may write anywhere: the save runs as an ordinary user then.
+        const bool root = ::geteuid() == 0;
+        if (root)
+            QCOMPARE(::seteuid(65534), 0);
+        bool threw = false;
+        try {
+            WriteDocument(file, "new text");
+        } catch (const EDocumentError &) {
+            threw = true;
+        }
+        if (root)
+            QCOMPARE(::seteuid(0), 0);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        QCOMPARE(!threw, saved);
+        QCOMPARE(Bytes(file), saved ? QByteArray("new text") : QByteArray("old text"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.txt"});
     }
 
     void writeIntoMissingFolderThrows()
