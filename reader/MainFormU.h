@@ -358,8 +358,12 @@ private:
     void ShowVoiceStatus();
     void SetIdleButtons();
     void CreateLanguageTable();
-    QString RunSaveDialog();
+    // The save dialog of Save As and of the save question: the name chosen (with ".lqps" added
+    // to a name without extension when AddExtension is set), after asking before an existing
+    // file is replaced; empty when cancelled.
+    QString RunSaveDialog(const QString &Start, bool AddExtension);
     void SaveTextAs(const QString &FileName);
+    bool FSaveDialogHasDocumentFilter = false; // Save As gave the save dialog the document filter
     // Start-up steps that act through the clipboard modes, the command line and docking.
     void ApplyClipboardSetting(int ClipboardType);
     int ClipboardSetting() const;

@@ -38,6 +38,9 @@ constexpr qint64 kPreviewBytes = 64 * 1024;
     QT_TRANSLATE_NOOP("TfrmMain", "All files"),
 };
 
+// The save dialog's own filter, until Save As gives it the document filter.
+constexpr const char *kSaveDialogFilter = "Text files (*.txt)|*.txt|All files|*.*";
+
 // "Desc (*.a, *.b)|*.a;*.b|All files|*.*" as a Qt name filter list, the descriptions translated.
 QString QtFilter(const QString &filter)
 {
@@ -142,6 +145,8 @@ QString RunDocumentSaveDialog(QWidget *parent, const QString &start, const QStri
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
+    // The caller asks before a file is replaced, about the name it will really write.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     FitDocumentDialog(dlg, parent);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
@@ -295,20 +300,47 @@ void TfrmMain::Save1Click(QObject *Sender)
     PlusMemo1->SetModified(false);
 }
 
+QString TfrmMain::RunSaveDialog(const QString &Start, bool AddExtension)
+{
+    // The save dialog keeps its own filter until Save As gives it the document filter, which it
+    // keeps from then on (the save question shows it too).
+    const QString filter = QtFilter(FSaveDialogHasDocumentFilter ? FDocumentFilter : QString::fromLatin1(kSaveDialogFilter));
+    QString name = Start;
+    for (;;) {
+        if (SaveDialogForTests)
+            name = SaveDialogForTests(this, name, filter);
+        else
+            name = RunDocumentSaveDialog(this, name, filter);
+        if (name.isEmpty())
+            return QString();
+        if (AddExtension && !HasExtension(name))
+            name += QStringLiteral(".lqps");
+        // Asked here, about the name that will be written (the dialog would ask about the name
+        // typed, not the one with the extension added); No goes back to the dialog.
+        const QFileInfo info(name);
+        if (!info.exists() && !info.isSymLink())
+            return name;
+        const QString question = tr("\"%1\" already exists.\nDo you want to replace it?").arg(name);
+        if (lq::MessageDlg(question, mtConfirmation, mbYes | mbNo, this) == mrYes)
+            return name;
+    }
+}
+
+void TfrmMain::SaveTextAs(const QString &FileName)
+{
+    // Written whole and atomically: a failed save leaves an existing file as it was.
+    LqDocument::WriteDocument(FileName, PlusMemo1->GetText());
+    PlusMemo1->SetModified(false);
+}
+
 void TfrmMain::SaveAs1Click(QObject *)
 {
     // The dialog starts on the current document's name (or the documents folder).
-    const QString start = FCurrentFile.isEmpty() ? FDocDir : FCurrentFile;
-    QString name;
-    if (SaveDialogForTests)
-        name = SaveDialogForTests(this, start, FDocumentFilter);
-    else
-        name = RunDocumentSaveDialog(this, start, QtFilter(FDocumentFilter));
+    FSaveDialogHasDocumentFilter = true;
+    const QString name = RunSaveDialog(FCurrentFile.isEmpty() ? FDocDir : FCurrentFile, true);
     if (name.isEmpty())
         return;
     try {
-        if (!HasExtension(name))
-            name += QStringLiteral(".lqps");
         LqDocument::WriteDocument(name, PlusMemo1->GetText());
         PlusMemo1->SetModified(false);
         SetDocument(name, false);

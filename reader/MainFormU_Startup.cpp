@@ -9,7 +9,6 @@
 #include "PlusMemoU.h"
 #include "ProgramFolder.h"
 #include "ReaderSettings.h"
-#include "TextCodec8.h"
 #include "pmUSentences.h"
 #include "siLang.h"
 #include "ui/Application.h"
@@ -19,10 +18,8 @@
 #include "ui/Timer.h"
 #include "ui/WindowMessages.h"
 
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QScreen>
 
 namespace {
@@ -262,7 +259,7 @@ void TfrmMain::FormCloseQuery(QObject *, bool &CanClose)
         if (answer == mrCancel) {
             CanClose = false;
         } else if (answer == mrYes) {
-            const QString name = RunSaveDialog();
+            const QString name = RunSaveDialog(FDocDir, false);
             if (name.isEmpty()) {
                 CanClose = false;
             } else {
@@ -277,28 +274,6 @@ void TfrmMain::FormCloseQuery(QObject *, bool &CanClose)
     }
     if (CanClose && FSpeaking)
         btnResetClick(sbtnVCRStop);
-}
-
-QString TfrmMain::RunSaveDialog()
-{
-    if (SaveDialogForTests)
-        return SaveDialogForTests(this, FDocDir, FDocumentFilter);
-    return QFileDialog::getSaveFileName(this, QString(), FDocDir,
-                                        tr("Text files (*.txt);;All files (*)"));
-}
-
-void TfrmMain::SaveTextAs(const QString &FileName)
-{
-    // Written whole and atomically: a failed save leaves an existing file as it was.
-    QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
-                                     .arg(FileName, f.errorString()).toStdString());
-    f.write(LqText::Encode8Bit(PlusMemo1->GetLines().join(QStringLiteral("\r\n"))));
-    if (!f.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write file \"%1\". %2")
-                                     .arg(FileName, f.errorString()).toStdString());
-    PlusMemo1->SetModified(false);
 }
 
 void TfrmMain::FormClose(QObject *, int &)

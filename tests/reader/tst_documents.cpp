@@ -291,11 +291,15 @@ private slots:
         QDir(FDir.path()).mkpath("dotted.dir");
         TReaderWindowFixture f;
         TDialogs dialogs;
-        // A file of the appended name is replaced: the question was about the typed name.
+        // The question is about the name written, also when the extension was added to it.
         writeFile(path(written), "old");
         f.SetText(QStringLiteral("First line.\nSecond line, caf\u00e9 \u2603."));
         dialogs.Save = QStringList{path(typed)};
+        f.Boxes->Answers << mrYes;
         f.Form->Save1Click(f.Form->Save1); // untitled: Save is Save As
+        QCOMPARE(f.Boxes->Shown.size(), 1);
+        QCOMPARE(f.Boxes->Shown[0].Type, mtConfirmation);
+        QVERIFY(f.Boxes->Shown[0].Text.contains(path(written)));
         QCOMPARE(dialogs.SaveStarts, QStringList{f.Form->FDocDir});
         QCOMPARE(readFile(path(written)), QStringLiteral("First line.\r\nSecond line, caf\u00e9 \u2603.").toUtf8());
         QCOMPARE(f.Form->FCurrentFile, path(written));
@@ -307,6 +311,72 @@ private slots:
         f.Form->SaveAs1Click(nullptr);
         QCOMPARE(dialogs.SaveStarts.last(), path(written));
         QCOMPARE(f.Form->FCurrentFile, path(written));
+    }
+
+    // Save As onto an existing file asks first; No goes back to the dialog.
+    void saveAsAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<QStringList>("chosen");  // names the dialog gives, in turn
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QString>("written");     // "" = nothing written
+        QTest::newRow("yes replaces it") << QStringList{"exists.txt"} << QList<int>{mrYes} << "exists.txt";
+        QTest::newRow("no, then another name")
+            << QStringList{"exists.txt", "fresh.txt"} << QList<int>{mrNo} << "fresh.txt";
+        QTest::newRow("no, then cancel") << QStringList{"exists.txt"} << QList<int>{mrNo} << "";
+        QTest::newRow("new name: no question") << QStringList{"brand-new.txt"} << QList<int>{} << "brand-new.txt";
+    }
+    void saveAsAsksBeforeReplacing()
+    {
+        QFETCH(QStringList, chosen);
+        QFETCH(QList<int>, answers);
+        QFETCH(QString, written);
+        const QString dir = path(QStringLiteral("replace-%1").arg(QTest::currentDataTag()).replace(' ', '-').remove(','));
+        QVERIFY(QDir().mkpath(dir));
+        writeFile(dir + "/exists.txt", "old");
+        TReaderWindowFixture f;
+        TDialogs dialogs;
+        f.SetText(QStringLiteral("New words."));
+        for (const QString &c : chosen)
+            dialogs.Save << dir + '/' + c;
+        f.Boxes->Answers = answers;
+        f.Form->SaveAs1Click(f.Form->SaveAs1);
+        QCOMPARE(f.Boxes->Shown.size(), answers.size());
+        for (const TMessageBoxRequest &box : std::as_const(f.Boxes->Shown))
+            QVERIFY(box.Text.contains(dir + "/exists.txt"));
+        QCOMPARE(readFile(dir + "/exists.txt"), written == "exists.txt" ? QByteArray("New words.") : QByteArray("old"));
+        if (written.isEmpty()) {
+            QCOMPARE(f.Form->FCurrentFile, QString());
+            QVERIFY(f.Form->PlusMemo1->GetModified());
+        } else {
+            QCOMPARE(f.Form->FCurrentFile, dir + '/' + written);
+            QCOMPARE(readFile(dir + '/' + written), QByteArray("New words."));
+        }
+    }
+
+    // The save question's own save dialog shows the dialog's filter until Save As has given it
+    // the document filter, which it keeps from then on.
+    void saveQuestionDialogFilter()
+    {
+        TReaderWindowFixture f;
+        QStringList filters;
+        TfrmMain::SaveDialogForTests = [&](QWidget *, const QString &, const QString &filter) {
+            filters << filter;
+            return QString(); // cancelled
+        };
+        f.Form->FPromptSave = true;
+        f.SetText(QStringLiteral("Unsaved."));
+        f.Form->PlusMemo1->SetModified(true);
+        f.Boxes->Answers << mrYes;
+        f.Form->New1Click(nullptr);
+        f.Form->SaveAs1Click(nullptr);
+        f.Boxes->Answers << mrYes;
+        f.Form->New1Click(nullptr);
+        TfrmMain::SaveDialogForTests = nullptr;
+        QCOMPARE(filters.size(), 3);
+        QVERIFY2(filters[0].contains("*.txt") && !filters[0].contains("*.lqps"), qPrintable(filters[0]));
+        QVERIFY2(filters[1].contains("*.lqnp") && filters[1].contains("*.lqps"), qPrintable(filters[1]));
+        QCOMPARE(filters[2], filters[1]);
+        QCOMPARE(f.Text(), QStringLiteral("Unsaved."));
     }
 
     // Save writes without a question; after Close it writes the new text over the same file.
