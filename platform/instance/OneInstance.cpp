@@ -26,6 +26,8 @@ constexpr quint32 kMaxBody = 4 + 4 + TOneInstance::MaxTokenBytes
                              + TOneInstance::MaxParams * (4 + TOneInstance::MaxParamLength * 4);
 constexpr char kAck = 0x06;
 constexpr char kRefused = 0x15;
+// The second start's answer to the acknowledgement: it took it and ends now.
+constexpr char kConfirm = 0x04;
 // A client that does not finish its message in this time is dropped.
 constexpr int kReceiveTimeoutMs = 5000;
 
@@ -262,6 +264,10 @@ TOneInstance::TStartResult TOneInstance::HandOver(QLocalSocket &socket, const QS
         socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     char reply = 0;
     if (socket.read(&reply, 1) == 1 && reply == kAck) {
+        // From here this process ends: the running instance applies the parameters only once
+        // it has this confirmation, so a start that gave up waiting is never applied as well.
+        socket.write(&kConfirm, 1);
+        socket.waitForBytesWritten(HandOverTimeoutMs);
         socket.disconnectFromServer();
         return TStartResult::HandedOver;
     }
@@ -278,10 +284,10 @@ void TOneInstance::OnNewConnection()
             socket->deleteLater();
             continue;
         }
-        // Drop a client that never finishes its message.
+        // Drop a client that never finishes its message, or never confirms the hand-over.
         QPointer<QLocalSocket> guard(socket);
         QTimer::singleShot(kReceiveTimeoutMs, socket, [guard] {
-            if (guard && !guard->property("lqDone").toBool()) {
+            if (guard && (!guard->property("lqDone").toBool() || guard->property("lqAcked").toBool())) {
                 guard->abort();
                 guard->deleteLater();
             }
@@ -294,6 +300,20 @@ void TOneInstance::OnNewConnection()
 
 void TOneInstance::OnReadyRead(QLocalSocket *socket)
 {
+    if (socket->property("lqAcked").toBool()) {
+        // Waiting for the confirmation of a hand-over that was acknowledged.
+        char c = 0;
+        if (socket->read(&c, 1) != 1)
+            return;
+        const QStringList params = socket->property("lqParams").toStringList();
+        const QString token = socket->property("lqToken").toString();
+        socket->setProperty("lqAcked", false);
+        socket->setProperty("lqParams", QVariant());
+        socket->disconnectFromServer();
+        if (c == kConfirm)
+            Deliver(params, token);
+        return;
+    }
     if (socket->property("lqDone").toBool())
         return;
     auto refuse = [socket] {
@@ -327,17 +347,39 @@ void TOneInstance::OnReadyRead(QLocalSocket *socket)
         refuse();
         return;
     }
-    // Acknowledge first: the second start must not wait for whatever the handler does.
+    // Acknowledged at once: the second start must not wait for whatever the handler does. It
+    // is applied once the second start confirms that it took the answer (a start that gave up
+    // waiting has gone and confirms nothing).
     socket->setProperty("lqDone", true);
     socket->setProperty("lqBuf", QVariant());
+    socket->setProperty("lqAcked", true);
+    socket->setProperty("lqParams", params);
+    socket->setProperty("lqToken", token);
     socket->write(&kAck, 1);
     socket->flush();
-    socket->disconnectFromServer();
-    QMetaObject::invokeMethod(this, [this, params, token] {
-        try {
-            emit InstanceStarted(params, token);
-        } catch (...) {
-            // A failing handler must not take the event loop down; the instance goes on.
-        }
-    }, Qt::QueuedConnection);
+    if (socket->bytesAvailable() > 0)
+        OnReadyRead(socket);
+}
+
+void TOneInstance::Deliver(const QStringList &params, const QString &token)
+{
+    FWaiting.append(THandOver{params, token});
+    if (!FDelivering && FWaiting.size() == 1)
+        QMetaObject::invokeMethod(this, &TOneInstance::DeliverNext, Qt::QueuedConnection);
+}
+
+void TOneInstance::DeliverNext()
+{
+    if (FDelivering || FWaiting.isEmpty())
+        return;
+    const THandOver next = FWaiting.takeFirst();
+    FDelivering = true;
+    try {
+        emit InstanceStarted(next.Params, next.Token);
+    } catch (...) {
+        // A failing handler must not take the event loop down; the instance goes on.
+    }
+    FDelivering = false;
+    if (!FWaiting.isEmpty())
+        QMetaObject::invokeMethod(this, &TOneInstance::DeliverNext, Qt::QueuedConnection);
 }

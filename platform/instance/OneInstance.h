@@ -19,7 +19,8 @@ class TOneInstance : public QObject
     Q_OBJECT
 public:
     static constexpr int MaxParams = 10;
-    static constexpr int MaxParamLength = 300;
+    // A whole path (PATH_MAX) with its switch: the message is bounded, a path is not cut.
+    static constexpr int MaxParamLength = 4096 + 16;
     static constexpr int MaxTokenBytes = 1024;
     static constexpr int HandOverTimeoutMs = 10000;
 
@@ -37,7 +38,9 @@ public:
     QString InstanceName() const;
 
     // Either claims the instance or hands Params (at most MaxParams, each cut to MaxParamLength
-    // characters) and the desktop activation token to the running instance.
+    // characters) and the desktop activation token to the running instance. A hand-over counts
+    // only once this process has confirmed that it took the running instance's answer: one that
+    // gave up waiting runs alone and its parameters are never applied.
     TStartResult Start(const QStringList &params);
 
     bool IsFirstInstance() const { return FServer != nullptr; }
@@ -57,8 +60,10 @@ public:
     static bool DecodeMessage(const QByteArray &body, QStringList *params, QString *token);
 
 signals:
-    // A later start handed over its parameters; emitted from the event loop after the
-    // second process has been acknowledged.
+    // A later start handed over its parameters; emitted from the event loop after the second
+    // process has confirmed the hand-over. One at a time, in the order they came: the next is
+    // emitted only after the handler of the last one has returned (a handler that waits in an
+    // event loop of its own does not see the next one inside it).
     void InstanceStarted(const QStringList &params, const QString &activationToken);
 
 private:
@@ -66,11 +71,19 @@ private:
     TStartResult HandOver(QLocalSocket &socket, const QStringList &params);
     void OnNewConnection();
     void OnReadyRead(QLocalSocket *socket);
+    void Deliver(const QStringList &params, const QString &token);
+    void DeliverNext();
 
     QString FInstanceName;
     QString FSocketPath;
     QString FLastError;
     QLocalServer *FServer = nullptr;
+    struct THandOver {
+        QStringList Params;
+        QString Token;
+    };
+    QList<THandOver> FWaiting;   // confirmed, not yet emitted
+    bool FDelivering = false;    // a handler of InstanceStarted is running
 };
 
 // Peer user id of a connected local socket, or -1 when unknown.

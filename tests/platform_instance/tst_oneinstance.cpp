@@ -62,8 +62,12 @@ private slots:
         for (int i = 0; i < 12; ++i)
             twelve << QString::number(i);
         QTest::newRow("twelve arguments") << twelve << twelve.mid(0, 10);
-        QTest::newRow("long argument cut")
-            << QStringList{QString(400, QLatin1Char('x'))} << QStringList{QString(300, QLatin1Char('x'))};
+        // The message is limited, not the length of a path: a long path arrives whole.
+        const QString longPath = QStringLiteral("/home/u/") + QString(600, QLatin1Char('p')) + QStringLiteral(".txt");
+        QTest::newRow("long path whole") << QStringList{longPath, "/ACTION=CLOSE"} << QStringList{longPath, "/ACTION=CLOSE"};
+        QTest::newRow("over the limit cut")
+            << QStringList{QString(TOneInstance::MaxParamLength + 100, QLatin1Char('x'))}
+            << QStringList{QString(TOneInstance::MaxParamLength, QLatin1Char('x'))};
         QTest::newRow("non-latin") << QStringList{QString::fromUtf8("/TEXT=Ça va, 東京")}
                                    << QStringList{QString::fromUtf8("/TEXT=Ça va, 東京")};
     }
@@ -94,6 +98,56 @@ private slots:
         QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("token-42"));
     }
 
+    // A second start that gave up waiting (its message sent, the answer never taken) ends on
+    // its own: its parameters must not be applied as well when the instance gets to them.
+    void gaveUpStartIsNotApplied()
+    {
+        TOneInstance first;
+        first.SetInstanceName(NextName());
+        QCOMPARE(first.Start({}), TOneInstance::TStartResult::FirstInstance);
+        QSignalSpy spy(&first, &TOneInstance::InstanceStarted);
+        {
+            QLocalSocket gaveUp;
+            gaveUp.connectToServer(first.SocketPath());
+            QVERIFY(gaveUp.waitForConnected(2000));
+            gaveUp.write(TOneInstance::EncodeMessage({"/TEXT=Too late."}, QString()));
+            QVERIFY(gaveUp.waitForBytesWritten(2000));
+            gaveUp.abort(); // as a start whose wait ran out, before the instance read a byte
+        }
+        // The instance goes on serving; only the start that waited is applied.
+        QCOMPARE(RunProbe(first.InstanceName(), {"/TEXT=On time."}), QStringLiteral("handed"));
+        QTRY_COMPARE(spy.size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toStringList(), QStringList{"/TEXT=On time."});
+    }
+
+    // Hand-overs are applied one at a time, in the order they came: while the handler of one
+    // waits in an event loop of its own (a save question), the next is not applied inside it.
+    void handOversAreAppliedOneAtATime()
+    {
+        TOneInstance first;
+        first.SetInstanceName(NextName());
+        QCOMPARE(first.Start({}), TOneInstance::TStartResult::FirstInstance);
+        QStringList events;
+        int depth = 0, deepest = 0;
+        QString secondResult;
+        connect(&first, &TOneInstance::InstanceStarted, this, [&](const QStringList &p) {
+            ++depth;
+            deepest = qMax(deepest, depth);
+            events << "begin " + p.value(0);
+            if (p.value(0) == "A") // a second start arrives while this one is being handled
+                secondResult = RunProbe(first.InstanceName(), {"B"});
+            events << "end " + p.value(0);
+            --depth;
+        });
+        QCOMPARE(RunProbe(first.InstanceName(), {"A"}), QStringLiteral("handed"));
+        QTRY_COMPARE(events.size(), 4);
+        QCOMPARE(secondResult, QStringLiteral("handed"));
+        QCOMPARE(events, (QStringList{"begin A", "end A", "begin B", "end B"}));
+        QCOMPARE(deepest, 1);
+    }
+
     // Each program file keeps its own instance.
     void instancesAreNamedAfterTheProgram()
     {
@@ -121,7 +175,8 @@ private slots:
         QTest::newRow("huge length") << (QByteArray("LQIH\x01", 5) + u32(0x7fffffff));
         QTest::newRow("eleven params") << withBody(u32(0) + u32(11) + QByteArray(11, '\0').replace('\0', "\0\0\0\0"));
         QTest::newRow("param too long")
-            << withBody(u32(0) + u32(1) + u32(301) + QByteArray(301, 'a'));
+            << withBody(u32(0) + u32(1) + u32(TOneInstance::MaxParamLength + 1)
+                        + QByteArray(TOneInstance::MaxParamLength + 1, 'a'));
         QTest::newRow("param past end") << withBody(u32(0) + u32(1) + u32(50) + QByteArray("abc"));
         QTest::newRow("trailing bytes") << withBody(u32(0) + u32(0) + QByteArray("x"));
         QTest::newRow("bad utf-8") << withBody(u32(0) + u32(1) + u32(2) + QByteArray("\xC3\x28", 2));

@@ -35,6 +35,11 @@ class TestHandover : public QObject {
                                         10000);
         s.waitForReadyRead(10);
         const QByteArray reply = s.readAll();
+        if (reply == QByteArray(1, '\x06')) {
+            // Taken: a second start confirms and ends.
+            s.write(QByteArray(1, '\x04'));
+            s.waitForBytesWritten(5000);
+        }
         TReaderWindowFixture::Pump();
         return reply == QByteArray(1, '\x06');
     }
