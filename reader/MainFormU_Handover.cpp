@@ -19,7 +19,7 @@ void TfrmMain::CreateOneInstance()
     OneInstance1 = new TOneInstance(this);
     OneInstance1->setObjectName(QStringLiteral("OneInstance1"));
     // The running instance has another working folder: relative names are resolved here.
-    const QStringList params = AbsoluteDocumentArgs(CommandLineParams(), QDir::currentPath());
+    const QStringList params = HandOverArgs(CommandLineParams(), QDir::currentPath());
     switch (OneInstance1->Start(params)) {
     case TOneInstance::TStartResult::HandedOver:
         // This process ends without showing its window, reading or writing any settings.

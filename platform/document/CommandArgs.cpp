@@ -97,3 +97,21 @@ QStringList AbsoluteDocumentArgs(const QStringList &Args, const QString &Working
     }
     return out;
 }
+
+QStringList HandOverArgs(const QStringList &Args, const QString &WorkingDir)
+{
+    QStringList out;
+    for (const QString &arg : AbsoluteDocumentArgs(Args.mid(0, MaxHandOverArgs), WorkingDir)) {
+        const int kind = ParseCommandArg(arg).Kind;
+        if (kind == 0 || kind == 1) {
+            out << arg;
+        } else {
+            QString cut = arg.left(MaxHandOverArgLength);
+            // Not half of a character.
+            if (cut.size() < arg.size() && !cut.isEmpty() && cut.back().isHighSurrogate())
+                cut.chop(1);
+            out << cut;
+        }
+    }
+    return out;
+}

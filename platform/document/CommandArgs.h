@@ -22,3 +22,10 @@ int ActionArgToCode(const QString &Value);
 // Document names of a second start made absolute against WorkingDir, so the running instance
 // (which has another working folder) opens the same files. Other arguments stay as they are.
 QStringList AbsoluteDocumentArgs(const QStringList &Args, const QString &WorkingDir);
+
+// The arguments a second start hands to the running instance: at most 10; document names made
+// absolute (AbsoluteDocumentArgs) and kept whole, as a path may be far longer than 300
+// characters; every other argument cut to 300 characters.
+constexpr int MaxHandOverArgs = 10;
+constexpr int MaxHandOverArgLength = 300;
+QStringList HandOverArgs(const QStringList &Args, const QString &WorkingDir);

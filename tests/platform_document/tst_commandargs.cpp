@@ -72,6 +72,36 @@ private slots:
                               "/TEXT=e.txt", "/CLIP", "/STATE=1", "/abs/f.txt", "/FILE=", "/X"};
         QCOMPARE(AbsoluteDocumentArgs(in, "/work/dir"), out);
     }
+
+    // What a second start hands over: at most ten arguments; document names made absolute and
+    // kept whole, however long; every other argument cut to 300 characters.
+    void handOverArgs_data()
+    {
+        QTest::addColumn<QStringList>("in");
+        QTest::addColumn<QStringList>("out");
+        const QString deep = "/work/" + QString(280, 'd');
+        const QString longName = QString(250, 'n') + ".txt";
+        QTest::newRow("relative name made absolute past 300 characters")
+            << QStringList{longName, "/FILE=" + longName} << QStringList{deep + '/' + longName, "/FILE=" + deep + '/' + longName};
+        const QString absolute = "/" + QString(700, 'a') + ".txt";
+        QTest::newRow("long absolute name kept whole") << QStringList{absolute} << QStringList{absolute};
+        QTest::newRow("text cut to 300") << QStringList{"/TEXT=" + QString(400, 't')}
+                                         << QStringList{"/TEXT=" + QString(294, 't')};
+        QTest::newRow("switch cut to 300") << QStringList{"/ACTION=" + QString(400, 'c')}
+                                           << QStringList{"/ACTION=" + QString(292, 'c')};
+        QStringList twelve, ten;
+        for (int i = 0; i < 12; ++i)
+            twelve << "/STATE=" + QString::number(i);
+        ten = twelve.mid(0, 10);
+        QTest::newRow("ten of twelve") << twelve << ten;
+    }
+    void handOverArgs()
+    {
+        QFETCH(QStringList, in);
+        QFETCH(QStringList, out);
+        const QString deep = "/work/" + QString(280, 'd');
+        QCOMPARE(HandOverArgs(in, deep), out);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandArgs)
