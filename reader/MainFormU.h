@@ -151,6 +151,9 @@ public:
     TOneInstance *OneInstance1 = nullptr;
     void OneInstance1InstanceStarted(QObject *Sender, const QStringList &Params);
     void OneInstanceHandOver(const QStringList &Params, const QString &ActivationToken);
+    bool FApplyingHandOver = false;  // the handler applies a second start's parameters
+    // Status panel 0: why a hand-over's document was not loaded (empty: clears it).
+    void ShowHandOverFailure(const QString &Message);
     // Claims the single instance or hands this start's parameters over (sets FSecondInstance).
     void CreateOneInstance();
     // Whether windows claim the single instance and keep the file association: set for the

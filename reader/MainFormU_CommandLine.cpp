@@ -38,6 +38,7 @@ void TfrmMain::OneInstance1InstanceStarted(QObject *, const QStringList &Params)
     FStateArgGiven = false;
     bool applied = false;
     TSpeedButton *button = nullptr;
+    QString failure;   // why the last document that could not be loaded failed
     for (const QString &arg : Params) {
         const TCommandArg a = ParseCommandArg(arg);
         switch (a.Kind) {
@@ -60,13 +61,22 @@ void TfrmMain::OneInstance1InstanceStarted(QObject *, const QStringList &Params)
                 } else if (a.Kind == 5) {
                     PlusMemo1->SetText(a.Value);
                     PlusMemo1->SetModified(true);
+                    // The text did not come from the document's file: Save must not write it
+                    // over that file.
+                    SetDocument(QString(), false);
                 } else {
                     SetDocument(arg, true);
                 }
                 applied = true;
-            } catch (...) {
-                // Not shown: the next document or text argument is tried, and the reading of the
-                // empty text still starts.
+            } catch (const std::exception &e) {
+                failure = QString::fromUtf8(e.what());
+                if (FApplyingHandOver) {
+                    // Handed over to a running reader: its text (perhaps unsaved) stays, and so
+                    // does its reading; the next document or text argument is still tried.
+                    break;
+                }
+                // At start-up: not shown; the next document or text argument is tried, and the
+                // reading of the empty text still starts.
                 PlusMemo1->SetText(QString());
                 PlusMemo1->SetModified(false);
             }
@@ -74,12 +84,25 @@ void TfrmMain::OneInstance1InstanceStarted(QObject *, const QStringList &Params)
             break;
         }
     }
+    if (FApplyingHandOver) {
+        // Shown without stopping anything: the status bar says why nothing was loaded.
+        ShowHandOverFailure(applied ? QString() : failure);
+    }
     if (button) {
         button->SetDown(true);
         btnPlayClick(button);
     }
     // A docked bar that hides itself is shown by the tray icon's click action, once docking has
     // one.
+}
+
+void TfrmMain::ShowHandOverFailure(const QString &Message)
+{
+    QLabel *panel = StatusPanel(0);
+    // A long path must not widen the window: the panel shows the message cut in the middle, its
+    // hint the whole of it.
+    panel->setToolTip(Message);
+    panel->setText(panel->fontMetrics().elidedText(Message, Qt::ElideMiddle, 480));
 }
 
 void TfrmMain::UpdateFileAssociation()

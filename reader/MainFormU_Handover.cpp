@@ -5,6 +5,7 @@
 #include "MainFormU.h"
 
 #include "CommandArgs.h"
+#include "DocumentFile.h"
 #include "OneInstance.h"
 #include "PlusMemoU.h"
 #include "ui/Application.h"
@@ -51,30 +52,47 @@ void TfrmMain::OneInstanceHandOver(const QStringList &Params, const QString &Act
     raise();
     activateWindow();
 
-    // A reading in progress ends before anything of the hand-over is applied. The end-of-reading
-    // request of the earlier command line goes first: the handler drops it anyway, and the stop
-    // must not carry it out (it would close the window that is being handed a new text).
-    FActionCode = 0;
-    if (FSpeaking)
-        btnResetClick(sbtnVCRStop);
-
-    // A document, a text, or the clipboard in the modes that replace text, would replace a
-    // modified text: the save question comes first, and Cancel drops them (switches still apply).
-    bool replaces = false;
+    // What the hand-over brings, as the handler will take it: the first document that can be
+    // read, or the first text; /CLIP. A document that cannot be read brings nothing: the text,
+    // the reading in progress and an unsaved change stay as they are (the handler says why in
+    // the status bar).
+    bool applies = false;   // a document or a text replaces the editor's text
+    bool clip = false;
     for (const QString &arg : Params) {
-        const int kind = ParseCommandArg(arg).Kind;
-        if (kind == 0 || kind == 1 || kind == 5)
-            replaces = true;
-        else if (kind == 4 && (ClipboardSetting() == 0 || ClipboardSetting() == 3))
-            replaces = true;
+        const TCommandArg a = ParseCommandArg(arg);
+        if (a.Kind == 4) {
+            clip = true;
+        } else if (!applies && a.Kind == 5) {
+            applies = true;
+        } else if (!applies && (a.Kind == 0 || a.Kind == 1)) {
+            const QString name = a.Kind == 1 ? a.Value : arg;
+            try {
+                if (!name.isEmpty())
+                    LqDocument::CheckDocument(name);
+                applies = true;
+            } catch (const LqDocument::EDocumentError &) {
+            }
+        }
     }
+    const bool clipReplaces = clip && (ClipboardSetting() == 0 || ClipboardSetting() == 3);
+
     QStringList params = Params;
-    if (replaces) {
+    if (applies || clip) {
+        // A new reading starts: the one in progress ends first. The end-of-reading request of
+        // the earlier command line goes first: the handler drops it anyway, and the stop must
+        // not carry it out (it would close the window that is being handed a new text).
+        // Switches alone leave the reading going: "/ACTION=" waits for its end.
+        FActionCode = 0;
+        if (FSpeaking)
+            btnResetClick(sbtnVCRStop);
+    }
+    if (applies || clipReplaces) {
+        // A modified text would be replaced: the save question comes first, and Cancel drops
+        // what would replace it (the switches still apply).
         bool CanClose = true;
         FormCloseQuery(this, CanClose);
         if (!CanClose) {
             params.clear();
-            const bool clipReplaces = ClipboardSetting() == 0 || ClipboardSetting() == 3;
             for (const QString &arg : Params) {
                 const int kind = ParseCommandArg(arg).Kind;
                 if (kind == 2 || kind == 3 || (kind == 4 && !clipReplaces))
@@ -82,5 +100,10 @@ void TfrmMain::OneInstanceHandOver(const QStringList &Params, const QString &Act
             }
         }
     }
+    struct THandOverScope {
+        bool &Flag;
+        explicit THandOverScope(bool &flag) : Flag(flag) { Flag = true; }
+        ~THandOverScope() { Flag = false; }
+    } scope(FApplyingHandOver);
     OneInstance1InstanceStarted(OneInstance1, params);
 }

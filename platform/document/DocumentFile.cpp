@@ -14,15 +14,21 @@ namespace LqDocument {
 
 namespace {
 
-QByteArray ReadBytes(const QString &fileName, bool *cutAtNul)
+void OpenDocument(QFile &file)
 {
     // Only a regular file is a document: a FIFO or a device would hold the reader for good.
-    QFile file(fileName);
+    const QString fileName = file.fileName();
     QString why;
     if (!LqText::OpenRegularFile(file, &why))
         throw EDocumentError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, why));
     if (file.size() > MaxDocumentBytes)
         throw EDocumentError(QStringLiteral("Cannot open file \"%1\". The file is too large.").arg(fileName));
+}
+
+QByteArray ReadBytes(const QString &fileName, bool *cutAtNul)
+{
+    QFile file(fileName);
+    OpenDocument(file);
     // Read to the end rather than trusting the size (files in /proc report 0).
     QByteArray bytes;
     while (!file.atEnd()) {
@@ -44,6 +50,12 @@ QByteArray ReadBytes(const QString &fileName, bool *cutAtNul)
 }
 
 } // namespace
+
+void CheckDocument(const QString &fileName)
+{
+    QFile file(fileName);
+    OpenDocument(file);
+}
 
 TDocumentText ReadDocument(const QString &fileName)
 {

@@ -33,6 +33,9 @@ struct TDocumentText {
 
 // Reads the whole file; a zero byte ends the text. Throws EDocumentError.
 TDocumentText ReadDocument(const QString &fileName);
+// Throws the EDocumentError that ReadDocument would throw on opening the file (missing, not a
+// regular file, not readable, too large), without reading it.
+void CheckDocument(const QString &fileName);
 // The file's text split into lines (CR LF, CR or LF end a line). Throws EDocumentError.
 QStringList ReadDocumentLines(const QString &fileName, bool *cutAtNul = nullptr);
 // Writes Text whole, every line end as CR LF. Throws EDocumentError; the old file then stays.

@@ -56,6 +56,7 @@ private slots:
 
     void readLines()
     {
+        CheckDocument(Write("c.txt", "a readable document")); // does not throw
         bool cut = true;
         const QStringList lines = ReadDocumentLines(Write("l.txt", "one\r\ntwo\rthree\nfour\n"), &cut);
         QCOMPARE(lines, (QStringList{"one", "two", "three", "four"}));
@@ -80,6 +81,7 @@ private slots:
         QFETCH(QString, path);
         QVERIFY_THROWS_EXCEPTION(EDocumentError, ReadDocument(path));
         QVERIFY_THROWS_EXCEPTION(EDocumentError, ReadDocumentLines(path));
+        QVERIFY_THROWS_EXCEPTION(EDocumentError, CheckDocument(path));
         try {
             ReadDocument(path);
         } catch (const EDocumentError &e) {

@@ -7,12 +7,14 @@
 #include "FakeTTSEngine.h"
 #include "OneInstance.h"
 #include "PlusMemoU.h"
+#include "ui/Menus.h"
 #include "ui/MessageService.h"
 
 #include <QFile>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLabel>
 
 #include <sys/stat.h>
 
@@ -148,6 +150,128 @@ private slots:
             QVERIFY(s.open(QIODevice::ReadOnly));
             QCOMPARE(s.readAll(), QByteArray("My unsaved words."));
         }
+    }
+
+    // A hand-over whose document cannot be loaded brings nothing: the text (here unsaved) and
+    // the reading in progress stay, no question is asked, the status bar says why; its switches
+    // apply as for a hand-over without a document, so /ACTION=CLOSE closes once that reading
+    // ends. A later document or text of the same hand-over is still tried.
+    void failedDocumentKeepsTheText_data()
+    {
+        QTest::addColumn<bool>("reading");
+        QTest::addColumn<QString>("bad");    // "missing" or "fifo"
+        QTest::addColumn<QStringList>("more");
+        QTest::addColumn<QString>("text");   // editor text afterwards ("" = unchanged)
+        QTest::newRow("missing, idle") << false << "missing" << QStringList{"/ACTION=CLOSE"} << "";
+        QTest::newRow("fifo, while reading") << true << "fifo" << QStringList{"/ACTION=CLOSE"} << "";
+        QTest::newRow("missing, then a document") << false << "missing" << QStringList{FDir.filePath("handed.txt")}
+                                                  << "A handed over document.";
+    }
+    void failedDocumentKeepsTheText()
+    {
+        QFETCH(bool, reading);
+        QFETCH(QString, bad);
+        QFETCH(QStringList, more);
+        QFETCH(QString, text);
+        QString badPath = FDir.filePath(QStringLiteral("no-such-document.txt"));
+        if (bad == "fifo") {
+            badPath = FDir.filePath(QStringLiteral("a-fifo.txt"));
+            if (!QFile::exists(badPath))
+                QCOMPARE(::mkfifo(QFile::encodeName(badPath).constData(), 0600), 0);
+        }
+        const QString mine = QStringLiteral("My unsaved words. They go on for a while. And longer still.");
+        TReaderWindowFixture f;
+        f.Form->FPromptSave = true;
+        f.SetText(mine);
+        f.Form->PlusMemo1->SetModified(true);
+        if (reading) {
+            f.Form->Playfrombeginning1Click(nullptr);
+            QVERIFY(f.Form->Speaking());
+        }
+        const int spokenBefore = int(f.Spoken().size());
+
+        f.Boxes->Answers << mrNo; // the save question, when a document does replace the text
+        QVERIFY(handOver(f.Form, QStringList{badPath} + more));
+        f.Pump();
+        if (!text.isEmpty()) {
+            QVERIFY(f.PumpUntil([&] { return f.Text() == text; }));
+            QCOMPARE(f.Boxes->Shown.size(), 1);
+            QVERIFY(f.Form->StatusPanel(0)->text().isEmpty());
+            return;
+        }
+        QCOMPARE(f.Boxes->Shown.size(), 0);
+        QCOMPARE(f.Text(), mine);
+        QVERIFY(f.Form->PlusMemo1->GetModified());
+        QCOMPARE(f.Form->Speaking(), reading);
+        QCOMPARE(int(f.Spoken().size()), spokenBefore);
+        QCOMPARE(int(f.Form->FActionCode), 1);
+        QVERIFY2(f.Form->StatusPanel(0)->toolTip().contains(badPath), qPrintable(f.Form->StatusPanel(0)->toolTip()));
+        if (reading) {
+            // The reading goes on to its end, and then the window closes as it was asked to.
+            for (int i = 0; i < 20 && f.Form->Speaking(); ++i) {
+                f.FinishUtterance();
+                f.PumpUntil([&] { return !f.Form->Speaking() || int(f.Spoken().size()) > spokenBefore + i; }, 2000);
+            }
+            QVERIFY(!f.Form->Speaking());
+            QVERIFY(f.PumpUntil([&] { return !f.Form->isVisible(); }));
+        }
+    }
+
+    // Switches alone, or no arguments at all, only bring the window forward: the reading in
+    // progress goes on ("/ACTION=" waits for its end; no arguments cancel an earlier request).
+    void switchesLeaveTheReadingGoing_data()
+    {
+        QTest::addColumn<QStringList>("params");
+        QTest::addColumn<int>("action");
+        QTest::newRow("no arguments") << QStringList{} << 0;
+        QTest::newRow("/ACTION=CLOSE") << QStringList{"/ACTION=CLOSE"} << 1;
+        QTest::newRow("/ACTION=MINIMIZE and /STATE=3") << QStringList{"/ACTION=MINIMIZE", "/STATE=3"} << 2;
+    }
+    void switchesLeaveTheReadingGoing()
+    {
+        QFETCH(QStringList, params);
+        QFETCH(int, action);
+        TReaderWindowFixture f;
+        f.SetText(QStringLiteral("A reading that goes on. Sentence two. Sentence three."));
+        f.Form->Playfrombeginning1Click(nullptr);
+        f.Form->FActionCode = 2; // a request left by an earlier command line
+        QVERIFY(f.Form->Speaking());
+        const int spokenBefore = int(f.Spoken().size());
+        QVERIFY(handOver(f.Form, params));
+        QVERIFY(f.PumpUntil([&] { return int(f.Form->FActionCode) == action; }));
+        f.Pump();
+        QVERIFY(f.Form->Speaking());
+        QCOMPARE(int(f.Spoken().size()), spokenBefore);
+        QCOMPARE(f.Form->FActionCode, action);
+        QCOMPARE(f.Boxes->Shown.size(), 0);
+    }
+
+    // A handed text did not come from the current document's file: Save asks for a name
+    // instead of writing it over that file.
+    void handedTextIsUntitled()
+    {
+        const QString file = FDir.filePath(QStringLiteral("mine.txt"));
+        {
+            QFile mine(file);
+            QVERIFY(mine.open(QIODevice::WriteOnly));
+            mine.write("My document.");
+        }
+        QStringList saveDialogs;
+        TfrmMain::SaveDialogForTests = [&](QWidget *, const QString &start, const QString &) {
+            saveDialogs << start;
+            return QString();
+        };
+        TReaderWindowFixture f;
+        f.Form->SetDocument(file, true);
+        QVERIFY(handOver(f.Form, {"/TEXT=Handed over text."}));
+        QVERIFY(f.PumpUntil([&] { return f.Text() == QStringLiteral("Handed over text."); }));
+        QCOMPARE(f.Form->FCurrentFile, QString());
+        f.Form->Save1->Click();
+        TfrmMain::SaveDialogForTests = nullptr;
+        QCOMPARE(saveDialogs.size(), 1);
+        QFile mine(file);
+        QVERIFY(mine.open(QIODevice::ReadOnly));
+        QCOMPARE(mine.readAll(), QByteArray("My document."));
     }
 
     void malformedHandOverIsRefused_data()
