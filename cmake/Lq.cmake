@@ -38,7 +38,7 @@ function(lq_add_qtest)
     LQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}" LQ_APP_DIR="${LQ_APP_DIR}")
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LQ_TEST_BIN_DIR})
   if(A_XVFB)
-    add_test(NAME ${A_NAME} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+    add_test(NAME ${A_NAME} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh
              env QT_QPA_PLATFORM=xcb $<TARGET_FILE:${A_NAME}>)
     set(env "LOQUAVERSE_AUDIO=null:50")
   else()
