@@ -10,6 +10,7 @@ packages=(
   libespeak-ng-dev espeak-ng-data espeak-ng
   libjpeg-dev zlib1g-dev
   libpulse-dev pulseaudio pulseaudio-utils
+  libxcb1-dev
   xvfb xauth x11-utils xdotool fonts-dejavu-core adwaita-icon-theme openbox trayer
   poppler-utils
   qt6-translations-l10n

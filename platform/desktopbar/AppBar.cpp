@@ -1,0 +1,361 @@
+#include "AppBar.h"
+
+#include "AppBarBackend.h"
+#include "ui/Guard.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+// ---- TAppBarDocking ------------------------------------------------------------------------------
+
+int TAppBarDocking::Clamp(int value)
+{
+    if (value <= 0)
+        value = DefaultHeight;
+    return std::clamp(value, int(MinHeight), int(MaxHeight));
+}
+
+void TAppBarDocking::SetHeight(int value)
+{
+    const quint16 h = quint16(Clamp(value));
+    if (h == FHeight)
+        return;
+    FHeight = h;
+    FBar->heightChanged();
+}
+
+// ---- TAppBar -------------------------------------------------------------------------------------
+
+TAppBar::TAppBar(QWidget *owner)
+    : QObject(owner), FWindow(owner->window()), FDocking(this)
+{
+    FBackend = TAppBarBackend::Create(FWindow);
+    FFloatRect = FWindow->geometry();
+    FFloatFlags = FWindow->windowFlags();
+    FFloatMax = FWindow->maximumSize();
+    FWindow->installEventFilter(this);
+    watchWindowHandle();
+
+    FPoll.setInterval(PollMs);
+    connect(&FPoll, &QTimer::timeout, this, [this] { lq::guarded([this] { CheckAutoHide(); }); });
+    FSlide.setInterval(10);
+    connect(&FSlide, &QTimer::timeout, this, [this] { lq::guarded([this] { slideStep(); }); });
+}
+
+TAppBar::~TAppBar()
+{
+    FPoll.stop();
+    FSlide.stop();
+    if (FWatchedHandle)
+        FWatchedHandle->removeEventFilter(this);
+    if (FWindow) {
+        FWindow->removeEventFilter(this);
+        // Freed while docked (with its window): the strip is given back to the desktop.
+        if (Docked())
+            FBackend->SetDockState({});
+    }
+}
+
+Qt::WindowFlags TAppBar::dockedFlags() const
+{
+    Qt::WindowFlags f = FFloatFlags & ~(Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint);
+    f |= Qt::FramelessWindowHint;
+    if (FAlwaysOnTop)
+        f |= Qt::WindowStaysOnTopHint;
+    return f;
+}
+
+void TAppBar::SetAutoHide(bool value)
+{
+    if (value == FAutoHide)
+        return;
+    FAutoHide = value;
+    if (!Docked() || FChangingPlacement)
+        return;
+    if (!value && FHidden) {
+        FHidden = false;
+        slideTo(DockedRect().topLeft());
+    }
+    updateDockState();
+    updatePolling();
+}
+
+void TAppBar::SetAlwaysOnTop(bool value)
+{
+    if (value == FAlwaysOnTop)
+        return;
+    FAlwaysOnTop = value;
+    // A placement being changed takes the value with it; a floating window keeps its own flags.
+    if (!Docked() || FChangingPlacement)
+        return;
+    const bool visible = FWindow && FWindow->isVisible();
+    FSlide.stop();
+    applyFlags(dockedFlags());
+    updateDockState();
+    place();
+    if (visible)
+        FWindow->show();
+}
+
+void TAppBar::SetPlacement(TAppBarPlacement value)
+{
+    if (!FWindow)
+        return;
+    FChangingPlacement = true;
+    if (OnDocked)
+        lq::guarded([&] { OnDocked(this, value); });
+    FChangingPlacement = false;
+    if (!FWindow)
+        return;
+    if (value == bpFloat) {
+        if (Docked())
+            applyFloat();
+        return;
+    }
+    applyEdge(value);
+}
+
+void TAppBar::applyEdge(TAppBarPlacement edge)
+{
+    const bool fromFloat = !Docked();
+    FSlide.stop();
+    if (fromFloat) {
+        // The area before this bar reserves anything of it.
+        FArea = FBackend->WorkArea();
+        FFloatRect = FFloatRect.isValid() ? FFloatRect : FWindow->geometry();
+    }
+    const bool visible = FWindow->isVisible();
+    FPlacement = edge;
+    FHidden = false;
+    FMouseAtHiddenBar = false;
+    if (fromFloat || FWindow->windowFlags() != dockedFlags())
+        applyFlags(dockedFlags());
+    updateDockState();
+    place();
+    if (visible)
+        FWindow->show();
+    updatePolling();
+}
+
+void TAppBar::applyFloat()
+{
+    FPoll.stop();
+    FSlide.stop();
+    FPlacement = bpFloat;
+    FHidden = false;
+    FMouseAtHiddenBar = false;
+    const bool visible = FWindow->isVisible();
+    FBackend->SetDockState({});
+    applyFlags(FFloatFlags);
+    // The docked size was fixed; the layout sets the least size again.
+    FWindow->setMinimumSize(0, 0);
+    FWindow->setMaximumSize(FFloatMax);
+    if (QLayout *layout = FWindow->layout())
+        layout->activate();
+    FBackend->SetGeometry(FFloatRect);
+    if (visible)
+        FWindow->show();
+}
+
+void TAppBar::applyFlags(Qt::WindowFlags flags)
+{
+    // Qt hides the window and makes its native window again; the caller shows it.
+    if (FWindow->windowFlags() != flags)
+        FWindow->setWindowFlags(flags);
+}
+
+void TAppBar::updateDockState()
+{
+    TAppBarDockState s;
+    if (Docked()) {
+        s.Docked = true;
+        s.Above = FAlwaysOnTop;
+        s.Reserved = FAutoHide ? QRect() : DockedRect();
+        s.Edge = FPlacement;
+    }
+    if (!(s == FBackend->DockState()))
+        FBackend->SetDockState(s);
+}
+
+void TAppBar::place()
+{
+    const QRect r = FHidden ? HiddenRect() : DockedRect();
+    FWindow->setFixedSize(r.size());
+    FPos = r.topLeft();
+    FBackend->SetGeometry(r);
+}
+
+void TAppBar::heightChanged()
+{
+    if (!Docked() || FChangingPlacement || !FWindow)
+        return;
+    FSlide.stop();
+    place();
+    updateDockState();
+}
+
+QRect TAppBar::DockedRect() const
+{
+    const int h = FDocking.Height();
+    const QRect a = FArea;
+    switch (FPlacement) {
+    case bpTop:
+        return QRect(a.left(), a.top(), a.width(), h);
+    case bpBottom:
+        return QRect(a.left(), a.bottom() + 1 - h, a.width(), h);
+    case bpLeft:
+        return QRect(a.left(), a.top(), h, a.height());
+    case bpRight:
+        return QRect(a.right() + 1 - h, a.top(), h, a.height());
+    case bpFloat:
+        break;
+    }
+    return {};
+}
+
+QRect TAppBar::HiddenRect() const
+{
+    const QRect r = DockedRect();
+    const int away = FDocking.Height() - HiddenVisible;
+    switch (FPlacement) {
+    case bpTop:
+        return r.translated(0, -away);
+    case bpBottom:
+        return r.translated(0, away);
+    case bpLeft:
+        return r.translated(-away, 0);
+    case bpRight:
+        return r.translated(away, 0);
+    case bpFloat:
+        break;
+    }
+    return {};
+}
+
+QRect TAppBar::BarRect() const
+{
+    if (Docked())
+        return QRect(FPos, DockedRect().size());
+    return FWindow ? FWindow->frameGeometry() : QRect();
+}
+
+bool TAppBar::CursorOverBar() const
+{
+    const int m = 2 * DoubleClickDistance;
+    return BarRect().marginsAdded(QMargins(m, m, m, m)).contains(FBackend->CursorPos());
+}
+
+void TAppBar::ShowAutoHideBar()
+{
+    if (!Docked() || !FHidden)
+        return;
+    FHidden = false;
+    FMouseAtHiddenBar = false;
+    slideTo(DockedRect().topLeft());
+}
+
+void TAppBar::HideAutoHideBar()
+{
+    if (!Docked() || !FAutoHide || FHidden || !FBackend->CanHide())
+        return;
+    FHidden = true;
+    FMouseAtHiddenBar = false;
+    slideTo(HiddenRect().topLeft());
+}
+
+void TAppBar::CheckAutoHide()
+{
+    if (!Docked() || !FAutoHide)
+        return;
+    if (!FHidden) {
+        if (!CursorOverBar() && !FBackend->Active())
+            HideAutoHideBar();
+        return;
+    }
+    // Hidden: the mouse reaching the strip left in view asks to unhide, once per visit.
+    const bool at = HiddenRect().contains(FBackend->CursorPos());
+    if (at && !FMouseAtHiddenBar) {
+        FMouseAtHiddenBar = true;
+        bool allow = true;
+        if (OnUnhiding)
+            lq::guarded([&] { OnUnhiding(this, allow); });
+        if (allow)
+            ShowAutoHideBar();
+    } else if (!at) {
+        FMouseAtHiddenBar = false;
+    }
+}
+
+void TAppBar::updatePolling()
+{
+    if (Docked() && FAutoHide)
+        FPoll.start();
+    else
+        FPoll.stop();
+}
+
+void TAppBar::slideTo(const QPoint &target)
+{
+    FSlideFrom = FPos;
+    FSlideTo = target;
+    if (FSlideFrom == FSlideTo) {
+        FSlide.stop();
+        return;
+    }
+    FSlideClock.start();
+    FSlide.start();
+}
+
+void TAppBar::slideStep()
+{
+    if (!FWindow || !Docked()) {
+        FSlide.stop();
+        return;
+    }
+    const double t = std::min(1.0, double(FSlideClock.elapsed()) / SlideTimeMs);
+    const QPoint d = FSlideTo - FSlideFrom;
+    FPos = FSlideFrom + QPoint(qRound(d.x() * t), qRound(d.y() * t));
+    // Moved, never resized: the window's layout stays as it is while it slides.
+    FBackend->Move(FPos);
+    if (t >= 1.0)
+        FSlide.stop();
+}
+
+void TAppBar::watchWindowHandle()
+{
+    QWindow *handle = FWindow ? FWindow->windowHandle() : nullptr;
+    if (handle == FWatchedHandle)
+        return;
+    if (FWatchedHandle)
+        FWatchedHandle->removeEventFilter(this);
+    FWatchedHandle = handle;
+    if (handle)
+        handle->installEventFilter(this);
+}
+
+bool TAppBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FWindow) {
+        switch (event->type()) {
+        case QEvent::WinIdChange:
+        case QEvent::Show:
+            watchWindowHandle();
+            break;
+        case QEvent::ActivationChange:
+            if (FWindow->isActiveWindow() && OnActivate)
+                lq::guarded([&] { OnActivate(this); });
+            break;
+        default:
+            break;
+        }
+    } else if (watched == FWatchedHandle && event->type() == QEvent::MouseButtonPress) {
+        // Some window managers never focus a dock window: a click on the bar asks for it.
+        if (Docked() && !FBackend->Active())
+            FBackend->TakeFocus();
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The window system's side of the desktop bar (AppBar.h): where the desktop's free area is, where
+// the mouse is, whether the bar's window is active, moving the window, telling the desktop that
+// the window is a docked bar and which strip it reserves, and giving it the keyboard focus.
+//
+// TAppBarBackend itself serves any Qt platform with plain window calls (Wayland among them: it
+// never hides a bar there, as the compositor alone places windows). The X11 backend
+// (AppBarX11.cpp) adds the dock window type, the stay-above state and the strut. The fake, used
+// on the offscreen platform, records every call in order and answers with what a test sets.
+
+#include "AppBar.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QStringList>
+
+#include <memory>
+
+// What the desktop is told about the bar.
+struct TAppBarDockState {
+    bool Docked = false;                 // a docked bar: no taskbar entry, a dock window
+    bool Above = false;                  // stays above other windows
+    QRect Reserved;                      // the strip kept free for it; empty: none
+    TAppBarPlacement Edge = bpFloat;
+    bool operator==(const TAppBarDockState &) const = default;
+};
+
+class TAppBarBackend : public QObject {
+    Q_OBJECT
+public:
+    explicit TAppBarBackend(QWidget *window);
+    ~TAppBarBackend() override;
+    QWidget *Window() const { return FWindow; }
+
+    // The desktop area of the window's screen that docked bars lie in, as it is now.
+    virtual QRect WorkArea() const;
+    virtual QPoint CursorPos() const;
+    virtual bool Active() const;
+    // Whether a docked bar can be moved out of view (not on Wayland).
+    virtual bool CanHide() const;
+    virtual void SetGeometry(const QRect &r);
+    virtual void Move(const QPoint &p);
+    // Kept, and applied again whenever the window is shown or its native window is made again.
+    virtual void SetDockState(const TAppBarDockState &state);
+    TAppBarDockState DockState() const { return FState; }
+    // A click on the docked bar: it takes the keyboard focus.
+    virtual void TakeFocus();
+
+    // The backend for the running platform: X11 on xcb, the fake on offscreen, else this one.
+    static std::unique_ptr<TAppBarBackend> Create(QWidget *window);
+
+protected:
+    QPointer<QWidget> FWindow;
+    TAppBarDockState FState;
+};
+
+std::unique_ptr<TAppBarBackend> CreateX11AppBarBackend(QWidget *window);
+
+// For tests: records the calls in order ("SetGeometry 0,0 1280x150", "Move 0,-148",
+// "SetDockState docked above reserve 0,0 1280x150", "SetDockState float", "TakeFocus"),
+// moves the window as asked, and answers with the area, cursor and activation set here.
+class TFakeAppBarBackend : public TAppBarBackend {
+    Q_OBJECT
+public:
+    explicit TFakeAppBarBackend(QWidget *window);
+    static TFakeAppBarBackend *Of(const TAppBar *bar);
+
+    QStringList Calls;
+    QRect Area{0, 0, 1280, 1024};
+    QPoint Cursor{-10000, -10000};
+    bool IsActive = false;
+    bool Hideable = true;
+
+    QRect WorkArea() const override { return Area; }
+    QPoint CursorPos() const override { return Cursor; }
+    bool Active() const override { return IsActive; }
+    bool CanHide() const override { return Hideable; }
+    void SetGeometry(const QRect &r) override;
+    void Move(const QPoint &p) override;
+    void SetDockState(const TAppBarDockState &state) override;
+    void TakeFocus() override;
+
+    // "0,0 1280x150"
+    static QString Text(const QRect &r);
+};
