@@ -9,6 +9,9 @@
 #include <QThread>
 
 #include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -59,15 +62,15 @@ QStringList atomList(const QString &xprop, const QString &prefix)
     return out;
 }
 
-QList<int> cardinals(const QString &xprop)
+QList<qint64> cardinals(const QString &xprop)
 {
-    QList<int> out;
+    QList<qint64> out;
     const int eq = xprop.indexOf(QLatin1Char('='));
     if (eq < 0)
         return out;
     for (const QString &n : xprop.mid(eq + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
-        const int v = n.trimmed().toInt(&ok);
+        const qint64 v = n.trimmed().toLongLong(&ok);
         if (ok)
             out << v;
     }
@@ -242,6 +245,47 @@ QString TXSession::Property(TXWindow w, const QString &name) const
     return Tool(QStringLiteral("xprop"), where + QStringList{name}).trimmed();
 }
 
+QList<qint64> TXSession::Cardinals(TXWindow w, const QString &name) const
+{
+    return cardinals(Property(w, name));
+}
+
+QRect TXSession::WorkArea() const
+{
+    const QList<qint64> v = Cardinals({}, QStringLiteral("_NET_WORKAREA"));
+    return v.size() >= 4 ? QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3])) : QRect();
+}
+
+TXWindow TXSession::SelectionOwner(const QString &selection) const
+{
+    // No X tool tells a selection's owner; ask the server directly.
+    xcb_connection_t *c = xcb_connect(FDisplay.toLocal8Bit().constData(), nullptr);
+    TXWindow owner;
+    if (c && !xcb_connection_has_error(c)) {
+        const QByteArray name = selection.toLatin1();
+        xcb_intern_atom_reply_t *a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(name.size()), name.constData()), nullptr);
+        if (a && a->atom != XCB_ATOM_NONE) {
+            xcb_get_selection_owner_reply_t *o = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, a->atom), nullptr);
+            if (o)
+                owner.Id = o->owner;
+            std::free(o);
+        }
+        std::free(a);
+    }
+    if (c)
+        xcb_disconnect(c);
+    return owner;
+}
+
+TXWindow TXSession::Parent(TXWindow w) const
+{
+    const QString tree = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(w.Id)});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Parent window id: (0x[0-9a-fA-F]+)")).match(tree);
+    bool ok = false;
+    const quint64 id = m.hasMatch() ? m.captured(1).toULongLong(&ok, 16) : 0;
+    return TXWindow{ok ? id : 0};
+}
+
 QList<TXWindow> TXSession::Windows(QProcess *p) const
 {
     QList<TXWindow> out;
@@ -361,9 +405,9 @@ QMargins TXSession::FrameExtents(TXWindow w, int timeoutMs) const
 {
     QDeadlineTimer deadline(timeoutMs);
     do {
-        const QList<int> v = cardinals(Property(w, QStringLiteral("_NET_FRAME_EXTENTS")));
+        const QList<qint64> v = Cardinals(w, QStringLiteral("_NET_FRAME_EXTENTS"));
         if (v.size() == 4)
-            return QMargins(v[0], v[2], v[1], v[3]); // left, right, top, bottom
+            return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3])); // left, right, top, bottom
         QThread::msleep(PollMs);
     } while (!deadline.hasExpired());
     return {};

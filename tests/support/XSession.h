@@ -85,6 +85,15 @@ public:
     QRect OuterGeometry(TXWindow w, int timeoutMs = 5000) const;
     // A property of a window or, with Id 0, of the root window, as xprop prints it.
     QString Property(TXWindow w, const QString &name) const;
+    // Its numbers (CARDINAL and the like); empty when it is not set.
+    QList<qint64> Cardinals(TXWindow w, const QString &name) const;
+    // The work area of the first desktop (_NET_WORKAREA): the screen less the strips that
+    // docked windows reserve. Empty when the window manager has not set it.
+    QRect WorkArea() const;
+    // The window owning an X selection ("_NET_SYSTEM_TRAY_S0"), or none.
+    TXWindow SelectionOwner(const QString &selection) const;
+    // The window that holds `w` (the root window for a top-level window that is not framed).
+    TXWindow Parent(TXWindow w) const;
 
     // Input, as a user gives it. Keys use xdotool's names ("alt+f", "ctrl+shift+space",
     // "Escape"); the window is activated first when one is given.
