@@ -56,17 +56,13 @@ TAppBar::~TAppBar()
         FWindow->removeEventFilter(this);
         // Freed while docked (with its window): the strip is given back to the desktop.
         if (Docked())
-            FBackend->SetDockState({});
+            FBackend->SetDockState(floatState());
     }
 }
 
 Qt::WindowFlags TAppBar::dockedFlags() const
 {
-    Qt::WindowFlags f = FFloatFlags & ~(Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint);
-    f |= Qt::FramelessWindowHint;
-    if (FAlwaysOnTop)
-        f |= Qt::WindowStaysOnTopHint;
-    return f;
+    return FBackend->DockedFlags(FFloatFlags, FAlwaysOnTop);
 }
 
 void TAppBar::SetAutoHide(bool value)
@@ -92,13 +88,15 @@ void TAppBar::SetAlwaysOnTop(bool value)
     // A placement being changed takes the value with it; a floating window keeps its own flags.
     if (!Docked() || FChangingPlacement)
         return;
-    const bool visible = FWindow && FWindow->isVisible();
-    FSlide.stop();
-    applyFlags(dockedFlags());
+    if (FWindow->windowFlags() != dockedFlags()) {
+        const bool visible = FWindow->isVisible();
+        FSlide.stop();
+        applyFlags(dockedFlags());
+        place();
+        if (visible)
+            FWindow->show();
+    }
     updateDockState();
-    place();
-    if (visible)
-        FWindow->show();
 }
 
 void TAppBar::SetPlacement(TAppBarPlacement value)
@@ -149,7 +147,7 @@ void TAppBar::applyFloat()
     FHidden = false;
     FMouseAtHiddenBar = false;
     const bool visible = FWindow->isVisible();
-    FBackend->SetDockState({});
+    FBackend->SetDockState(floatState());
     applyFlags(FFloatFlags);
     // The docked size was fixed; the layout sets the least size again.
     FWindow->setMinimumSize(0, 0);
@@ -168,9 +166,16 @@ void TAppBar::applyFlags(Qt::WindowFlags flags)
         FWindow->setWindowFlags(flags);
 }
 
-void TAppBar::updateDockState()
+TAppBarDockState TAppBar::floatState() const
 {
     TAppBarDockState s;
+    s.Above = FFloatFlags.testFlag(Qt::WindowStaysOnTopHint);
+    return s;
+}
+
+void TAppBar::updateDockState()
+{
+    TAppBarDockState s = floatState();
     if (Docked()) {
         s.Docked = true;
         s.Above = FAlwaysOnTop;

@@ -43,6 +43,7 @@
 
 class TAppBar;
 class TAppBarBackend;
+struct TAppBarDockState;
 
 enum TAppBarPlacement { bpLeft, bpTop, bpRight, bpBottom, bpFloat };
 
@@ -138,6 +139,7 @@ private:
     void applyFloat();
     void applyFlags(Qt::WindowFlags flags);
     void updateDockState();
+    TAppBarDockState floatState() const;
     void place();
     void slideTo(const QPoint &target);
     void slideStep();

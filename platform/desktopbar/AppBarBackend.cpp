@@ -25,6 +25,15 @@ bool TAppBarBackend::Active() const
     return FWindow && FWindow->isActiveWindow();
 }
 
+Qt::WindowFlags TAppBarBackend::DockedFlags(Qt::WindowFlags floatFlags, bool above) const
+{
+    Qt::WindowFlags f = floatFlags & ~(Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint);
+    f |= Qt::FramelessWindowHint;
+    if (above)
+        f |= Qt::WindowStaysOnTopHint;
+    return f;
+}
+
 bool TAppBarBackend::CanHide() const
 {
     // A Wayland client cannot place its window, so a bar moved "out of view" would stay where
@@ -95,15 +104,11 @@ void TFakeAppBarBackend::Move(const QPoint &p)
 void TFakeAppBarBackend::SetDockState(const TAppBarDockState &state)
 {
     QString text = QStringLiteral("SetDockState ");
-    if (!state.Docked) {
-        text += QStringLiteral("float");
-    } else {
-        text += QStringLiteral("docked");
-        if (state.Above)
-            text += QStringLiteral(" above");
-        if (!state.Reserved.isEmpty())
-            text += QStringLiteral(" reserve ") + Text(state.Reserved);
-    }
+    text += state.Docked ? QStringLiteral("docked") : QStringLiteral("float");
+    if (state.Above)
+        text += QStringLiteral(" above");
+    if (!state.Reserved.isEmpty())
+        text += QStringLiteral(" reserve ") + Text(state.Reserved);
     Calls << text;
     TAppBarBackend::SetDockState(state);
 }

@@ -21,7 +21,7 @@
 // What the desktop is told about the bar.
 struct TAppBarDockState {
     bool Docked = false;                 // a docked bar: no taskbar entry, a dock window
-    bool Above = false;                  // stays above other windows
+    bool Above = false;                  // stays above other windows (floating: as its flags say)
     QRect Reserved;                      // the strip kept free for it; empty: none
     TAppBarPlacement Edge = bpFloat;
     bool operator==(const TAppBarDockState &) const = default;
@@ -38,6 +38,8 @@ public:
     virtual QRect WorkArea() const;
     virtual QPoint CursorPos() const;
     virtual bool Active() const;
+    // The window flags of the docked window: no frame, and the stay-on-top hint when `above`.
+    virtual Qt::WindowFlags DockedFlags(Qt::WindowFlags floatFlags, bool above) const;
     // Whether a docked bar can be moved out of view (not on Wayland).
     virtual bool CanHide() const;
     virtual void SetGeometry(const QRect &r);

@@ -6,7 +6,8 @@
 // Qt's xcb layer writes the window type itself whenever the window flags change and makes the
 // native window again, so everything is written again each time the window is about to be
 // shown (Qt sends the show event before it maps the window) and whenever the native window is
-// made. The states are written as a property while the window is unmapped and sent to the
+// made; Qt makes a new X window when the stay-on-top hint changes, so docking leaves that hint
+// alone and keeps the window above through the state. The states are written as a property while the window is unmapped and sent to the
 // window manager once it is mapped: a window manager clears _NET_WM_STATE when it lets go of an
 // unmapped window, and with Qt's hide-then-show that may happen after the property was written.
 
@@ -24,8 +25,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
+
+const quint32 AllDesktops = 0xFFFFFFFFu;
 
 class TX11AppBarBackend : public TAppBarBackend {
 public:
@@ -69,8 +73,12 @@ private:
                 writeProperties();
                 // After the map request that follows this event.
                 QTimer::singleShot(0, this, [this] {
-                    if (mapped())
-                        sendStates();
+                    if (!mapped())
+                        return;
+                    // Qt made a new X window as it mapped it: late, but best told.
+                    if (window() != FWritten)
+                        writeProperties();
+                    sendStates();
                 });
             } else if (event->type() == QEvent::WinIdChange && FWindow->internalWinId()) {
                 writeProperties();
@@ -79,7 +87,21 @@ private:
         return TAppBarBackend::eventFilter(watched, event);
     }
 
-    xcb_window_t window() const { return FWindow ? xcb_window_t(FWindow->internalWinId()) : 0; }
+    Qt::WindowFlags DockedFlags(Qt::WindowFlags floatFlags, bool) const override
+    {
+        // Qt makes a new X window, unseen by its widget and after the show event, when the
+        // stay-on-top hint changes; the bar keeps the window above through _NET_WM_STATE
+        // instead, so the hint stays as the floating window had it.
+        return floatFlags | Qt::FramelessWindowHint;
+    }
+
+    // The X window as it is now (the widget's own id is not told of every new one).
+    xcb_window_t window() const
+    {
+        if (!FWindow || !FWindow->testAttribute(Qt::WA_WState_Created) || !FWindow->windowHandle())
+            return 0;
+        return xcb_window_t(FWindow->windowHandle()->winId());
+    }
     bool mapped() const { return FWindow && FWindow->windowHandle() && FWindow->windowHandle()->isVisible(); }
 
     xcb_atom_t atom(const char *name)
@@ -114,14 +136,22 @@ private:
         const xcb_window_t w = window();
         if (!w)
             return;
+        FWritten = w;
         const xcb_atom_t typeAtom = atom("_NET_WM_WINDOW_TYPE");
         if (FState.Docked) {
             const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
             xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, w, typeAtom, XCB_ATOM_ATOM, 32, 1, &dock);
         }
         writeStrut(w);
-        if (!mapped())
+        if (!mapped()) {
             writeStateProperty(w);
+            // A docked bar is on every desktop; floating, the window manager puts it on one.
+            const xcb_atom_t desktop = atom("_NET_WM_DESKTOP");
+            if (FState.Docked)
+                xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, w, desktop, XCB_ATOM_CARDINAL, 32, 1, &AllDesktops);
+            else
+                xcb_delete_property(FConnection, w, desktop);
+        }
         xcb_flush(FConnection);
     }
 
@@ -179,16 +209,14 @@ private:
     QList<xcb_atom_t> statesOn()
     {
         QList<xcb_atom_t> on;
-        if (FState.Docked) {
-            if (FState.Above)
-                on << atom("_NET_WM_STATE_ABOVE");
+        if (FState.Above)
+            on << atom("_NET_WM_STATE_ABOVE");
+        if (FState.Docked)
             on << atom("_NET_WM_STATE_SKIP_TASKBAR") << atom("_NET_WM_STATE_SKIP_PAGER");
-        }
         return on;
     }
 
-    // An unmapped window: the window manager reads the property when it maps it. Floating, the
-    // stay-above state belongs to Qt (the window's own flags) and is left as it is.
+    // An unmapped window: the window manager reads the property when it maps it.
     void writeStateProperty(xcb_window_t w)
     {
         const xcb_atom_t stateAtom = atom("_NET_WM_STATE");
@@ -204,8 +232,6 @@ private:
         std::free(r);
         const QList<xcb_atom_t> on = statesOn();
         for (const xcb_atom_t a : ourStates()) {
-            if (!FState.Docked && a == atom("_NET_WM_STATE_ABOVE"))
-                continue;
             states.removeAll(a);
             if (on.contains(a))
                 states << a;
@@ -221,32 +247,37 @@ private:
         if (!w)
             return;
         const QList<xcb_atom_t> on = statesOn();
-        for (const xcb_atom_t a : ourStates()) {
-            if (!FState.Docked && a == atom("_NET_WM_STATE_ABOVE"))
-                continue;
+        for (const xcb_atom_t a : ourStates())
             sendState(w, on.contains(a), a);
-        }
+        if (FState.Docked)
+            sendMessage(w, atom("_NET_WM_DESKTOP"), {AllDesktops, 1});
         xcb_flush(FConnection);
     }
 
     void sendState(xcb_window_t w, bool add, xcb_atom_t state)
+    {
+        // _NET_WM_STATE_ADD / _REMOVE, the state, none, from an application
+        sendMessage(w, atom("_NET_WM_STATE"), {add ? 1u : 0u, state, 0, 1});
+    }
+
+    void sendMessage(xcb_window_t w, xcb_atom_t type, std::initializer_list<quint32> data)
     {
         xcb_client_message_event_t ev;
         std::memset(&ev, 0, sizeof ev);
         ev.response_type = XCB_CLIENT_MESSAGE;
         ev.format = 32;
         ev.window = w;
-        ev.type = atom("_NET_WM_STATE");
-        ev.data.data32[0] = add ? 1 : 0;   // _NET_WM_STATE_ADD / _REMOVE
-        ev.data.data32[1] = state;
-        ev.data.data32[2] = 0;
-        ev.data.data32[3] = 1;             // from an application
+        ev.type = type;
+        int i = 0;
+        for (const quint32 v : data)
+            ev.data.data32[i++] = v;
         xcb_send_event(FConnection, 0, root(),
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char *>(&ev));
     }
 
     xcb_connection_t *FConnection;
+    xcb_window_t FWritten = 0;
     QHash<QByteArray, xcb_atom_t> FAtoms;
 };
 
