@@ -280,7 +280,9 @@ TXWindow TXSession::SelectionOwner(const QString &selection) const
 TXWindow TXSession::Parent(TXWindow w) const
 {
     const QString tree = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(w.Id)});
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Parent window id: (0x[0-9a-fA-F]+)")).match(tree);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Parent window id: (0x[0-9a-fA-F]+)( \\(the root window\\))?")).match(tree);
+    if (m.hasMatch() && !m.captured(2).isEmpty())
+        return {};
     bool ok = false;
     const quint64 id = m.hasMatch() ? m.captured(1).toULongLong(&ok, 16) : 0;
     return TXWindow{ok ? id : 0};

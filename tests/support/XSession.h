@@ -92,7 +92,8 @@ public:
     QRect WorkArea() const;
     // The window owning an X selection ("_NET_SYSTEM_TRAY_S0"), or none.
     TXWindow SelectionOwner(const QString &selection) const;
-    // The window that holds `w` (the root window for a top-level window that is not framed).
+    // The window that holds `w`: the window manager's frame for a framed window, the tray's own
+    // window for an embedded tray icon; none when `w` lies on the root window itself.
     TXWindow Parent(TXWindow w) const;
 
     // Input, as a user gives it. Keys use xdotool's names ("alt+f", "ctrl+shift+space",
