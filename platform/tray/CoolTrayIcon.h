@@ -36,7 +36,8 @@
 class QMenu;
 
 
-enum TBalloonHintIcon { bitNone, bitInfo, bitWarning, bitError };
+// A fixed underlying type: a kind read from elsewhere may be out of range and is shown as bitNone.
+enum TBalloonHintIcon : int { bitNone, bitInfo, bitWarning, bitError };
 
 // The notification area's side of the icon.
 class TTrayBackend : public QObject {
