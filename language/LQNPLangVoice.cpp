@@ -39,11 +39,7 @@ std::unique_ptr<ITTSEnum> createEnum()
 {
     if (g_enumFactory)
         return g_enumFactory();
-#ifdef LQ_HAVE_SPEECH_ENGINE
     return CreateTTSEnum();
-#else
-    return nullptr;
-#endif
 }
 
 QString chooseFile(const QString &initialDir)

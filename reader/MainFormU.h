@@ -9,15 +9,24 @@
 //   other MainFormU_*.cpp    start-up and settings, voices and faces, documents, clipboard, command line
 
 #include "DisplaySettings.h"
-#include "StartupTypes.h"
+#include "ReaderSettings.h"
+#include "siLang.h"
 #include "ui/WindowMessages.h"
 #include "ui_MainFormU.h"
 
+#include <QColor>
+#include <QLabel>
+#include <QList>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
 
 class TTTS;
 class TpmuSentences;
@@ -116,8 +125,6 @@ public:
     void ApplyDisplaySettings();
     void SetPanelColor(uint32_t Color);
     void WMMinimizeApp(TMessage &Msg);
-
-    // ---- Voices and faces --------------------------------------------------------------------
 
     // ---- Documents, clipboard, command line ----------------------------------------------------
     void WMPasteAndPlay(TMessage &Msg);
@@ -228,8 +235,6 @@ public:
     void mnuHelpUpgradeClick(QObject *Sender);
     void About1Click(QObject *Sender);
     QString SampleFileName(int Tag) const;
-
-    // ---- Docking, tray, keyboard ---------------------------------------------------------------
 
     // ---- Test access ---------------------------------------------------------------------------
     // The reading state as tests and the other commands see it.

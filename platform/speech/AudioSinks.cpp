@@ -9,10 +9,8 @@
 #include <mutex>
 #include <vector>
 
-#ifdef LQ_HAVE_PULSE
 #include <pulse/error.h>
 #include <pulse/simple.h>
-#endif
 
 namespace {
 
@@ -183,7 +181,6 @@ private:
     quint32 FData = 0;
 };
 
-#ifdef LQ_HAVE_PULSE
 // The default sound device through the PulseAudio server (PipeWire serves the same protocol).
 // Its buffer is kept small, and the latency it reports tells what has really been heard.
 class PulseSink : public IAudioSink {
@@ -265,7 +262,6 @@ private:
     int FRate = 22050;
     qint64 FPadding = 0; // silence written behind the last samples
 };
-#endif
 
 } // namespace
 
@@ -286,13 +282,7 @@ std::unique_ptr<IAudioSink> CreateDeviceSink(QString *error)
             *error = QStringLiteral("no sound device");
         return nullptr;
     }
-#ifdef LQ_HAVE_PULSE
     return std::make_unique<PulseSink>();
-#else
-    if (error)
-        *error = QStringLiteral("built without a sound server connection");
-    return nullptr;
-#endif
 }
 
 std::unique_ptr<IAudioSink> CreateAudioSink(QString *error)

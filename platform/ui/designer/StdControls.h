@@ -1,3 +1,0 @@
-#pragma once
-// For Designer forms that name the promoted class's header without its folder.
-#include "ui/StdControls.h"
