@@ -65,7 +65,7 @@ public:
     // ---- Main menu (built in code: items hold caption, shortcut, Enabled and Visible apart) -----
     // CreateMenus builds the bar's menus and the Controls menu; the files of the other concerns
     // add their items in their own hooks, called right after it:
-    //   CreateMenusDocuments (File and Edit menus), CreateMenusStartup (Help menu and the rest).
+    //   CreateMenusDocuments (File menu), CreateMenusStartup (MainFormU_Startup.cpp).
     TMainMenu *MainMenu1 = nullptr;
     TMenuItem *mnuFile = nullptr;
     TMenuItem *mnuEdit = nullptr;

@@ -250,6 +250,18 @@ void TfrmMain::WMMinimizeApp(TMessage &)
     Application().Minimize();
 }
 
+// The start-up file adds no menu items of its own yet.
+void TfrmMain::CreateMenusStartup()
+{
+}
+
+// Docking is not there yet: a dock asked for at start-up is only remembered, so that the settings
+// write it back unchanged.
+void TfrmMain::DockAtStart()
+{
+    FDockPending = true;
+}
+
 void TfrmMain::FormCloseQuery(QObject *, bool &CanClose)
 {
     CanClose = true;
