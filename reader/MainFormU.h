@@ -273,7 +273,6 @@ public:
     QStringList *FHistory = nullptr;     // owned; the five recent-document names, most recent first
     bool FHistoryChanged = false;
     bool FStopWhilePaused = false;
-    bool FAudioStarted = false;
     TAppBar *FAppBar = nullptr;          // owned; the desktop bar while docked
     QString FExeDir;                     // program folder, with a trailing separator
     QString FDocDir;                     // FExeDir + "MyReadings/"
@@ -316,7 +315,6 @@ public:
     bool FSuppressKeyPress = false;
     bool FOwnClipboardCopy = false;
     bool FFirstClipboardChange = false;
-    quintptr FNextClipboardViewer = 0;   // no clipboard viewer chain here; kept for its users
     TpmuSentences *FSpeakCursor = nullptr;  // owned; follows the speaking
     TpmuSentences *FNavCursor = nullptr;    // owned; navigation and button states
 

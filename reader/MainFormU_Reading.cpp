@@ -70,7 +70,6 @@ void TfrmMain::StartSpeaking(int From, int To)
         FHourGlass = true;
     }
     FAdvanceOnStop = true;
-    FAudioStarted = false;
     FCursorAhead = false;
     // Kept for the late audio stop of a reading stopped before; this reading's end is its own.
     FKeepSelection = false;
@@ -117,7 +116,6 @@ void TfrmMain::SmoothScrollMemo(TPlusMemoU *, int Target)
 
 void TfrmMain::TTS1AudioStartEvent(QObject *, quint64)
 {
-    FAudioStarted = true;
     FCursorAhead = false;
 }
 
@@ -193,7 +191,6 @@ void TfrmMain::WMSpeakNext(TMessage &)
     // A Stop that came after this message was posted: the window is idle, nothing more is read.
     if (!FSpeaking)
         return;
-    FAudioStarted = false;
     // A Forward or Back that moved the cursor after this message was posted: the utterance is
     // the cursor's sentence, so its marks and its end are measured from there.
     const QString text = FSpeakCursor->GetSentenceText();

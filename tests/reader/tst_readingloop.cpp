@@ -196,7 +196,7 @@ private slots:
         TfrmMain *m = f.Form;
         QVERIFY(f.Engine->DeliverNextWord());
         f.Pump();
-        QVERIFY(m->FAudioStarted);
+        QVERIFY(f.Engine->IsPlaying());
         f.Click(m->sbtnVCRPause);
         QVERIFY(m->sbtnVCRPause->Down());
         QVERIFY(f.Engine->IsPaused());
