@@ -2,7 +2,7 @@
 // The engine behind the speech component TTTS. The component keeps the rules a user of it sees
 // (misuse texts, one audio start and one audio stop per cycle, pause across Speak, reset clears
 // the pause); an engine only plays what it is given and reports what is heard. Two engines
-// exist: espeak-ng (EspeakEngine.h) and a scripted fake for tests (FakeTTSEngine.h).
+// exist: espeak-ng (EspeakEngine.h) and a scripted fake for tests (tests/support/FakeTTSEngine.h).
 
 #include "TTSModes.h"
 

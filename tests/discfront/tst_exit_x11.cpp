@@ -92,4 +92,4 @@ void TestExitX11::exitsCleanlyAfterIntroSound()
 }
 
 QTEST_GUILESS_MAIN(TestExitX11)
-#include "test_exit_x11.moc"
+#include "tst_exit_x11.moc"

@@ -291,4 +291,4 @@ void TestSource::aboutBox()
 }
 
 QTEST_MAIN(TestSource)
-#include "test_source.moc"
+#include "tst_source.moc"

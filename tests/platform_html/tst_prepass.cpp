@@ -154,4 +154,4 @@ void TestPrepass::quotedValues()
 }
 
 QTEST_MAIN(TestPrepass)
-#include "test_prepass.moc"
+#include "tst_prepass.moc"

@@ -384,4 +384,4 @@ void TestLinks::desktopOpener()
 }
 
 QTEST_MAIN(TestLinks)
-#include "test_links.moc"
+#include "tst_links.moc"

@@ -148,4 +148,4 @@ void TestHtmlPars::leftRight()
 }
 
 QTEST_APPLESS_MAIN(TestHtmlPars)
-#include "test_htmlpars.moc"
+#include "tst_htmlpars.moc"

@@ -83,4 +83,4 @@ void TestExit::exitLinkAfterIntroSound()
 }
 
 QTEST_GUILESS_MAIN(TestExit)
-#include "test_exit.moc"
+#include "tst_exit.moc"

@@ -140,4 +140,4 @@ void TestWindowsX11::sourceAndAbout()
 }
 
 QTEST_MAIN(TestWindowsX11)
-#include "test_windows_x11.moc"
+#include "tst_windows_x11.moc"

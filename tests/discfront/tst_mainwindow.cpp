@@ -318,4 +318,4 @@ void TestMainWindow::popupOnCd()
 }
 
 QTEST_MAIN(TestMainWindow)
-#include "test_mainwindow.moc"
+#include "tst_mainwindow.moc"

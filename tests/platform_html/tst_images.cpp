@@ -173,4 +173,4 @@ void TestImages::damaged()
 }
 
 QTEST_MAIN(TestImages)
-#include "test_images.moc"
+#include "tst_images.moc"

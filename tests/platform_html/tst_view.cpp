@@ -272,4 +272,4 @@ void TestView::picturesAndReload()
 }
 
 QTEST_MAIN(TestView)
-#include "test_view.moc"
+#include "tst_view.moc"
