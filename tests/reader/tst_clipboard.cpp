@@ -1,4 +1,3 @@
-// lq-test: XVFB TIMEOUT 240
 // Clipboard reading against a real X server: copies made by another program in each clipboard
 // mode, the reader's own copies (also when a clipboard manager announces them again), a picture
 // on the clipboard, and a copying program that ends.

@@ -1,4 +1,3 @@
-// lq-test: TIMEOUT 180
 // The program started with a text and /ACTION=CLOSE: it reads the text into the sound file and
 // ends by itself with status 0.
 

@@ -2,7 +2,6 @@
 // that is a FIFO does not hold it (told to close, it closes), and a damaged clipboard mode in the
 // settings does not stop a command-line reading, nor the saving of the window's place, which the
 // next start takes again.
-// lq-test: TIMEOUT 240
 #include "LqIniFile.h"
 #include "XSession.h"
 

@@ -1,6 +1,5 @@
 // The find and replace dialogs and the Help menu as a user opens and closes them: the real
 // program on a private X desktop with a window manager, driven by real keys.
-// lq-test: TIMEOUT 240
 #include "XSession.h"
 
 #include <QtTest>

@@ -1,4 +1,3 @@
-// lq-test: TIMEOUT 200
 // The main window with real espeak-ng: a text of several paragraphs read from Top to its end into
 // a WAV file holds speech, and every word was marked in order; the same through the null sink
 // with a pause, a resume and a speed change on the way.

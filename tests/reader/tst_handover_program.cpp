@@ -1,4 +1,3 @@
-// lq-test: TIMEOUT 240
 // Two starts of the program: while the first reads a long text, a second start hands over its
 // parameters and ends at once with status 0; the first stops, reads what it was handed and,
 // told so by /ACTION=CLOSE, ends when that reading is over.

@@ -1,7 +1,6 @@
 // The reader's main menu as a user opens it: the real program on a private X desktop with a
 // window manager, its menus opened by mouse and by Alt+letter, with and without a recent
 // document in the File menu (whose opening handler rebuilds the recent list each time).
-// lq-test: TIMEOUT 240
 #include "XSession.h"
 
 #include <QtTest>

@@ -1,4 +1,3 @@
-// lq-test: TIMEOUT 180
 // The program itself, started offscreen on a temporary program folder: it stays up, reads its
 // home text at start-up when told to, and writes its settings file when it is closed.
 

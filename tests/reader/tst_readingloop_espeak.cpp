@@ -1,4 +1,3 @@
-// lq-test: TIMEOUT 300
 // The reading loop's states with real espeak-ng on the null sink, played a few times faster than
 // real time: reading to the end with the paragraph pause, a selection read as one utterance,
 // pause and resume, Stop while reading, while paused and in the paragraph pause (at once),
