@@ -1,4 +1,4 @@
-#include "GlideScroller.h"
+#include "controls/GlideScroller.h"
 
 #include "ui/Guard.h"
 #include "ui/Timer.h"

@@ -1,4 +1,4 @@
-#include "SkEasterEgg.h"
+#include "controls/SkEasterEgg.h"
 
 #include "ui/Guard.h"
 

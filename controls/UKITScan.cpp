@@ -1,4 +1,4 @@
-#include "UKITScan.h"
+#include "controls/UKITScan.h"
 
 #include "ui/Timer.h"
 

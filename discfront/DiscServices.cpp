@@ -1,5 +1,5 @@
-#include "DiscServices.h"
-#include "HTMLView.h"
+#include "discfront/DiscServices.h"
+#include "html/HTMLView.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,5 +1,5 @@
 // The link-kind icons of the status bar, drawn here so that the program ships no picture files.
-#include "DiscfrontP.h"
+#include "discfront/DiscfrontP.h"
 
 #include <QPainter>
 #include <QPainterPath>

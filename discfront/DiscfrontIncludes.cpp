@@ -1,6 +1,6 @@
 // Server-side includes and META refresh.
-#include "DiscfrontP.h"
-#include "DiscServices.h"
+#include "discfront/DiscfrontP.h"
+#include "discfront/DiscServices.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 // What a click on a link and the pointer over a link do.
-#include "DiscfrontP.h"
-#include "DiscServices.h"
-#include "stringlib.h"
+#include "discfront/DiscfrontP.h"
+#include "discfront/DiscServices.h"
+#include "discfront/stringlib.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // The main block of the disc browser: the main window (which loads the start page), then the
 // source window and the about box; the program ends when the main window closes.
-#include "DiscServices.h"
-#include "DiscfrontP.h"
-#include "ShowSourceP.h"
-#include "frmAboutP.h"
+#include "discfront/DiscServices.h"
+#include "discfront/DiscfrontP.h"
+#include "discfront/ShowSourceP.h"
+#include "discfront/frmAboutP.h"
 
 #include "ui/Application.h"
 

@@ -1,7 +1,7 @@
 // Window size and style, and the intro sound, from the page's META tags.
-#include "DiscfrontP.h"
-#include "DiscServices.h"
-#include "HtmlPrepass.h"
+#include "discfront/DiscfrontP.h"
+#include "discfront/DiscServices.h"
+#include "html/HtmlPrepass.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "DiscfrontP.h"
-#include "DiscServices.h"
-#include "ShowSourceP.h"
-#include "frmAboutP.h"
+#include "discfront/DiscfrontP.h"
+#include "discfront/DiscServices.h"
+#include "discfront/ShowSourceP.h"
+#include "discfront/frmAboutP.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,7 +10,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStorageInfo>
-#include "LqIniFile.h"
+#include "text/LqIniFile.h"
 
 TfrmMain *frmMain = nullptr;
 TfrmShowSource *frmShowSource = nullptr;

@@ -3,9 +3,9 @@
 // and a context menu. Link clicks and hover, META tags, includes and META refresh are handled in
 // DiscfrontLinks.cpp, DiscfrontMeta.cpp and DiscfrontIncludes.cpp.
 
-#include "HTMLPars.h"
-#include "OuterSize.h"
-#include "StatusBarPro.h"
+#include "discfront/HTMLPars.h"
+#include "discfront/OuterSize.h"
+#include "html/StatusBarPro.h"
 #include "ui/Menus.h"
 #include "ui_DiscfrontP.h"
 

@@ -1,4 +1,4 @@
-#include "HTMLPars.h"
+#include "discfront/HTMLPars.h"
 
 const THTMLEntity NamedEntities[100] = {
     {"&quot;", "&#34;"},    {"&amp;", "&#38;"},     {"&lt;", "&#60;"},      {"&gt;", "&#62;"},

@@ -1,4 +1,4 @@
-#include "OuterSize.h"
+#include "discfront/OuterSize.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,12 +1,12 @@
-#include "ShowSourceP.h"
-#include "DiscServices.h"
-#include "DiscfrontP.h"
-#include "GutterU.h"
-#include "HtmlHighlighterU.h"
-#include "OuterSize.h"
-#include "PlusMemoU.h"
-#include "TextCodec8.h"
-#include "frmAboutP.h"
+#include "discfront/ShowSourceP.h"
+#include "discfront/DiscServices.h"
+#include "discfront/DiscfrontP.h"
+#include "editor/GutterU.h"
+#include "editor/HtmlHighlighterU.h"
+#include "discfront/OuterSize.h"
+#include "editor/PlusMemoU.h"
+#include "text/TextCodec8.h"
+#include "discfront/frmAboutP.h"
 
 #include <QApplication>
 #include <QGuiApplication>

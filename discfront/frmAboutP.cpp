@@ -1,7 +1,7 @@
-#include "frmAboutP.h"
-#include "DiscServices.h"
-#include "DiscfrontP.h"
-#include "OuterSize.h"
+#include "discfront/frmAboutP.h"
+#include "discfront/DiscServices.h"
+#include "discfront/DiscfrontP.h"
+#include "discfront/OuterSize.h"
 
 #include <QLinearGradient>
 #include <QPainter>

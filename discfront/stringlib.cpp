@@ -1,4 +1,4 @@
-#include "stringlib.h"
+#include "discfront/stringlib.h"
 
 QString Left(const QString &S, int N)
 {

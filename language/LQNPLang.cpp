@@ -1,9 +1,9 @@
 // The voice-language catalogue: paths, the language list, languages, click phrases and the
 // language's dictionary file.
-#include "LQNPLang.h"
-#include "LqIniFile.h"
-#include "RegularFile.h"
-#include "TextCodec8.h"
+#include "language/LQNPLang.h"
+#include "text/LqIniFile.h"
+#include "text/RegularFile.h"
+#include "text/TextCodec8.h"
 
 #include <QCoreApplication>
 #include <QDir>

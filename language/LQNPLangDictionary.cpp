@@ -1,6 +1,6 @@
 // The pronunciation dictionary and its ".lqdt" stream format.
-#include "LQNPLang.h"
-#include "TextCodec8.h"
+#include "language/LQNPLang.h"
+#include "text/TextCodec8.h"
 
 #include <QByteArray>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Face pictures: JPEG files are decoded with libjpeg, other formats with Qt's image readers.
-#include "LQNPLang.h"
-#include "RegularFile.h"
+#include "language/LQNPLang.h"
+#include "text/RegularFile.h"
 
 #include <QFile>
 #include <csetjmp>

@@ -1,7 +1,7 @@
 // Voices: keys, speed scale, face pictures and the installed-voice check.
-#include "LQNPLang.h"
-#include "LqIniFile.h"
-#include "TTSModes.h"
+#include "language/LQNPLang.h"
+#include "text/LqIniFile.h"
+#include "speech/TTSModes.h"
 
 #include <QDir>
 #include <QFile>

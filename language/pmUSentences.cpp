@@ -1,8 +1,8 @@
-#include "pmUSentences.h"
+#include "language/pmUSentences.h"
 
-#include "LQNPLang.h"
-#include "PlusDocument.h"
-#include "PlusMemoU.h"
+#include "language/LQNPLang.h"
+#include "editor/PlusDocument.h"
+#include "editor/PlusMemoU.h"
 
 #include <algorithm>
 #include <climits>

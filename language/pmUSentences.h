@@ -4,7 +4,7 @@
 // (pronunciations and web addresses substituted, excluded characters removed), and the mapping
 // of the engine's offsets in that text back to editor positions.
 
-#include "PlusNavigatorU.h"
+#include "editor/PlusNavigatorU.h"
 
 #include <QString>
 #include <QStringList>

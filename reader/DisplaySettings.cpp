@@ -1,4 +1,4 @@
-#include "DisplaySettings.h"
+#include "reader/DisplaySettings.h"
 
 int SaneFontSize(int points)
 {

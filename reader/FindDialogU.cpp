@@ -1,4 +1,4 @@
-#include "FindDialogU.h"
+#include "reader/FindDialogU.h"
 
 #include "ui/Guard.h"
 #include "ui_FindDialogU.h"

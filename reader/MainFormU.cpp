@@ -1,16 +1,16 @@
 // Creation of the main window: the form from its .ui file, the non-visual components with the
 // values the form gives them, and the event bindings.
 
-#include "MainFormU.h"
-#include "MainFormU_Scroll.h"
+#include "reader/MainFormU.h"
+#include "reader/MainFormU_Scroll.h"
 
-#include "TTS.h"
-#include "pmUSentences.h"
+#include "speech/TTS.h"
+#include "language/pmUSentences.h"
 #include "ui/Application.h"
 #include "ui/Glyphs.h"
 #include "ui/Guard.h"
 #include "ui/Menus.h"
-#include "PlusMemoU.h"
+#include "editor/PlusMemoU.h"
 #include "ui/Timer.h"
 
 #include <QCloseEvent>

@@ -8,9 +8,9 @@
 //   MainFormU_Transport.cpp  play, pause, stop, skip, caret-move update, speed slider, Controls menu
 //   other MainFormU_*.cpp    start-up and settings, voices and faces, documents, clipboard, command line
 
-#include "DisplaySettings.h"
-#include "ReaderSettings.h"
-#include "siLang.h"
+#include "reader/DisplaySettings.h"
+#include "reader/ReaderSettings.h"
+#include "reader/siLang.h"
 #include "ui/WindowMessages.h"
 #include "ui_MainFormU.h"
 

@@ -6,10 +6,10 @@
 // its line ends become the editor's paragraph ends (CR LF, two positions) before any range is
 // computed, so that the ranges read are exactly the inserted text.
 
-#include "MainFormU.h"
+#include "reader/MainFormU.h"
 
-#include "ClipboardWatcher.h"
-#include "PlusMemoU.h"
+#include "clipboard/ClipboardWatcher.h"
+#include "editor/PlusMemoU.h"
 #include "ui/Guard.h"
 #include "ui/Menus.h"
 

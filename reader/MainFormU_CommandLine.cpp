@@ -2,11 +2,11 @@
 // over by a second start) applied by one handler, and the document type's open command kept
 // pointing at this program file.
 
-#include "MainFormU.h"
+#include "reader/MainFormU.h"
 
-#include "CommandArgs.h"
-#include "PlusMemoU.h"
-#include "Registry.h"
+#include "document/CommandArgs.h"
+#include "editor/PlusMemoU.h"
+#include "shell/Registry.h"
 #include "ui/Application.h"
 
 #include <QCoreApplication>

@@ -2,13 +2,13 @@
 // File, the recent entries, Exit), the open dialog with its preview pane, and SetDocument, the one
 // way any part of the window makes a file the current document.
 
-#include "MainFormU.h"
+#include "reader/MainFormU.h"
 
-#include "DocumentFile.h"
-#include "LqIniFile.h"
-#include "PlusMemoU.h"
-#include "RegularFile.h"
-#include "TextCodec8.h"
+#include "document/DocumentFile.h"
+#include "text/LqIniFile.h"
+#include "editor/PlusMemoU.h"
+#include "text/RegularFile.h"
+#include "text/TextCodec8.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
 #include "ui/MessageService.h"

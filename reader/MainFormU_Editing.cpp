@@ -3,14 +3,14 @@
 // reading), the upkeep after every change of the text, the find and replace dialogs, and Print
 // and Print selection of the File menu.
 
-#include "MainFormU.h"
+#include "reader/MainFormU.h"
 
-#include "ClipboardWatcher.h"
-#include "FindDialogU.h"
-#include "PlusMemoU.h"
-#include "ReplaceDialogU.h"
-#include "TextSearch.h"
-#include "siLang.h"
+#include "clipboard/ClipboardWatcher.h"
+#include "reader/FindDialogU.h"
+#include "editor/PlusMemoU.h"
+#include "reader/ReplaceDialogU.h"
+#include "reader/TextSearch.h"
+#include "reader/siLang.h"
 #include "ui/Guard.h"
 #include "ui/Menus.h"
 #include "ui/MessageService.h"

@@ -2,12 +2,12 @@
 // and ends; the running instance comes to the front, stops its reading, protects a modified text
 // and applies the parameters like its own command line.
 
-#include "MainFormU.h"
+#include "reader/MainFormU.h"
 
-#include "CommandArgs.h"
-#include "DocumentFile.h"
-#include "OneInstance.h"
-#include "PlusMemoU.h"
+#include "document/CommandArgs.h"
+#include "document/DocumentFile.h"
+#include "instance/OneInstance.h"
+#include "editor/PlusMemoU.h"
 #include "ui/Application.h"
 
 #include <QDir>

@@ -1,14 +1,14 @@
 // Links in the text, dropped text, the sample documents and the Help menu (contents, samples,
 // the maker's web site, the about box).
 
-#include "MainFormU.h"
+#include "reader/MainFormU.h"
 
-#include "DesktopService.h"
-#include "DocumentFile.h"
-#include "NewAbout.h"
-#include "PlusMemoU.h"
-#include "ProgramFolder.h"
-#include "siLang.h"
+#include "shell/DesktopService.h"
+#include "document/DocumentFile.h"
+#include "reader/NewAbout.h"
+#include "editor/PlusMemoU.h"
+#include "reader/ProgramFolder.h"
+#include "reader/siLang.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
 #include "ui/MessageService.h"

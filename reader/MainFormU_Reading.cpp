@@ -2,13 +2,13 @@
 // heard, and on each audio stop moves on to the next sentence (at once, or after the paragraph
 // pause) until the text or the range is exhausted.
 
-#include "MainFormU.h"
-#include "MainFormU_Scroll.h"
+#include "reader/MainFormU.h"
+#include "reader/MainFormU_Scroll.h"
 
-#include "LQNPLang.h"
-#include "TTS.h"
-#include "PlusNavigatorU.h"
-#include "pmUSentences.h"
+#include "language/LQNPLang.h"
+#include "speech/TTS.h"
+#include "editor/PlusNavigatorU.h"
+#include "language/pmUSentences.h"
 #include "ui/Application.h"
 #include "ui/ScreenCursor.h"
 #include "ui/Timer.h"

@@ -1,4 +1,4 @@
-#include "MainFormU_Scroll.h"
+#include "reader/MainFormU_Scroll.h"
 
 #include "ui/Guard.h"
 #include "ui/TickCount.h"

@@ -1,17 +1,17 @@
 // The editor's look from the display settings, the panel colour, the status panels and the
 // flag pictures, and the main window's table of run-time messages.
 
-#include "MainFormU.h"
+#include "reader/MainFormU.h"
 
-#include "PlusMemoU.h"
-#include "siLang.h"
+#include "editor/PlusMemoU.h"
+#include "reader/siLang.h"
 #include "ui/Colors.h"
 #include "ui/Menus.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
-#include "LQNPLang.h"
+#include "language/LQNPLang.h"
 #include <QStatusBar>
 
 QColor TfrmMain::WinColor(uint32_t Color)

@@ -2,15 +2,15 @@
 // creation (voice, home document, command line, window placement), reading at start-up, the
 // close query, and the settings written at exit.
 
-#include "MainFormU.h"
+#include "reader/MainFormU.h"
 
-#include "LQNPLang.h"
-#include "LqIniFile.h"
-#include "PlusMemoU.h"
-#include "ProgramFolder.h"
-#include "ReaderSettings.h"
-#include "pmUSentences.h"
-#include "siLang.h"
+#include "language/LQNPLang.h"
+#include "text/LqIniFile.h"
+#include "editor/PlusMemoU.h"
+#include "reader/ProgramFolder.h"
+#include "reader/ReaderSettings.h"
+#include "language/pmUSentences.h"
+#include "reader/siLang.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
 #include "ui/MessageService.h"

@@ -2,12 +2,12 @@
 // Forward and Back, the upkeep of the buttons as the caret moves, the speed slider and its label,
 // and the Controls menu's enabled states.
 
-#include "MainFormU.h"
-#include "MainFormU_Scroll.h"
+#include "reader/MainFormU.h"
+#include "reader/MainFormU_Scroll.h"
 
-#include "LQNPLang.h"
-#include "TTS.h"
-#include "pmUSentences.h"
+#include "language/LQNPLang.h"
+#include "speech/TTS.h"
+#include "language/pmUSentences.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
 #include "ui/TickCount.h"

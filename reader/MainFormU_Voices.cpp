@@ -1,13 +1,13 @@
 // Voice selection, the faces with their click phrases, and the dictionary words marked in the
 // editor as keywords (their contexts tell the speaking cursor which pronunciation to use).
 
-#include "MainFormU.h"
+#include "reader/MainFormU.h"
 
-#include "LQNPLang.h"
-#include "PlusMemoU.h"
-#include "TTS.h"
-#include "pmUSentences.h"
-#include "siLang.h"
+#include "language/LQNPLang.h"
+#include "editor/PlusMemoU.h"
+#include "speech/TTS.h"
+#include "language/pmUSentences.h"
+#include "reader/siLang.h"
 #include "ui/Application.h"
 #include "ui/ScreenCursor.h"
 

@@ -1,6 +1,6 @@
-#include "NewAbout.h"
+#include "reader/NewAbout.h"
 
-#include "SkEasterEgg.h"
+#include "controls/SkEasterEgg.h"
 #include "ui/Guard.h"
 #include "ui/KeyRouter.h"
 

@@ -1,4 +1,4 @@
-#include "ProgramFolder.h"
+#include "reader/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 // the values into its fields and controls in the order of its start-up steps and fills the
 // record from them again at exit.
 
-#include "DisplaySettings.h"
+#include "reader/DisplaySettings.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "ReplaceDialogU.h"
+#include "reader/ReplaceDialogU.h"
 
 #include "ui/Guard.h"
 #include "ui_ReplaceDialogU.h"

@@ -2,7 +2,7 @@
 // The replace dialog (see FindDialogU.h): find text, replace text, whole word and match case;
 // Find Next searches downward.
 
-#include "FindDialogU.h"
+#include "reader/FindDialogU.h"
 
 class TReplaceDialog : public TFindReplaceDialog {
     Q_OBJECT

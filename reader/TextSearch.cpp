@@ -1,6 +1,6 @@
-#include "TextSearch.h"
+#include "reader/TextSearch.h"
 
-#include "PlusDocument.h"
+#include "editor/PlusDocument.h"
 
 #include <QStringView>
 #include <QTextCursor>

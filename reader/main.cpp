@@ -1,8 +1,8 @@
 // The reader program: the application, its main window and its message loop.
 
-#include "LQNPLang.h"
-#include "MainFormU.h"
-#include "ProgramFolder.h"
+#include "language/LQNPLang.h"
+#include "reader/MainFormU.h"
+#include "reader/ProgramFolder.h"
 #include "ui/Application.h"
 #include "ui/TerminateSignal.h"
 

@@ -1,6 +1,6 @@
-#include "siLang.h"
+#include "reader/siLang.h"
 
-#include "ProgramFolder.h"
+#include "reader/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QEvent>

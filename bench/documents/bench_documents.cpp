@@ -6,10 +6,10 @@
 //     the following seconds (how long input would wait at worst).
 // Usage: bench_documents [corpus file] [runs]   (default: ../shared/corpus/war-and-peace.txt, 5)
 
-#include "MainFormU.h"
+#include "reader/MainFormU.h"
 
-#include "DocumentFile.h"
-#include "PlusMemoU.h"
+#include "document/DocumentFile.h"
+#include "editor/PlusMemoU.h"
 #include "ui/MessageService.h"
 
 #include <QApplication>

@@ -9,13 +9,13 @@
 // Usage: bench_reader [corpus file] [words]   (default: ../shared/corpus/war-and-peace.txt, 150)
 // LOQUAVERSE_AUDIO defaults to null (the null sink at real-time pace).
 
-#include "MainFormU.h"
-#include "MainFormU_Scroll.h"
+#include "reader/MainFormU.h"
+#include "reader/MainFormU_Scroll.h"
 
-#include "EspeakEngine.h"
-#include "LQNPLang.h"
-#include "PlusMemoU.h"
-#include "TTS.h"
+#include "speech/EspeakEngine.h"
+#include "language/LQNPLang.h"
+#include "editor/PlusMemoU.h"
+#include "speech/TTS.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // Text and dictionary shared by the sentence and editor benchmarks.
 
-#include "LQNPLang.h"
+#include "language/LQNPLang.h"
 
 #include <QFile>
 #include <QHash>

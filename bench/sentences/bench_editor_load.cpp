@@ -7,10 +7,10 @@
 //   bench_editor_load [path-to-text]     (default: ../shared/corpus/war-and-peace.txt)
 
 #include "BenchText.h"
-#include "LQNPLang.h"
-#include "PlusMemoU.h"
-#include "PlusPronunciationKeywords.h"
-#include "pmUSentences.h"
+#include "language/LQNPLang.h"
+#include "editor/PlusMemoU.h"
+#include "editor/PlusPronunciationKeywords.h"
+#include "language/pmUSentences.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

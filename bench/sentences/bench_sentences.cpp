@@ -10,14 +10,14 @@
 // line breaks), where every sentence lies in the same long paragraph.
 
 #include "BenchText.h"
-#include "LQNPLang.h"
-#include "PlusDocument.h"
-#include "PlusPronunciationKeywords.h"
-#include "pmUSentences.h"
+#include "language/LQNPLang.h"
+#include "editor/PlusDocument.h"
+#include "editor/PlusPronunciationKeywords.h"
+#include "language/pmUSentences.h"
 
 #include <QElapsedTimer>
 #include <QApplication>
-#include "PlusMemoU.h"
+#include "editor/PlusMemoU.h"
 #include <algorithm>
 #include <cstdio>
 

@@ -8,8 +8,8 @@
 //     wake-ups (the player, then the event loop), so this is the floor under (b) on a busy
 //     machine.
 // --trace lists every notice beyond its target with the writes around its onset.
-#include "EspeakEngine.h"
-#include "TTS.h"
+#include "speech/EspeakEngine.h"
+#include "speech/TTS.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // Shows the sample disc in Discfront and its source window, and saves a picture of each
 // (run under a real or virtual X server: see screenshots.sh).
-#include "DiscServices.h"
-#include "DiscfrontP.h"
-#include "ShowSourceP.h"
-#include "frmAboutP.h"
+#include "discfront/DiscServices.h"
+#include "discfront/DiscfrontP.h"
+#include "discfront/ShowSourceP.h"
+#include "discfront/frmAboutP.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ClipboardWatcher.h"
+#include "clipboard/ClipboardWatcher.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

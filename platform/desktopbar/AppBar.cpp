@@ -1,6 +1,6 @@
-#include "AppBar.h"
+#include "desktopbar/AppBar.h"
 
-#include "AppBarBackend.h"
+#include "desktopbar/AppBarBackend.h"
 #include "ui/Guard.h"
 
 #include <QEvent>

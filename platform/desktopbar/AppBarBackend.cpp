@@ -1,4 +1,4 @@
-#include "AppBarBackend.h"
+#include "desktopbar/AppBarBackend.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -8,7 +8,7 @@
 // (AppBarX11.cpp) adds the dock window type, the stay-above state and the strut. The fake, used
 // on the offscreen platform, records every call in order and answers with what a test sets.
 
-#include "AppBar.h"
+#include "desktopbar/AppBar.h"
 
 #include <QObject>
 #include <QPoint>

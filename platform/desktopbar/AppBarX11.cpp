@@ -11,7 +11,7 @@
 // window manager once it is mapped: a window manager clears _NET_WM_STATE when it lets go of an
 // unmapped window, and with Qt's hide-then-show that may happen after the property was written.
 
-#include "AppBarBackend.h"
+#include "desktopbar/AppBarBackend.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "DocumentFile.h"
+#include "document/DocumentFile.h"
 
-#include "RegularFile.h"
-#include "TextCodec8.h"
+#include "text/RegularFile.h"
+#include "text/TextCodec8.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "GutterU.h"
+#include "editor/GutterU.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "HtmlHighlighterU.h"
+#include "editor/HtmlHighlighterU.h"
 
 #include <QGuiApplication>
 #include <QPalette>

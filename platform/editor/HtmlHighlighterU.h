@@ -3,7 +3,7 @@
 // values, comments, script tags and their content, and character references. Addresses are the
 // editor's URL highlighter's, drawn over these colours.
 
-#include "PlusHighlight.h"
+#include "editor/PlusHighlight.h"
 
 #include <QTextCharFormat>
 #include <vector>

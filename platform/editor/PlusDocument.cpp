@@ -1,5 +1,5 @@
-#include "PlusDocument.h"
-#include "PlusNavigatorU.h"
+#include "editor/PlusDocument.h"
+#include "editor/PlusNavigatorU.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>

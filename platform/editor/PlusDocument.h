@@ -4,8 +4,8 @@
 // with its change points, background formatting in short steps, and the registry of navigators.
 // Free of widgets: it works on a QTextDocument that a TPlusMemoU shows, or on its own.
 
-#include "PlusHighlight.h"
-#include "PlusMemoTypes.h"
+#include "editor/PlusHighlight.h"
+#include "editor/PlusMemoTypes.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "PlusHighlight.h"
+#include "editor/PlusHighlight.h"
 
 #include <algorithm>
 

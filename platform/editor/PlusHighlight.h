@@ -2,7 +2,7 @@
 // The editor's highlighting rules: keyword list, URL highlighter, start/stop key pairs, and the
 // routine that turns one paragraph's text into its highlighted runs. Free of widgets.
 
-#include "PlusMemoTypes.h"
+#include "editor/PlusMemoTypes.h"
 
 #include <QHash>
 #include <QTextCharFormat>

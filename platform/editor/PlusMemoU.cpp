@@ -1,5 +1,5 @@
-#include "PlusMemoU.h"
-#include "PlusNavigatorU.h"
+#include "editor/PlusMemoU.h"
+#include "editor/PlusNavigatorU.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

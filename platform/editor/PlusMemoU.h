@@ -4,9 +4,9 @@
 // selection length from the caret, selection colours that hold also when the window is inactive,
 // display lines and vertical origin, keywords, URL highlighter and start/stop keys.
 
-#include "PlusDocument.h"
-#include "PlusHighlight.h"
-#include "PlusMemoTypes.h"
+#include "editor/PlusDocument.h"
+#include "editor/PlusHighlight.h"
+#include "editor/PlusMemoTypes.h"
 
 #include <QColor>
 #include <QTextEdit>

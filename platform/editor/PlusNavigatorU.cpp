@@ -1,5 +1,5 @@
-#include "PlusNavigatorU.h"
-#include "PlusMemoU.h"
+#include "editor/PlusNavigatorU.h"
+#include "editor/PlusMemoU.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // points (a paragraph the background formatting has not reached is formatted when read). Registered with its editor; after edits its position is clamped to the text, and once
 // the editor is gone it stands on an empty text.
 
-#include "PlusDocument.h"
-#include "PlusMemoTypes.h"
+#include "editor/PlusDocument.h"
+#include "editor/PlusMemoTypes.h"
 
 #include <climits>
 

@@ -4,7 +4,7 @@
 // bits) is a word separator; case-sensitive when the entry matches case. An entry with an
 // empty word adds nothing but keeps its number.
 
-#include "PlusHighlight.h"
+#include "editor/PlusHighlight.h"
 
 template <class Dictionary>
 void PlusFillPronunciationKeywords(TPlusKeywordList &keywords, const Dictionary &dict,

@@ -1,5 +1,5 @@
-#include "HTMLView.h"
-#include "HtmlPrepass.h"
+#include "html/HTMLView.h"
+#include "html/HtmlPrepass.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

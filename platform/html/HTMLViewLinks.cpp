@@ -1,5 +1,5 @@
-#include "HTMLView.h"
-#include "HtmlImageDecoders.h"
+#include "html/HTMLView.h"
+#include "html/HtmlImageDecoders.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "HtmlImageDecoders.h"
+#include "html/HtmlImageDecoders.h"
 
 #include <QImageReader>
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "HtmlPrepass.h"
+#include "html/HtmlPrepass.h"
 
 #include <QStringDecoder>
 

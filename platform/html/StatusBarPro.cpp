@@ -1,4 +1,4 @@
-#include "StatusBarPro.h"
+#include "html/StatusBarPro.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

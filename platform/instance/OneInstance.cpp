@@ -1,4 +1,4 @@
-#include "OneInstance.h"
+#include "instance/OneInstance.h"
 
 #include <QCoreApplication>
 #include <QDataStream>

@@ -1,4 +1,4 @@
-#include "DesktopService.h"
+#include "shell/DesktopService.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Registry.h"
+#include "shell/Registry.h"
 
 #include <QDir>
 #include <QFile>

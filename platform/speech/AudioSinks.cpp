@@ -1,4 +1,4 @@
-#include "AudioSinks.h"
+#include "speech/AudioSinks.h"
 
 #include <QAudioDevice>
 #include <QFile>

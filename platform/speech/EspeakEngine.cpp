@@ -1,6 +1,6 @@
-#include "EspeakEngine.h"
+#include "speech/EspeakEngine.h"
 
-#include "EspeakHost.h"
+#include "speech/EspeakHost.h"
 
 #include <espeak-ng/speak_lib.h>
 

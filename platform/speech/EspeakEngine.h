@@ -12,8 +12,8 @@
 //          to 0..99, so the natural pitch gives espeak's default 50.
 //   0 for either answers "not implemented": the mode keeps its own value.
 
-#include "AudioSinks.h"
-#include "TTSEngine.h"
+#include "speech/AudioSinks.h"
+#include "speech/TTSEngine.h"
 
 #include <chrono>
 #include <functional>

@@ -2,7 +2,7 @@
 // espeak-ng is not thread-safe: one thread of the process owns every espeak call. Work is
 // handed to it as tasks; synthesis tasks of one engine run one after the other.
 
-#include "TTSModes.h"
+#include "speech/TTSModes.h"
 
 #include <functional>
 #include <vector>

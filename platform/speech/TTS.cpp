@@ -1,4 +1,4 @@
-#include "TTS.h"
+#include "speech/TTS.h"
 
 #include <QDateTime>
 #include <QMetaObject>

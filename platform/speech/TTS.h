@@ -12,8 +12,8 @@
 // One start and one stop per cycle; AudioReset with no cycle open gives no stop; a stop is
 // never delivered inside the call that caused it; notices of discarded text never arrive.
 
-#include "TTSEngine.h"
-#include "TTSModes.h"
+#include "speech/TTSEngine.h"
+#include "speech/TTSModes.h"
 
 #include <QObject>
 #include <QString>

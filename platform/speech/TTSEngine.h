@@ -4,7 +4,7 @@
 // the pause); an engine only plays what it is given and reports what is heard. Two engines
 // exist: espeak-ng (EspeakEngine.h) and a scripted fake for tests (tests/support/FakeTTSEngine.h).
 
-#include "TTSModes.h"
+#include "speech/TTSModes.h"
 
 #include <QObject>
 #include <QString>

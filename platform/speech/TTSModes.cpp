@@ -1,6 +1,6 @@
-#include "TTSModes.h"
+#include "speech/TTSModes.h"
 
-#include "EspeakHost.h"
+#include "speech/EspeakHost.h"
 
 #include <espeak-ng/speak_lib.h>
 

@@ -1,6 +1,6 @@
-#include "LqIniFile.h"
-#include "RegularFile.h"
-#include "TextCodec8.h"
+#include "text/LqIniFile.h"
+#include "text/RegularFile.h"
+#include "text/TextCodec8.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "RegularFile.h"
+#include "text/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "CoolTrayIcon.h"
+#include "tray/CoolTrayIcon.h"
 
 #include "ui/Guard.h"
 #include "ui/Menus.h"

@@ -1,5 +1,5 @@
 // The slider: code-set values stay silent, every user move fires OnChange.
-#include "GlideScroller.h"
+#include "controls/GlideScroller.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -2,7 +2,7 @@
 // a press held on the track pages until the pointer leaves the track, while the platform,
 // holding the pointer for the pressed track, reports no leave.
 
-#include "GlideScroller.h"
+#include "controls/GlideScroller.h"
 
 #include <QProcess>
 #include <QTimer>

@@ -1,5 +1,5 @@
 // The LED bar: its geometry, its light sequences and its timer.
-#include "UKITScan.h"
+#include "controls/UKITScan.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -1,5 +1,5 @@
 // The hidden-word key hook on a window that previews its keys.
-#include "SkEasterEgg.h"
+#include "controls/SkEasterEgg.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

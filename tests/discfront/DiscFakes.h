@@ -1,7 +1,7 @@
 #pragma once
 // Fakes for what the disc browser asks of the desktop, and a temporary disc that is the current
 // folder while a test runs.
-#include "DiscServices.h"
+#include "discfront/DiscServices.h"
 
 #include <QDir>
 #include <QFile>

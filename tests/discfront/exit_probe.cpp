@@ -1,7 +1,7 @@
 // Linked with the program's own main block into discfront_exit_probe: once the main window shows
 // its start page, the keyboard moves to the page's first link (Tab) and follows it (Return), as a
 // user would. The test's page has the Exit link first, so the program ends through its own exit.
-#include "DiscfrontP.h"
+#include "discfront/DiscfrontP.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // The tag parser on tricky tags and texts, and the two string helpers.
 #include <QtTest>
-#include "HTMLPars.h"
-#include "stringlib.h"
+#include "discfront/HTMLPars.h"
+#include "discfront/stringlib.h"
 
 class TestHtmlPars : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // Link clicks (verbs, local files by extension, mail and web) and link hover texts and icons.
 #include <QtTest>
 #include "DiscFakes.h"
-#include "DiscfrontP.h"
+#include "discfront/DiscfrontP.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -6,7 +6,7 @@
 #include <QTextBlock>
 #include <sys/stat.h>
 #include "DiscFakes.h"
-#include "DiscfrontP.h"
+#include "discfront/DiscfrontP.h"
 
 class TestMainWindow : public QObject {
     Q_OBJECT

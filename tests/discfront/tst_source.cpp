@@ -4,11 +4,11 @@
 #include <QMenu>
 #include <QScrollBar>
 #include "DiscFakes.h"
-#include "DiscfrontP.h"
-#include "HtmlHighlighterU.h"
-#include "PlusMemoU.h"
-#include "ShowSourceP.h"
-#include "frmAboutP.h"
+#include "discfront/DiscfrontP.h"
+#include "editor/HtmlHighlighterU.h"
+#include "editor/PlusMemoU.h"
+#include "discfront/ShowSourceP.h"
+#include "discfront/frmAboutP.h"
 
 class TestSource : public QObject {
     Q_OBJECT

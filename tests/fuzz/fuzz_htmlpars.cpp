@@ -3,8 +3,8 @@
 // fuzz-qt: Core
 // The disc browser's tag parser and the page pass that finds META tags and include comments.
 // Properties: parameter names are upper case; inserted text is never searched for includes again.
-#include "HTMLPars.h"
-#include "HtmlPrepass.h"
+#include "discfront/HTMLPars.h"
+#include "html/HtmlPrepass.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 // The ini reader on arbitrary bytes: never crashes; what it writes reads back to the same
 // content and, as a file, writes back byte for byte; a written value never creates keys or
 // sections.
-#include "LqIniFile.h"
-#include "TextCodec8.h"
+#include "text/LqIniFile.h"
+#include "text/TextCodec8.h"
 
 #include <cstdlib>
 

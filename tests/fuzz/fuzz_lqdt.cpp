@@ -4,7 +4,7 @@
 //
 // The pronunciation dictionary loader on arbitrary bytes: never crashes, and whatever it reads
 // in full is written and read back unchanged.
-#include "LQNPLang.h"
+#include "language/LQNPLang.h"
 
 #include <QBuffer>
 #include <cstdlib>

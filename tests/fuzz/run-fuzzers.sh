@@ -39,7 +39,8 @@ build() {
   local sources includes qt flags=() files=()
   sources="$(field fuzz-sources "$src")"; includes="$(field fuzz-includes "$src")"; qt="$(field fuzz-qt "$src")"
   for s in $sources; do files+=("$root/$s"); done
-  for i in $includes; do flags+=("-I$root/$i"); done
+  # Includes name their folder ("text/TextCodec8.h", "language/LQNPLang.h").
+  flags+=("-I$root" "-I$root/platform")
   local mods=()
   for m in ${qt:-Core}; do mods+=("Qt6$m"); done
   # Only rebuild when a source is newer than the binary.

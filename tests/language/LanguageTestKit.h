@@ -2,8 +2,8 @@
 // Helpers of the language tests: a program folder in a temporary directory with its language
 // folder, and an engine enumerator whose modes the test sets.
 
-#include "LQNPLang.h"
-#include "TTSModes.h"
+#include "language/LQNPLang.h"
+#include "speech/TTSModes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "LQNPLang.h"
+#include "language/LQNPLang.h"
 
 #include <QBuffer>
 #include <QTest>

@@ -2,11 +2,11 @@
 // back, its words become the editor's keywords, the sentence cursor builds the text to speak,
 // espeak-ng speaks it (null sink) and its word notices are mapped back to editor words.
 
-#include "LQNPLang.h"
-#include "PlusMemoU.h"
-#include "PlusPronunciationKeywords.h"
-#include "TTS.h"
-#include "pmUSentences.h"
+#include "language/LQNPLang.h"
+#include "editor/PlusMemoU.h"
+#include "editor/PlusPronunciationKeywords.h"
+#include "speech/TTS.h"
+#include "language/pmUSentences.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -2,11 +2,11 @@
 // excluded characters, offsets mapped back to the editor, and the remembered sentence starts
 // giving the same bounds as a scan from the block's start.
 
-#include "LQNPLang.h"
-#include "PlusDocument.h"
-#include "PlusNavigatorU.h"
-#include "PlusPronunciationKeywords.h"
-#include "pmUSentences.h"
+#include "language/LQNPLang.h"
+#include "editor/PlusDocument.h"
+#include "editor/PlusNavigatorU.h"
+#include "editor/PlusPronunciationKeywords.h"
+#include "language/pmUSentences.h"
 
 #include <QRandomGenerator>
 #include <QTextCursor>

@@ -1,7 +1,7 @@
 // The language folder of the program folder, as built: every shipped voice is installed on the
 // real engine, with its face, click phrases and dictionary.
-#include "LQNPLang.h"
-#include "TTSModes.h"
+#include "language/LQNPLang.h"
+#include "speech/TTSModes.h"
 
 #include <QBuffer>
 #include <QFile>

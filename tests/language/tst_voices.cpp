@@ -1,5 +1,5 @@
 #include "LanguageTestKit.h"
-#include "LqIniFile.h"
+#include "text/LqIniFile.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,5 +1,5 @@
 // The watcher against a real X server, with copies made by another process.
-#include "ClipboardWatcher.h"
+#include "clipboard/ClipboardWatcher.h"
 
 #include <QProcess>
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 // it. Its title (begun with --label NAME, else "AppBar probe") tells the test what it is doing and
 // what was typed into its text field:
 //     "AppBar probe: docked; text=hello"
-#include "AppBar.h"
+#include "desktopbar/AppBar.h"
 
 #include <QApplication>
 #include <QLineEdit>

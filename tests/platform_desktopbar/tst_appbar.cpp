@@ -1,8 +1,8 @@
 // The desktop bar's rules on the offscreen platform, through its fake window system: where it
 // docks and floats again, that OnDocked comes before the move, the docked height's limits, the
 // slide, the auto-hide decisions and the focus taken on a click.
-#include "AppBar.h"
-#include "AppBarBackend.h"
+#include "desktopbar/AppBar.h"
+#include "desktopbar/AppBarBackend.h"
 
 #include <QLineEdit>
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "CommandArgs.h"
+#include "document/CommandArgs.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The editor widget: selection by code (signed length, no scrolling), colours, display lines,
 // vertical origin, find and the word at the caret.
 
-#include "PlusMemoU.h"
-#include "PlusNavigatorU.h"
+#include "editor/PlusMemoU.h"
+#include "editor/PlusNavigatorU.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 // Positions of the editor model: paragraph ends count two, offsets are clamped, navigators
 // survive edits and the model's end.
 
-#include "PlusDocument.h"
-#include "PlusNavigatorU.h"
+#include "editor/PlusDocument.h"
+#include "editor/PlusNavigatorU.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

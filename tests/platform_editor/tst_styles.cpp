@@ -1,8 +1,8 @@
 // Highlighting and change points: keywords, web addresses, key pairs, the navigator's walk over
 // change points, and background formatting that always makes progress.
 
-#include "PlusDocument.h"
-#include "PlusNavigatorU.h"
+#include "editor/PlusDocument.h"
+#include "editor/PlusNavigatorU.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -2,7 +2,7 @@
 #include <QtTest>
 #include <QBuffer>
 #include <zlib.h>
-#include "HtmlImageDecoders.h"
+#include "html/HtmlImageDecoders.h"
 
 class TestImages : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
 // The pass over a page's text: META tags, include comments and META refresh.
 #include <QtTest>
-#include "HtmlPrepass.h"
+#include "html/HtmlPrepass.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

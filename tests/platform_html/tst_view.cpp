@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTemporaryDir>
-#include "HTMLView.h"
+#include "html/HTMLView.h"
 
 class TestView : public QObject {
     Q_OBJECT

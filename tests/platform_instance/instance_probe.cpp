@@ -2,7 +2,7 @@
 // Usage: lq_instance_probe NAME STAY_MS [ARGS...]
 // Prints "first", "handed" or "alone"; a first instance stays STAY_MS and prints each
 // hand-over it receives as "got <count> <arg>|<arg>|... token=<token>".
-#include "OneInstance.h"
+#include "instance/OneInstance.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

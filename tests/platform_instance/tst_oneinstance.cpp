@@ -1,4 +1,4 @@
-#include "OneInstance.h"
+#include "instance/OneInstance.h"
 
 #include <QFile>
 #include <QLocalSocket>

@@ -1,7 +1,7 @@
 #pragma once
 // Records the notices of a TTTS as tokens: "S" audio start, "W<bytes>" word position,
 // "E" audio stop.
-#include "TTS.h"
+#include "speech/TTS.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

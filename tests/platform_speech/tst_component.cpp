@@ -2,7 +2,7 @@
 // scripted fake engine's controls.
 #include "FakeTTSEngine.h"
 #include "NoticeLog.h"
-#include "TTS.h"
+#include "speech/TTS.h"
 
 #include <QTest>
 

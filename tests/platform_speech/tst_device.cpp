@@ -1,7 +1,7 @@
 // The real sound-device path against the private PulseAudio server with a null output.
-#include "EspeakEngine.h"
+#include "speech/EspeakEngine.h"
 #include "NoticeLog.h"
-#include "TTS.h"
+#include "speech/TTS.h"
 
 #include <QElapsedTimer>
 #include <QTest>

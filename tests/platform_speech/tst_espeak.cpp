@@ -1,9 +1,9 @@
 // espeak-ng through the null sink and the WAV sink: word offsets, bounded look-ahead, speed
 // changes, the WAV file, and the mode list.
-#include "EspeakEngine.h"
+#include "speech/EspeakEngine.h"
 #include "NoticeLog.h"
-#include "TTS.h"
-#include "TTSModes.h"
+#include "speech/TTS.h"
+#include "speech/TTSModes.h"
 
 #include <QFile>
 #include <QProcess>

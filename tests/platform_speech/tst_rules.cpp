@@ -2,7 +2,7 @@
 // against the scripted fake engine with the same table, so the fake cannot drift from them.
 #include "FakeTTSEngine.h"
 #include "NoticeLog.h"
-#include "TTS.h"
+#include "speech/TTS.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "TextCodec8.h"
+#include "text/TextCodec8.h"
 
 #include <QTest>
 

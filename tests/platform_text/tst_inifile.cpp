@@ -1,4 +1,4 @@
-#include "LqIniFile.h"
+#include "text/LqIniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

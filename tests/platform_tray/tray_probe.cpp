@@ -3,7 +3,7 @@
 //     "Tray probe: clicks=1; doubles=0; menu=0; tray=yes"
 // --start-in-tray starts with the window hidden into the tray (minimized when there is none);
 // the icon's click and its menu's Show item bring the window back; Ctrl+Q ends it.
-#include "CoolTrayIcon.h"
+#include "tray/CoolTrayIcon.h"
 #include "ui/Menus.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The tray icon's rules on the offscreen platform, through its fake notification area: what
 // reaches the icon, the clicks, the balloon, and where the main window goes when it is hidden
 // into the tray or minimized in the tray mode, with and without a notification area.
-#include "CoolTrayIcon.h"
+#include "tray/CoolTrayIcon.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
 

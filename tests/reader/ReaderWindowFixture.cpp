@@ -1,9 +1,9 @@
 #include "ReaderWindowFixture.h"
 
 #include "FakeTTSEngine.h"
-#include "LQNPLang.h"
-#include "PlusMemoU.h"
-#include "TTS.h"
+#include "language/LQNPLang.h"
+#include "editor/PlusMemoU.h"
+#include "speech/TTS.h"
 #include "ui/Application.h"
 #include "ui/MessageService.h"
 #include "ui/Timer.h"

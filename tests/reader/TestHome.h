@@ -9,8 +9,8 @@
 // TTestHome home(TTestHome::EmptyLanguage) starts with an empty language folder, for tests
 // that write their own language file (WriteLanguageFile).
 
-#include "LQNPLang.h"
-#include "ProgramFolder.h"
+#include "language/LQNPLang.h"
+#include "reader/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 // an English dictionary; the engine's modes are chosen by the test.
 
 #include "FakeTTSEngine.h"
-#include "LQNPLang.h"
-#include "TTSModes.h"
+#include "language/LQNPLang.h"
+#include "speech/TTSModes.h"
 #include "TestHome.h"
 
 #include <QBuffer>

@@ -4,9 +4,9 @@
 
 #include "ReaderWindowFixture.h"
 
-#include "ClipboardWatcher.h"
+#include "clipboard/ClipboardWatcher.h"
 #include "FakeTTSEngine.h"
-#include "PlusMemoU.h"
+#include "editor/PlusMemoU.h"
 #include "ui/Menus.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "ReaderWindowFixture.h"
 
 #include "FakeTTSEngine.h"
-#include "PlusMemoU.h"
+#include "editor/PlusMemoU.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // that is a FIFO does not hold it (told to close, it closes), and a damaged clipboard mode in the
 // settings does not stop a command-line reading, nor the saving of the window's place, which the
 // next start takes again.
-#include "LqIniFile.h"
+#include "text/LqIniFile.h"
 #include "XSession.h"
 
 #include <QtTest>

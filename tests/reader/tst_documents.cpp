@@ -5,7 +5,7 @@
 #include "ReaderWindowFixture.h"
 
 #include "FakeTTSEngine.h"
-#include "PlusMemoU.h"
+#include "editor/PlusMemoU.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
 #include "ui/MessageService.h"

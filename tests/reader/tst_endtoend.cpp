@@ -4,8 +4,8 @@
 
 #include "ReaderWindowFixture.h"
 
-#include "PlusMemoU.h"
-#include "TTS.h"
+#include "editor/PlusMemoU.h"
+#include "speech/TTS.h"
 #include "ui/Timer.h"
 
 #include <QFile>

@@ -5,11 +5,11 @@
 
 #include "ReaderWindowFixture.h"
 
-#include "FindDialogU.h"
-#include "PlusDocument.h"
-#include "PlusMemoU.h"
-#include "ReplaceDialogU.h"
-#include "TextSearch.h"
+#include "reader/FindDialogU.h"
+#include "editor/PlusDocument.h"
+#include "editor/PlusMemoU.h"
+#include "reader/ReplaceDialogU.h"
+#include "reader/TextSearch.h"
 #include "ui/Menus.h"
 #include "ui/MessageService.h"
 

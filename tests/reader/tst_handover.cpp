@@ -5,8 +5,8 @@
 #include "ReaderWindowFixture.h"
 
 #include "FakeTTSEngine.h"
-#include "OneInstance.h"
-#include "PlusMemoU.h"
+#include "instance/OneInstance.h"
+#include "editor/PlusMemoU.h"
 #include "ui/Menus.h"
 #include "ui/MessageService.h"
 

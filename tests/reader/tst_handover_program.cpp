@@ -2,7 +2,7 @@
 // parameters and ends at once with status 0; the first stops, reads what it was handed and,
 // told so by /ACTION=CLOSE, ends when that reading is over.
 
-#include "LqIniFile.h"
+#include "text/LqIniFile.h"
 #include "TestHome.h"
 
 #include <QDir>

@@ -4,11 +4,11 @@
 
 #include "ReaderWindowFixture.h"
 
-#include "DesktopService.h"
+#include "shell/DesktopService.h"
 #include "FakeTTSEngine.h"
-#include "NewAbout.h"
-#include "PlusMemoU.h"
-#include "ProgramFolder.h"
+#include "reader/NewAbout.h"
+#include "editor/PlusMemoU.h"
+#include "reader/ProgramFolder.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
 #include "ui/MessageService.h"

@@ -3,9 +3,9 @@
 
 #include "ReaderWindowFixture.h"
 
-#include "DesktopService.h"
+#include "shell/DesktopService.h"
 #include "FakeTTSEngine.h"
-#include "PlusMemoU.h"
+#include "editor/PlusMemoU.h"
 #include "ui/MessageService.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "ReaderWindowFixture.h"
 
-#include "PlusMemoU.h"
+#include "editor/PlusMemoU.h"
 #include "ui/Menus.h"
 #include "ui/MessageService.h"
 

@@ -1,7 +1,7 @@
 // The program itself, started offscreen on a temporary program folder: it stays up, reads its
 // home text at start-up when told to, and writes its settings file when it is closed.
 
-#include "LqIniFile.h"
+#include "text/LqIniFile.h"
 #include "TestHome.h"
 
 #include <QProcess>

@@ -1,6 +1,6 @@
 // Where the reader keeps its files: the program folder, LOQUAVERSE_HOME, or the XDG folders.
 
-#include "ProgramFolder.h"
+#include "reader/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

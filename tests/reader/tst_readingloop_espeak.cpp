@@ -6,9 +6,9 @@
 
 #include "ReaderWindowFixture.h"
 
-#include "PlusMemoU.h"
-#include "TTS.h"
-#include "pmUSentences.h"
+#include "editor/PlusMemoU.h"
+#include "speech/TTS.h"
+#include "language/pmUSentences.h"
 #include "ui/TickCount.h"
 #include "ui/Timer.h"
 

@@ -3,8 +3,8 @@
 
 #include "ReaderWindowFixture.h"
 
-#include "MainFormU_Scroll.h"
-#include "PlusMemoU.h"
+#include "reader/MainFormU_Scroll.h"
+#include "editor/PlusMemoU.h"
 #include "ui/TickCount.h"
 
 #include <QScrollBar>

@@ -1,8 +1,8 @@
 // The settings file "lqPlus.ini": defaults, key order at exit, integer forms, round trip.
 
-#include "DisplaySettings.h"
-#include "LqIniFile.h"
-#include "ReaderSettings.h"
+#include "reader/DisplaySettings.h"
+#include "text/LqIniFile.h"
+#include "reader/ReaderSettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,10 +2,10 @@
 // full, the display settings applied to the editor, the home document, reading at start-up,
 // the close query, and the settings file written at exit.
 
-#include "LqIniFile.h"
-#include "MainFormU.h"
-#include "PlusMemoU.h"
-#include "ReaderSettings.h"
+#include "text/LqIniFile.h"
+#include "reader/MainFormU.h"
+#include "editor/PlusMemoU.h"
+#include "reader/ReaderSettings.h"
 #include "TestHome.h"
 #include "TestVoicesSupport.h"
 #include "ui/Application.h"

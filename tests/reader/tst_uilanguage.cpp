@@ -1,11 +1,11 @@
 // The user-interface language: English and French, chosen by the settings file and switched
 // at once, the window's captions, hidden labels and run-time messages together.
 
-#include "LqIniFile.h"
-#include "MainFormU.h"
+#include "text/LqIniFile.h"
+#include "reader/MainFormU.h"
 #include "TestHome.h"
 #include "TestVoicesSupport.h"
-#include "siLang.h"
+#include "reader/siLang.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
 #include "ui/MessageService.h"

@@ -2,15 +2,15 @@
 // marked as keywords and read with their pronunciations (fake engine, offscreen).
 
 #include "FakeTTSEngine.h"
-#include "LQNPLang.h"
-#include "MainFormU.h"
-#include "PlusMemoU.h"
-#include "TTSModes.h"
+#include "language/LQNPLang.h"
+#include "reader/MainFormU.h"
+#include "editor/PlusMemoU.h"
+#include "speech/TTSModes.h"
 #include "TestHome.h"
 #include "TestVoicesSupport.h"
 #include "ui/Application.h"
 #include "ui/Guard.h"
-#include "TTS.h"
+#include "speech/TTS.h"
 #include "ui/MessageService.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "FakeTTSEngine.h"
 
-#include "TTS.h"
+#include "speech/TTS.h"
 
 #include <QMetaObject>
 

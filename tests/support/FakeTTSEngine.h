@@ -16,7 +16,7 @@
 //   QCoreApplication::processEvents();
 //   FakeTTSEngine::Uninstall();
 
-#include "TTSEngine.h"
+#include "speech/TTSEngine.h"
 
 #include <QPointer>
 #include <QStringList>

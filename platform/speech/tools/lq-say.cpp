@@ -1,7 +1,7 @@
 // lq-say [-w] [-s WPM] [-p HZ] [-m MODE-NAME] TEXT...
 // Speaks TEXT through the speech component, to the sound device or to where LOQUAVERSE_AUDIO
 // says, and exits when the audio has stopped. -w prints each word as it is heard.
-#include "TTS.h"
+#include "speech/TTS.h"
 
 #include <QCoreApplication>
 #include <QStringList>
