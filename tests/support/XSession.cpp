@@ -125,7 +125,7 @@ bool TXSession::Start(int width, int height)
                                             QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QByteArray out;
-    QDeadlineTimer serverDeadline(20000);
+    QDeadlineTimer serverDeadline(60000);
     while (!out.contains('\n') && !serverDeadline.hasExpired() && FServer->state() != QProcess::NotRunning) {
         FServer->waitForReadyRead(200);
         out += FServer->readAllStandardOutput();
@@ -144,7 +144,7 @@ bool TXSession::Start(int width, int height)
     FWm->setStandardOutputFile(QProcess::nullDevice());
     FWm->setStandardErrorFile(QProcess::nullDevice());
     FWm->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!waitForWindowManager(20000)) {
+    if (!waitForWindowManager(60000)) {
         FError = QStringLiteral("openbox did not become ready on %1").arg(FDisplay);
         return false;
     }

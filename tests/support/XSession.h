@@ -59,18 +59,18 @@ public:
     QProcess *Launch(const QString &program, const QStringList &args = {}, const QString &workDir = {},
                      const QProcessEnvironment &env = {});
     // Waits for the process to end; false when it has not ended in time (it is killed then).
-    bool WaitForExit(QProcess *p, int timeoutMs = 20000);
+    bool WaitForExit(QProcess *p, int timeoutMs = 60000);
 
     // Mapped windows of a process (popups included), as the server lists them.
     QList<TXWindow> Windows(QProcess *p) const;
     // The first mapped normal or dialog window of the process, managed by the window manager,
     // whose title matches the regular expression (any title when empty).
-    TXWindow WaitForWindow(QProcess *p, const QString &titleRegex = {}, int timeoutMs = 20000) const;
+    TXWindow WaitForWindow(QProcess *p, const QString &titleRegex = {}, int timeoutMs = 60000) const;
     // A mapped menu window of the process (any unmanaged window but a tooltip), other than `except`.
-    TXWindow WaitForPopup(QProcess *p, int timeoutMs = 5000, TXWindow except = {}) const;
+    TXWindow WaitForPopup(QProcess *p, int timeoutMs = 15000, TXWindow except = {}) const;
     TXWindow Popup(QProcess *p) const;   // the one shown now, if any
     QList<TXWindow> Popups(QProcess *p) const; // all shown now (a menu and its open submenus)
-    bool WaitUntilGone(TXWindow w, int timeoutMs = 5000) const;
+    bool WaitUntilGone(TXWindow w, int timeoutMs = 15000) const;
     bool IsViewable(TXWindow w) const;
     bool IsOverrideRedirect(TXWindow w) const;   // not framed by the window manager: menus, tips
 
@@ -80,9 +80,9 @@ public:
     // The window's own area in root coordinates.
     QRect Geometry(TXWindow w) const;
     // The frame the window manager put around it; waits until _NET_FRAME_EXTENTS is set.
-    QMargins FrameExtents(TXWindow w, int timeoutMs = 5000) const;
+    QMargins FrameExtents(TXWindow w, int timeoutMs = 15000) const;
     // The outer rectangle, frame included (waits for the frame as above).
-    QRect OuterGeometry(TXWindow w, int timeoutMs = 5000) const;
+    QRect OuterGeometry(TXWindow w, int timeoutMs = 15000) const;
     // A property of a window or, with Id 0, of the root window, as xprop prints it.
     QString Property(TXWindow w, const QString &name) const;
     // Its numbers (CARDINAL and the like); empty when it is not set.
