@@ -59,9 +59,9 @@ void TestAppBarX11::dockAndFloat()
         x.ClickIn(w, 50, 25);   // the Dock button
     QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(w), Bar, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(x.Title(w).startsWith(QLatin1String("AppBar probe: docked")), 5000);
-    QCOMPARE(x.WindowTypes(w), QStringList{QStringLiteral("DOCK")});
+    QTRY_COMPARE_WITH_TIMEOUT(x.WindowTypes(w), QStringList{QStringLiteral("DOCK")}, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(x.WindowState(w).contains(QLatin1String("ABOVE")), 5000);
-    QVERIFY(x.WindowState(w).contains(QLatin1String("SKIP_TASKBAR")));
+    QTRY_VERIFY_WITH_TIMEOUT(x.WindowState(w).contains(QLatin1String("SKIP_TASKBAR")), 5000);
     QCOMPARE(x.Cardinals(w, QStringLiteral("_NET_FRAME_EXTENTS")), QList<qint64>({0, 0, 0, 0}));
     if (autoHide) {
         QTest::qWait(300);
@@ -94,9 +94,9 @@ void TestAppBarX11::dockAndFloat()
     QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), Screen, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(x.FrameExtents(w), frame, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(w), floating, 10000);
-    QCOMPARE(x.WindowTypes(w), QStringList{QStringLiteral("NORMAL")});
-    QVERIFY(!x.WindowState(w).contains(QLatin1String("SKIP_TASKBAR")));
-    QVERIFY(!x.WindowState(w).contains(QLatin1String("ABOVE")));
+    QTRY_COMPARE_WITH_TIMEOUT(x.WindowTypes(w), QStringList{QStringLiteral("NORMAL")}, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!x.WindowState(w).contains(QLatin1String("SKIP_TASKBAR")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!x.WindowState(w).contains(QLatin1String("ABOVE")), 5000);
 
     for (QProcess *probe : {p, other}) {
         x.Key(probe == p ? w : o, QStringLiteral("ctrl+q"));

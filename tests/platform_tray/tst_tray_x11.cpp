@@ -81,7 +81,9 @@ void TestTrayX11::withTray()
     // Minimized in the tray mode: hidden, the icon left.
     x.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(w.Id)});
     QVERIFY(x.WaitUntilGone(w, 10000));
-    QVERIFY(!x.Property({}, QStringLiteral("_NET_CLIENT_LIST")).contains(QStringLiteral("0x%1").arg(w.Id, 0, 16)));
+    // Iconified first, by the window manager; hidden (off the task list) once the program saw it.
+    QTRY_VERIFY_WITH_TIMEOUT(!x.Property({}, QStringLiteral("_NET_CLIENT_LIST")).contains(QStringLiteral("0x%1").arg(w.Id, 0, 16)),
+                             15000);
     QVERIFY(x.IsViewable(icon));
 
     // The right button opens the icon's menu; its Show item brings the window back.
@@ -108,7 +110,8 @@ void TestTrayX11::withoutTray()
     QCOMPARE(x.Title(w), QStringLiteral("Tray probe: clicks=0; doubles=0; menu=0; tray=no"));
     // Minimized, and in the task list.
     QTRY_VERIFY_WITH_TIMEOUT(x.WindowState(w).contains(QLatin1String("HIDDEN")), 10000);
-    QVERIFY(x.Property({}, QStringLiteral("_NET_CLIENT_LIST")).contains(QStringLiteral("0x%1").arg(w.Id, 0, 16)));
+    QTRY_VERIFY_WITH_TIMEOUT(x.Property({}, QStringLiteral("_NET_CLIENT_LIST")).contains(QStringLiteral("0x%1").arg(w.Id, 0, 16)),
+                             5000);
 
     x.Key(w, QStringLiteral("ctrl+q"));
     QVERIFY2(x.WaitForExit(p), "the probe did not end");
