@@ -2,7 +2,6 @@
 
 #include <QAudioDevice>
 #include <QFile>
-#include <QMediaDevices>
 #include <QtEndian>
 #include <chrono>
 #include <condition_variable>
@@ -277,11 +276,20 @@ std::unique_ptr<IAudioSink> CreateWavFileSink(const QString &path)
 
 std::unique_ptr<IAudioSink> CreateDeviceSink(QString *error)
 {
-    if (QMediaDevices::defaultAudioOutput().isNull()) {
+    // The server's default output is the device. Asked of the server itself rather than of Qt
+    // Multimedia, whose PulseAudio connection can abort the program in its exit handlers.
+    pa_sample_spec ss;
+    ss.format = PA_SAMPLE_S16LE;
+    ss.rate = 22050;
+    ss.channels = 1;
+    int err = 0;
+    pa_simple *probe = pa_simple_new(nullptr, "Loquaverse", PA_STREAM_PLAYBACK, nullptr, "Speech", &ss, nullptr, nullptr, &err);
+    if (!probe) {
         if (error)
             *error = QStringLiteral("no sound device");
         return nullptr;
     }
+    pa_simple_free(probe);
     return std::make_unique<PulseSink>();
 }
 
