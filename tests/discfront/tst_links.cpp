@@ -1,4 +1,5 @@
 // Link clicks (verbs, local files by extension, mail and web) and link hover texts and icons.
+#include "../support/HtmlLinkPoint.h"
 #include <QtTest>
 #include "DiscFakes.h"
 #include "discfront/DiscfrontP.h"
@@ -224,18 +225,6 @@ void TestLinks::programArguments()
     QVERIFY(h);
     QCOMPARE(fakes->Launcher->Calls.size(), 1);
     QCOMPARE(fakes->Launcher->Arguments, arguments);
-}
-
-static QPoint LinkPoint(THTMLViewer &v, const QString &href)
-{
-    for (QTextBlock b = v.document()->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().anchorHref() == href) {
-                QTextCursor c(v.document());
-                c.setPosition(it.fragment().position() + 1);
-                return v.cursorRect(c).center();
-            }
-    return {};
 }
 
 // A click on a link of a scheme that is neither web nor mail reaches no desktop handler: the view

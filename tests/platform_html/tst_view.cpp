@@ -1,5 +1,6 @@
 // The HTML view: load notifications in order, missing pages, history, link names, clicks and
 // hover with the raw link text, pictures through our decoders, reload in place.
+#include "../support/HtmlLinkPoint.h"
 #include <QtTest>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -168,18 +169,6 @@ void TestView::expandLinkName()
     link.replace("@", dir->path());
     expected.replace("@", dir->path());
     QCOMPARE(v.HTMLExpandFilename(link), expected);
-}
-
-static QPoint LinkPoint(THTMLViewer &v, const QString &href)
-{
-    for (QTextBlock b = v.document()->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().anchorHref() == href) {
-                QTextCursor c(v.document());
-                c.setPosition(it.fragment().position() + 1);
-                return v.cursorRect(c).center();
-            }
-    return {};
 }
 
 void TestView::clickAndHover()
