@@ -14,7 +14,7 @@ packages=(
   xvfb xauth x11-utils xdotool fonts-dejavu-core adwaita-icon-theme openbox trayer
   poppler-utils
   qt6-translations-l10n
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   sox
 )
 
