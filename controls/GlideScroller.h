@@ -21,8 +21,10 @@
 #include <QImage>
 #include <QWidget>
 
-enum TKindd { tbHorizontal, tbVertical };
-enum TKind { sbHorizontal, sbVertical };
+enum TKindd { tbHorizontal,
+              tbVertical };
+enum TKind { sbHorizontal,
+             sbVertical };
 
 using TOnScroll = std::function<void(QObject *Sender, int ScrollPos)>;
 
@@ -85,7 +87,7 @@ public:
     explicit TScroller(TGlideScroller *slider);
 
     int Position() const { return FPosition; }
-    void SetPosition(int v);                  // clamped, silent
+    void SetPosition(int v); // clamped, silent
     int Min() const { return FMin; }
     void SetMin(int v);
     int Max() const { return FMax; }
@@ -115,7 +117,7 @@ public:
     TGlideScroller *Slider() const { return FSlider; }
     TTraka *Track() const { return FTrack; }
     TSetac *Thumb() const { return FThumb; }
-    void ApplyPosition();                     // thumb to ThumbPixel, then the text rule
+    void ApplyPosition(); // thumb to ThumbPixel, then the text rule
     void ThumbTextRule();
 
 protected:
@@ -142,8 +144,12 @@ class TGlideArrowButton : public QWidget {
     Q_OBJECT
 public:
     TGlideArrowButton(TGlideScroller *slider, bool up);
-    void Step();                              // one step, then AfterUserMove, then the click event
-    void SetGlyph(const QImage &img) { FGlyph = img; update(); }
+    void Step(); // one step, then AfterUserMove, then the click event
+    void SetGlyph(const QImage &img)
+    {
+        FGlyph = img;
+        update();
+    }
     bool IsUp() const { return FUp; }
 
 protected:
@@ -217,13 +223,13 @@ public:
     bool Enabled() const { return isEnabled(); }
     void SetEnabled(bool v) { setEnabled(v); }
 
-    TOnScroll OnChange;                       // Sender: the TScroller
-    TOnScroll OnDropThumb;                    // Sender: the TScroller
-    TNotifyEvent OnClickBtnLT;                // Sender: the left/top button
-    TNotifyEvent OnClickBtnRD;                // Sender: the right/bottom button
+    TOnScroll OnChange;        // Sender: the TScroller
+    TOnScroll OnDropThumb;     // Sender: the TScroller
+    TNotifyEvent OnClickBtnLT; // Sender: the left/top button
+    TNotifyEvent OnClickBtnRD; // Sender: the right/bottom button
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseExit;
-    TKeyEvent OnKeyDown;                      // every key, after the slider's own handling
+    TKeyEvent OnKeyDown; // every key, after the slider's own handling
 
     TScroller *Scroller() const { return FScroller; }
     TGlideArrowButton *ButtonUp() const { return FButtonUp; }

@@ -9,10 +9,22 @@ namespace {
 void colorsOf(TScanColor c, TColor &dim, TColor &bright)
 {
     switch (c) {
-    case scBlue: dim = clNavy; bright = clBlue; break;
-    case scGreen: dim = clGreen; bright = clLime; break;
-    case scRed: dim = clMaroon; bright = clRed; break;
-    case scYellow: dim = clOlive; bright = clYellow; break;
+    case scBlue:
+        dim = clNavy;
+        bright = clBlue;
+        break;
+    case scGreen:
+        dim = clGreen;
+        bright = clLime;
+        break;
+    case scRed:
+        dim = clMaroon;
+        bright = clRed;
+        break;
+    case scYellow:
+        dim = clOlive;
+        bright = clYellow;
+        break;
     }
 }
 

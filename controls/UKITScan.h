@@ -16,10 +16,23 @@
 
 class TTimer;
 
-enum TScanColor { scBlue, scGreen, scRed, scYellow };
-enum TScanMode { smLeftToRight, smRightToLeft, smBoth };
-enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
-enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TScanColor { scBlue,
+                  scGreen,
+                  scRed,
+                  scYellow };
+enum TScanMode { smLeftToRight,
+                 smRightToLeft,
+                 smBoth };
+enum TBevelCut { bvNone,
+                 bvLowered,
+                 bvRaised,
+                 bvSpace };
+enum TAlign { alNone,
+              alTop,
+              alBottom,
+              alLeft,
+              alRight,
+              alClient };
 
 class TKITTScanner : public QWidget {
     Q_OBJECT
@@ -42,16 +55,16 @@ public:
     int BevelWidth() const { return FBevelWidth; }
     void SetBevelWidth(int v);
     int HowManyLeds() const { return FHowManyLeds; }
-    void SetHowManyLeds(int v);                  // clamped to 1..100
+    void SetHowManyLeds(int v); // clamped to 1..100
     TScanColor ScanColor() const { return FScanColor; }
     void SetScanColor(TScanColor v);
     TScanMode ScanMode() const { return FScanMode; }
     void SetScanMode(TScanMode v) { FScanMode = v; } // from the next tick
     int ScanSpeed() const { return FScanSpeed; }
-    void SetScanSpeed(int ms);                   // a running timer takes it at once
+    void SetScanSpeed(int ms); // a running timer takes it at once
     bool Scanning() const { return FScanning; }
     void SetScanning(bool v);
-    TColor Color() const;                        // the parent's colour until set
+    TColor Color() const; // the parent's colour until set
     void SetColor(TColor c);
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign a) { FAlign = a; }
@@ -64,7 +77,7 @@ public:
     // State, for the form's tests and our own.
     int CurrentLed() const { return FCurrent; }
     bool Forward() const { return FForward; }
-    int LitLed() const { return FLit; }          // the LED shown bright, 0 for none
+    int LitLed() const { return FLit; } // the LED shown bright, 0 for none
     int BevelTotal() const { return FT; }
     int LedWidth() const { return FLedWidth; }
     int LedHeight() const { return FLedHeight; }

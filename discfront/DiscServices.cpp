@@ -58,7 +58,7 @@ void OpenLocalFile(const QString &Path)
         return;
     }
     QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    QStringList arguments {Path};
+    QStringList arguments{Path};
     if (program.isEmpty()) {
         program = QStandardPaths::findExecutable(QStringLiteral("gio"));
         arguments.prepend(QStringLiteral("open"));
@@ -234,7 +234,7 @@ QStringList SplitWindowsArguments(const QString &Text)
 {
     QStringList words;
     QString word;
-    bool inWord = false;   // a word has begun (an empty "" makes one)
+    bool inWord = false; // a word has begun (an empty "" makes one)
     bool quoted = false;
     const qsizetype n = Text.size();
     for (qsizetype i = 0; i < n;) {

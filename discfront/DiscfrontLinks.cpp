@@ -137,22 +137,39 @@ void TfrmMain::ViewerHotSpotCovered(QObject *, const QString &SRC)
     auto eq = [&](const char *s) { return SRC.compare(QLatin1String(s), Qt::CaseInsensitive) == 0; };
     auto first = [&](int n, const char *s) { return Left(SRC, n).compare(QLatin1String(s), Qt::CaseInsensitive) == 0; };
     auto last = [&](int n, const char *s) { return Right(SRC, n).compare(QLatin1String(s), Qt::CaseInsensitive) == 0; };
-    if (eq("print")) image = 8;
-    if (eq("exit")) image = 16;
-    if (eq("explore")) image = 9;
-    if (first(7, "http://")) image = 6;
-    if (first(7, "mailto:")) image = 1;
-    if (last(3, "wav")) image = 4;
-    if (last(3, "avi")) image = 3;
-    if (last(3, "mov")) image = 3;
-    if (last(3, "asf")) image = 3;
-    if (last(4, "lqps")) image = 14;
-    if (last(3, "pdf")) image = 10;
-    if (last(3, "doc")) image = 11;
-    if (last(3, "xls")) image = 12;
-    if (last(4, "html")) image = 6;
-    if (last(3, "htm")) image = 6;
-    if (first(5, "flash")) image = 15;
-    if (first(5, "movie")) image = 17;
+    if (eq("print"))
+        image = 8;
+    if (eq("exit"))
+        image = 16;
+    if (eq("explore"))
+        image = 9;
+    if (first(7, "http://"))
+        image = 6;
+    if (first(7, "mailto:"))
+        image = 1;
+    if (last(3, "wav"))
+        image = 4;
+    if (last(3, "avi"))
+        image = 3;
+    if (last(3, "mov"))
+        image = 3;
+    if (last(3, "asf"))
+        image = 3;
+    if (last(4, "lqps"))
+        image = 14;
+    if (last(3, "pdf"))
+        image = 10;
+    if (last(3, "doc"))
+        image = 11;
+    if (last(3, "xls"))
+        image = 12;
+    if (last(4, "html"))
+        image = 6;
+    if (last(3, "htm"))
+        image = 6;
+    if (first(5, "flash"))
+        image = 15;
+    if (first(5, "movie"))
+        image = 17;
     panel->SetImageIndex(image);
 }

@@ -15,7 +15,11 @@
 #include <functional>
 #include <memory>
 
-enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsToolWindow, bsSizeToolWin };
+enum class TBorderStyle { bsNone,
+                          bsSingle,
+                          bsSizeable,
+                          bsToolWindow,
+                          bsSizeToolWin };
 
 class TfrmMain : public QWidget, public Ui::TfrmMain {
     Q_OBJECT
@@ -32,7 +36,7 @@ public:
     TMenuItem *popSelectall = nullptr;
     TMenuItem *popRefresh = nullptr;
     TMenuItem *N1 = nullptr;
-    TMenuItem *popFile = nullptr;     // submenu "&File"
+    TMenuItem *popFile = nullptr; // submenu "&File"
     TMenuItem *Open1 = nullptr;
     TMenuItem *Exit1 = nullptr;
     TMenuItem *popFileInfo = nullptr; // submenu "File &Location"

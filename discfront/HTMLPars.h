@@ -42,7 +42,7 @@ public:
 
 class THTMLParser {
 public:
-    QStringList Lines; // the input, one entry per line, without line breaks
+    QStringList Lines;                            // the input, one entry per line, without line breaks
     std::vector<std::unique_ptr<THTMLItem>> Tags; // THTMLTag and THTMLText in document order
 
     // Splits Lines into items appended to Tags (a second run appends again).

@@ -276,4 +276,3 @@ bool TfrmShowSource::event(QEvent *Event)
         DiscGuarded([&] { FormActivate(); });
     return QMainWindow::event(Event);
 }
-

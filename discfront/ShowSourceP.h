@@ -76,7 +76,7 @@ protected:
     bool event(QEvent *Event) override;
 
 private:
-    QString FSourceFile;   // the file whose text the editor holds; Save writes there
+    QString FSourceFile; // the file whose text the editor holds; Save writes there
     bool FSourceUtf8 = true;
     QString FLineEnd = QStringLiteral("\n"); // as the file had them
     void MemoContext(int Context, int Start, int Stop);

@@ -149,7 +149,11 @@ public:
     bool InstallChecked = false;
 
 private:
-    void ensureLoaded() { if (!Loaded) LoadKeys(); }
+    void ensureLoaded()
+    {
+        if (!Loaded)
+            LoadKeys();
+    }
     TLQNPLanguage *m_language;
     int m_index;
 };
@@ -170,8 +174,8 @@ public:
     // file and writes it back; raises EIniFileError when that fails.
     void Save(TLqIniFile *ini = nullptr);
 
-    TLQNPVoice *GetVoice(int index);   // nullptr outside 0..Count()-1
-    int Count();                       // number of voices
+    TLQNPVoice *GetVoice(int index); // nullptr outside 0..Count()-1
+    int Count();                     // number of voices
     QString GetExclude();
     void SetExclude(const QString &exclude);
     int GetFlagIndex();
@@ -199,7 +203,11 @@ public:
     static constexpr int MaxVoices = 256;
 
 private:
-    void ensureLoaded() { if (!Loaded) Load(); }
+    void ensureLoaded()
+    {
+        if (!Loaded)
+            Load();
+    }
     void loadDictionary();
     std::vector<std::unique_ptr<TLQNPVoice>> m_voices;
 };

@@ -7,16 +7,36 @@
 #include <QtEndian>
 
 const char TLQDictionary::FileHeader[16] = {
-    '\x46', '\xAB', '\xE3', '\x86', '\x16', '\x27', '\xFC', '\x4F',
-    '\x94', '\xB3', '\xF1', '\xEB', '\x3E', '\x4C', '\x3C', '\x29',
+    '\x46',
+    '\xAB',
+    '\xE3',
+    '\x86',
+    '\x16',
+    '\x27',
+    '\xFC',
+    '\x4F',
+    '\x94',
+    '\xB3',
+    '\xF1',
+    '\xEB',
+    '\x3E',
+    '\x4C',
+    '\x3C',
+    '\x29',
 };
 
 namespace {
 
 enum : unsigned char {
-    TagFalse = 0x08, TagTrue = 0x09,
-    TagInt8 = 0x02, TagInt16 = 0x03, TagInt32 = 0x04,
-    TagString = 0x06, TagLString = 0x0C, TagWString = 0x12, TagUtf8String = 0x14,
+    TagFalse = 0x08,
+    TagTrue = 0x09,
+    TagInt8 = 0x02,
+    TagInt16 = 0x03,
+    TagInt32 = 0x04,
+    TagString = 0x06,
+    TagLString = 0x0C,
+    TagWString = 0x12,
+    TagUtf8String = 0x14,
 };
 
 const QString kInvalidStream = QStringLiteral("Invalid Pronunciation stream");

@@ -242,11 +242,31 @@ bool TLQNPVoice::BrowsePicture()
     return true;
 }
 
-int TLQNPVoice::GetSpeed() { ensureLoaded(); return CurrentSpeed; }
-int TLQNPVoice::GetDefSpeed() { ensureLoaded(); return DefSpeed; }
-int TLQNPVoice::GetMinSpeed() { ensureLoaded(); return MinSpeed; }
-int TLQNPVoice::GetMaxSpeed() { ensureLoaded(); return MaxSpeed; }
-int TLQNPVoice::GetPitch() { ensureLoaded(); return CurrentPitch; }
+int TLQNPVoice::GetSpeed()
+{
+    ensureLoaded();
+    return CurrentSpeed;
+}
+int TLQNPVoice::GetDefSpeed()
+{
+    ensureLoaded();
+    return DefSpeed;
+}
+int TLQNPVoice::GetMinSpeed()
+{
+    ensureLoaded();
+    return MinSpeed;
+}
+int TLQNPVoice::GetMaxSpeed()
+{
+    ensureLoaded();
+    return MaxSpeed;
+}
+int TLQNPVoice::GetPitch()
+{
+    ensureLoaded();
+    return CurrentPitch;
+}
 
 void TLQNPVoice::SetSpeed(int speed)
 {

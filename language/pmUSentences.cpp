@@ -485,7 +485,7 @@ void TpmuSentences::MapSpokenOffset(int spokenOffset, int &editorOffset, int &wo
         ++o;
     }
     if (counted < want)
-        o += want - counted;   // past the text: keep counting as if characters followed
+        o += want - counted; // past the text: keep counting as if characters followed
 
     auto it = std::upper_bound(Map.begin(), Map.end(), o,
                                [](int v, const TSpokenMapRecord &r) { return v < r.SpokenOffset; });

@@ -17,11 +17,11 @@ class TLQDictionary;
 
 // One substituted token of the last text built.
 struct TSpokenMapRecord {
-    qint32 SourceOffset = 0;   // token start in the editor, relative to the range start
-    qint32 SpokenOffset = 0;   // start of its replacement in the substituted text
+    qint32 SourceOffset = 0; // token start in the editor, relative to the range start
+    qint32 SpokenOffset = 0; // start of its replacement in the substituted text
     qint32 SourceLength = 0;
     qint32 SpokenLength = 0;
-    qint32 EntryIndex = 0;     // dictionary entry, or negative for a web address
+    qint32 EntryIndex = 0; // dictionary entry, or negative for a web address
 };
 
 class TpmuSentences {
@@ -32,15 +32,15 @@ public:
     TpmuSentences(const TpmuSentences &) = delete;
     TpmuSentences &operator=(const TpmuSentences &) = delete;
 
-    TPlusNavigatorU Start;                  // start of the current sentence or range
-    TPlusNavigatorU Stop;                   // its end (exclusive)
-    std::bitset<256> Terminators;           // characters that can end a sentence
+    TPlusNavigatorU Start;        // start of the current sentence or range
+    TPlusNavigatorU Stop;         // its end (exclusive)
+    std::bitset<256> Terminators; // characters that can end a sentence
     int MinLength = 4;
-    QStringList Abbreviations;              // letters-only words after which "." ends nothing
+    QStringList Abbreviations; // letters-only words after which "." ends nothing
     QString ExcludeChars = QStringLiteral("<>");
     bool SkipHighlighted = true;
-    QString CharMap;                        // last substituted text, excluded characters as 1
-    TLQDictionary *Dictionary = nullptr;    // not owned
+    QString CharMap;                     // last substituted text, excluded characters as 1
+    TLQDictionary *Dictionary = nullptr; // not owned
     std::vector<TSpokenMapRecord> Map;
     int DictContext = 0x4000;
     int UrlContext = 1024;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 struct TDisplaySettings {
-    uint32_t Background = 13434879;   // $CCFFFF
+    uint32_t Background = 13434879; // $CCFFFF
     QFont Font = QFont(QStringLiteral("Arial"), 10);
     uint32_t FontColor = 0;           // the font's colour (black)
     uint32_t EmailColor = 32768;      // $8000

@@ -24,8 +24,8 @@ class TFindReplaceDialog : public QDialog {
 public:
     QString FindText() const;
     void SetFindText(const QString &text);
-    QString ReplaceText() const;        // empty for the find dialog
-    bool Down() const;                  // the replace dialog always searches downward
+    QString ReplaceText() const; // empty for the find dialog
+    bool Down() const;           // the replace dialog always searches downward
     void SetDown(bool down);
     bool WholeWord() const;
     void SetWholeWord(bool on);

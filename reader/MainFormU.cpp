@@ -191,15 +191,15 @@ void TfrmMain::BindEvents()
     sbtnVCRFastForward->OnClick = lq::handler(this, &TfrmMain::btnFastForwardClick);
     sbtnVCRFastBackward->OnClick = lq::handler(this, &TfrmMain::btnFastBackwardClick);
 
-
     // Speed slider and its label.
     sclSpeed->OnChange = [this](QObject *Sender, int ScrollPos) { sclSpeedChange(Sender, ScrollPos); };
     new TLabelClick(lblSpeed, [this] { lblSpeedClick(lblSpeed); });
 
     // Editor: caret moves, and the mouse (a press stops a reading, a release updates the buttons).
     connect(PlusMemo1, &TPlusMemoU::OnSelMove, this, lq::guard([this] { PlusMemo1SelMove(PlusMemo1); }));
-    new TMouseWatch(PlusMemo1->viewport(), [this] { PlusMemo1MouseDown(PlusMemo1); },
-                    [this] { PlusMemo1MouseUp(PlusMemo1); });
+    new TMouseWatch(
+        PlusMemo1->viewport(), [this] { PlusMemo1MouseDown(PlusMemo1); },
+        [this] { PlusMemo1MouseUp(PlusMemo1); });
 }
 
 void TfrmMain::CreateMenus()

@@ -49,8 +49,7 @@ constexpr quint32 WM_PASTE_AND_PLAY = WM_USER + 3;
 constexpr quint32 WM_SPEAK_NEXT = WM_USER + 4;
 constexpr quint32 WM_MINIMIZE_APP = WM_USER + 5;
 
-class TfrmMain : public QMainWindow, public Ui::TfrmMain
-{
+class TfrmMain : public QMainWindow, public Ui::TfrmMain {
     Q_OBJECT
 
 public:
@@ -59,8 +58,8 @@ public:
 
     // ---- Non-visual components of the form (created with the form, owned by it) ----------------
     TTTS *TTS1 = nullptr;
-    TTimer *TimerParDelay = nullptr;     // paragraph pause, one-shot
-    TTimer *TimerAppBarDelay = nullptr;  // unhide delay of the docked bar, one-shot
+    TTimer *TimerParDelay = nullptr;    // paragraph pause, one-shot
+    TTimer *TimerAppBarDelay = nullptr; // unhide delay of the docked bar, one-shot
 
     // ---- Main menu (built in code: items hold caption, shortcut, Enabled and Visible apart) -----
     // CreateMenus builds the bar's menus and the Controls menu; the files of the other concerns
@@ -151,14 +150,14 @@ public:
     void PBOpenPreviewDialog1Preview(QObject *Sender, const QString &Ext);
     // The open dialog of Open and Insert File (tests answer it here; empty result: cancelled).
     static std::function<QString(QWidget *Parent, const QString &Dir, const QString &Filter)> OpenDialogForTests;
-    bool FDocumentCutAtNul = false;          // the current document's file goes on past a zero byte
+    bool FDocumentCutAtNul = false;           // the current document's file goes on past a zero byte
     QList<QPointer<TMenuItem>> FHistoryItems; // the recent entries' menu items, by entry
 
     // Command line and second-start hand-over (MainFormU_CommandLine.cpp, MainFormU_Handover.cpp).
     TOneInstance *OneInstance1 = nullptr;
     void OneInstance1InstanceStarted(QObject *Sender, const QStringList &Params);
     void OneInstanceHandOver(const QStringList &Params, const QString &ActivationToken);
-    bool FApplyingHandOver = false;  // the handler applies a second start's parameters
+    bool FApplyingHandOver = false; // the handler applies a second start's parameters
     // Status panel 0: why a hand-over's document was not loaded (empty: clears it).
     void ShowHandOverFailure(const QString &Message);
     // Claims the single instance or hands this start's parameters over (sets FSecondInstance).
@@ -171,10 +170,10 @@ public:
     // ---- Clipboard reading (MainFormU_Clipboard.cpp) -------------------------------------------
     // The constructor calls CreateMenusClipboard after the other menu hooks and CreateWnd before
     // Loaded; the destructor calls DestroyWindowHandle after FormDestroy.
-    void CreateMenusClipboard();    // Cut and Copy (Edit menu, editor's context menu), mode menu and combo
-    void CreateWnd();               // starts watching the clipboard
-    void DestroyWindowHandle();     // stops watching it
-    void WMDrawClipboard();         // the clipboard changed
+    void CreateMenusClipboard(); // Cut and Copy (Edit menu, editor's context menu), mode menu and combo
+    void CreateWnd();            // starts watching the clipboard
+    void DestroyWindowHandle();  // stops watching it
+    void WMDrawClipboard();      // the clipboard changed
     void MnuClipboardClick(QObject *Sender);
     void cbClipboardChange(QObject *Sender);
     void Copy1Click(QObject *Sender);
@@ -182,21 +181,21 @@ public:
     void PasteandPlay1Click(QObject *Sender);
     // Posts WM_PASTE_AND_PLAY unless one is pending; a manual request clears the own-copy mark.
     void RequestPasteAndPlay(bool Manual);
-    int ClipboardMode() const;      // 0..4: the checked item of mnuPastePlayOptions
+    int ClipboardMode() const; // 0..4: the checked item of mnuPastePlayOptions
     TClipboardWatcher *Clipboard() const { return FClipboard; }
     // Tests give the window a clipboard of their own (made when the window starts watching).
     static std::function<TClipboardWatcher *(QObject *Owner)> ClipboardForTests;
-    TPopupMenu *mnuPastePlayOptions = nullptr;  // the five modes, radio items, Tag = mode
-    TMenuItem *mnuTaskbarClipboard = nullptr;   // the tray's copy of them, once the tray exists
+    TPopupMenu *mnuPastePlayOptions = nullptr; // the five modes, radio items, Tag = mode
+    TMenuItem *mnuTaskbarClipboard = nullptr;  // the tray's copy of them, once the tray exists
     TMenuItem *Cut1 = nullptr;
     TMenuItem *Copy1 = nullptr;
-    TPopupMenu *PopupMenu1 = nullptr;           // the editor's context menu
+    TPopupMenu *PopupMenu1 = nullptr; // the editor's context menu
     TMenuItem *mnuPopupCut = nullptr;
     TMenuItem *mnuPopupCopy = nullptr;
 
     // ---- Editing, find and replace, printing (MainFormU_Editing.cpp) ---------------------------
     // The constructor calls CreateMenusEditing and CreateMenusHelp after CreateMenusClipboard.
-    void CreateMenusEditing();   // the Edit menu and the editor's context menu around Cut and Copy, Print
+    void CreateMenusEditing(); // the Edit menu and the editor's context menu around Cut and Copy, Print
     TMenuItem *Undo1 = nullptr, *Redo1 = nullptr, *Paste1 = nullptr, *Clear1 = nullptr;
     TMenuItem *SelectAll1 = nullptr, *ClearAll1 = nullptr;
     TMenuItem *Find1 = nullptr, *RepeatFind1 = nullptr, *Replace1 = nullptr;
@@ -204,8 +203,8 @@ public:
     TMenuItem *mnuPopupClear = nullptr, *mnuPopupSelectAll = nullptr, *mnuPopupClearAll = nullptr;
     TMenuItem *mnuPopupFind = nullptr, *mnuPopupRepeatFind = nullptr, *mnuPopupReplace = nullptr;
     TMenuItem *Print1 = nullptr, *Printselection1 = nullptr;
-    class TFindDialog *FindDialog1 = nullptr;        // modeless, made on first use
-    class TReplaceDialog *ReplaceDialog1 = nullptr;  // modeless, made on first use
+    class TFindDialog *FindDialog1 = nullptr;       // modeless, made on first use
+    class TReplaceDialog *ReplaceDialog1 = nullptr; // modeless, made on first use
     void Edit1Click(QObject *Sender);
     void Undo1Click(QObject *Sender);
     void Redo1Click(QObject *Sender);
@@ -219,10 +218,11 @@ public:
     void RepeatFind1Click(QObject *Sender);
     void ReplaceDialog1Replace(QObject *Sender);
     void Print1Click(QObject *Sender);
-    void CloseFindDialogs();     // Escape in the editor, and the window closing
+    void CloseFindDialogs(); // Escape in the editor, and the window closing
     // The print preview (tests print here instead; the printer holds the document to print).
     static std::function<void(QWidget *Parent, class QPrinter &Printer,
-                              const std::function<void(class QPrinter *)> &Paint)> PrintPreviewForTests;
+                              const std::function<void(class QPrinter *)> &Paint)>
+        PrintPreviewForTests;
 
     // ---- Links, dropped text, samples and help (MainFormU_Links.cpp) ---------------------------
     void CreateMenusHelp();
@@ -247,18 +247,18 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    void CreateComponents();   // the form's non-visual components with their form values
-    void BindEvents();         // the form's event bindings
+    void CreateComponents();    // the form's non-visual components with their form values
+    void BindEvents();          // the form's event bindings
     void FitPanelsToControls(); // the least size of the window: what its controls need
-    void EndOfReading();       // end of reading, run by the audio-stop handler
+    void EndOfReading();        // end of reading, run by the audio-stop handler
     void CaretMoveUpdate() { PlusMemo1SelMove(PlusMemo1); }
     bool PlayButtonDown() const;
     void SkipSentence(QObject *Sender, bool Forward);
 
     // ---- Smooth scroll state (the animation runs from the event loop) ---------------------------
     TSmoothScroll *FScroll = nullptr;
-    bool FCreated = false;       // the form's creation has finished
-    bool FHourGlass = false;     // the reading turned the hourglass on
+    bool FCreated = false;   // the form's creation has finished
+    bool FHourGlass = false; // the reading turned the hourglass on
     // The audio stop moved the speaking cursor on to a sentence whose audio has not begun: the
     // sentence heard last is the one before it.
     bool FCursorAhead = false;
@@ -270,13 +270,13 @@ public:
     bool FLargeButtons = false;
     bool FAudioStopSeen = false;
     bool FSyncingClipboardCombo = false;
-    QStringList *FHistory = nullptr;     // owned; the five recent-document names, most recent first
+    QStringList *FHistory = nullptr; // owned; the five recent-document names, most recent first
     bool FHistoryChanged = false;
     bool FStopWhilePaused = false;
-    TAppBar *FAppBar = nullptr;          // owned; the desktop bar while docked
-    QString FExeDir;                     // program folder, with a trailing separator
-    QString FDocDir;                     // FExeDir + "MyReadings/"
-    QString FHomeDir;                    // equal to FDocDir
+    TAppBar *FAppBar = nullptr; // owned; the desktop bar while docked
+    QString FExeDir;            // program folder, with a trailing separator
+    QString FDocDir;            // FExeDir + "MyReadings/"
+    QString FHomeDir;           // equal to FDocDir
     bool FLoading = false;
     QString FVersion;
     int FStartupState = 0;
@@ -288,7 +288,7 @@ public:
     bool FReadOnStartup = false;
     TDisplaySettings FDisplay;
     uint8_t FCustomPron = 0;
-    QRect FFloatBounds;                  // the floating window's bounds
+    QRect FFloatBounds; // the floating window's bounds
     int FDockHeight = 0;
     bool FDocked = false;
     QString FDocumentFilter;
@@ -300,8 +300,8 @@ public:
     int FVoiceIndex = 0;
     int FLanguageVoiceIndex = 0;
     int FLanguageUI = 0;
-    TLQNPLanguage *FLanguage = nullptr;  // not owned: the current voice language
-    TLQNPVoice *FVoice = nullptr;        // not owned: the current voice
+    TLQNPLanguage *FLanguage = nullptr; // not owned: the current voice language
+    TLQNPVoice *FVoice = nullptr;       // not owned: the current voice
     QString FCurrentFile;
     bool FSpeaking = false;
     bool FFaceTalking = false;
@@ -315,8 +315,8 @@ public:
     bool FSuppressKeyPress = false;
     bool FOwnClipboardCopy = false;
     bool FFirstClipboardChange = false;
-    TpmuSentences *FSpeakCursor = nullptr;  // owned; follows the speaking
-    TpmuSentences *FNavCursor = nullptr;    // owned; navigation and button states
+    TpmuSentences *FSpeakCursor = nullptr; // owned; follows the speaking
+    TpmuSentences *FNavCursor = nullptr;   // owned; navigation and button states
 
     // ==== Start-up and shutdown, settings, voices and faces, interface language (startup) ====
     // MainFormU_Startup.cpp, MainFormU_Settings.cpp, MainFormU_Voices.cpp
@@ -348,11 +348,11 @@ public:
 
     TsiLangDispatcher *siLangDispatcher1 = nullptr; // the program's user-interface language
     TsiLang *siLang1 = nullptr;                     // this form's translation table
-    QString FSettingsFile;          // the settings file of this run ("lqPlus.ini")
-    uint32_t FPanelColor = 13460499; // the button panel's colour as the settings hold it
-    bool FShowMainForm = true;      // the main block shows the window when the loop starts
-    bool FSecondInstance = false;   // this process handed its parameters to a running one
-    QString FTrayHint;              // tray icon: hint, flags and balloon request
+    QString FSettingsFile;                          // the settings file of this run ("lqPlus.ini")
+    uint32_t FPanelColor = 13460499;                // the button panel's colour as the settings hold it
+    bool FShowMainForm = true;                      // the main block shows the window when the loop starts
+    bool FSecondInstance = false;                   // this process handed its parameters to a running one
+    QString FTrayHint;                              // tray icon: hint, flags and balloon request
     bool FTrayMinimizeToTray = false;
     bool FTrayVisible = false;
     bool FTrayStartMinimized = false;
@@ -382,11 +382,11 @@ private:
     // Clipboard reading
     void MarkOwnCopy(bool Cut);
     TClipboardWatcher *FClipboard = nullptr;
-    bool FPasteAndPlayPending = false;  // a WM_PASTE_AND_PLAY of ours waits in the queue
-    bool FManualPaste = false;          // ... and the user asked for it
+    bool FPasteAndPlayPending = false; // a WM_PASTE_AND_PLAY of ours waits in the queue
+    bool FManualPaste = false;         // ... and the user asked for it
     bool FInPasteAndPlay = false;
     bool FPasteAndPlayAgain = false;
-    bool FHasOwnClipboardText = false;  // the clipboard still holds the reader's own copy
+    bool FHasOwnClipboardText = false; // the clipboard still holds the reader's own copy
     QString FOwnClipboardText;
     bool FDockPending = false;      // docking asked at start-up, kept for the settings
     bool FVoiceStatusError = false; // the voice panel shows "Voice error"

@@ -38,7 +38,7 @@ void TfrmMain::OneInstance1InstanceStarted(QObject *, const QStringList &Params)
     FStateArgGiven = false;
     bool applied = false;
     TSpeedButton *button = nullptr;
-    QString failure;   // why the last document that could not be loaded failed
+    QString failure; // why the last document that could not be loaded failed
     for (const QString &arg : Params) {
         const TCommandArg a = ParseCommandArg(arg);
         switch (a.Kind) {

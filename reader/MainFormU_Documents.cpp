@@ -101,8 +101,7 @@ void FitDocumentDialog(QFileDialog &dlg, QWidget *parent)
 }
 
 // The open dialog with a preview pane beside the file list.
-class TOpenPreviewDialog : public QFileDialog
-{
+class TOpenPreviewDialog : public QFileDialog {
 public:
     TOpenPreviewDialog(QWidget *parent, const QString &dir, const QString &filter)
         : QFileDialog(parent, QString(), dir, filter)

@@ -192,17 +192,15 @@ void TfrmMain::CreateMenusEditing()
 
     connect(PlusMemo1, &TPlusMemoU::OnChange, this, lq::guard([this] { PlusMemo1Change(PlusMemo1); }));
     // Escape typed in the editor closes both dialogs; so does the window closing.
-    new TEventWatch(PlusMemo1, [](QEvent *e) {
-        return e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape;
-    }, [this] { CloseFindDialogs(); });
+    new TEventWatch(
+        PlusMemo1, [](QEvent *e) { return e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape; }, [this] { CloseFindDialogs(); });
     // (Looked at once the close has been decided: the close query may keep the window open. Not
     // on hiding: a window being destroyed hides too.)
-    new TEventWatch(this, [](QEvent *e) { return e->type() == QEvent::Close; }, [this] {
-        QTimer::singleShot(0, this, [this] {
-            if (!isVisible())
-                CloseFindDialogs();
-        });
-    });
+    new TEventWatch(
+        this, [](QEvent *e) { return e->type() == QEvent::Close; }, [this] { QTimer::singleShot(0, this, [this] {
+                                                                                 if (!isVisible())
+                                                                                     CloseFindDialogs();
+                                                                             }); });
 }
 
 void TfrmMain::Edit1Click(QObject *)
@@ -286,8 +284,8 @@ void TfrmMain::PlusMemo1Change(QObject *)
 void TfrmMain::Find1Click(QObject *Sender)
 {
     TFindReplaceDialog *dialog = Sender == Find1 || Sender == mnuPopupFind
-        ? static_cast<TFindReplaceDialog *>(FindDialog1)
-        : static_cast<TFindReplaceDialog *>(ReplaceDialog1);
+                                     ? static_cast<TFindReplaceDialog *>(FindDialog1)
+                                     : static_cast<TFindReplaceDialog *>(ReplaceDialog1);
     const int length = PlusMemo1->GetSelLength();
     if (length == 0)
         dialog->SetFindText(PlusMemo1->GetWordAtCaret());

@@ -56,7 +56,7 @@ void TfrmMain::OneInstanceHandOver(const QStringList &Params, const QString &Act
     // read, or the first text; /CLIP. A document that cannot be read brings nothing: the text,
     // the reading in progress and an unsaved change stay as they are (the handler says why in
     // the status bar).
-    bool applies = false;   // a document or a text replaces the editor's text
+    bool applies = false; // a document or a text replaces the editor's text
     bool clip = false;
     for (const QString &arg : Params) {
         const TCommandArg a = ParseCommandArg(arg);

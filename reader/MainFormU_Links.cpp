@@ -67,9 +67,9 @@ protected:
         auto *e = static_cast<QDropEvent *>(event);
         if (auto *source = qobject_cast<QWidget *>(e->source()); source && (source == FMemo || FMemo->isAncestorOf(source)))
             return false;
-        const Qt::DropAction action = e->possibleActions() & Qt::CopyAction ? Qt::CopyAction
-            : e->possibleActions() & Qt::LinkAction                          ? Qt::LinkAction
-                                                                             : Qt::IgnoreAction;
+        const Qt::DropAction action = e->possibleActions() & Qt::CopyAction   ? Qt::CopyAction
+                                      : e->possibleActions() & Qt::LinkAction ? Qt::LinkAction
+                                                                              : Qt::IgnoreAction;
         if (!e->mimeData() || !e->mimeData()->hasText() || action == Qt::IgnoreAction) {
             e->ignore();
             return true;

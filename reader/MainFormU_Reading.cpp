@@ -134,7 +134,7 @@ void TfrmMain::TTS1AudioStopEvent(QObject *, quint64)
     // After Forward or Back the cursor's sentence is read when it begins before the range end
     // (also the last sentence, which ends there).
     const bool cont = FSpeaking && !FRangeMode && !Application().Terminated()
-        && (FAdvanceOnStop ? FSpeakCursor->NextSentence() : FSpeakCursor->GetSentenceStart() < FRangeEnd);
+                      && (FAdvanceOnStop ? FSpeakCursor->NextSentence() : FSpeakCursor->GetSentenceStart() < FRangeEnd);
     if (!cont) {
         EndOfReading();
         return;

@@ -38,9 +38,9 @@ void TfrmMain::ApplyDisplaySettings()
     const QFont &want = FDisplay.Font;
     const QColor wantColor = WinColor(FDisplay.FontColor);
     const bool same = PlusMemo1->GetFontColor() == wantColor && cur.family() == want.family()
-        && cur.pointSize() == want.pointSize() && cur.bold() == want.bold()
-        && cur.italic() == want.italic() && cur.underline() == want.underline()
-        && cur.strikeOut() == want.strikeOut();
+                      && cur.pointSize() == want.pointSize() && cur.bold() == want.bold()
+                      && cur.italic() == want.italic() && cur.underline() == want.underline()
+                      && cur.strikeOut() == want.strikeOut();
     if (!same) {
         PlusMemo1->setFont(want);
         PlusMemo1->SetFontColor(wantColor);
@@ -141,12 +141,12 @@ QPixmap TfrmMain::FlagPicture(int Index, int Size)
 void TfrmMain::CreateLanguageTable()
 {
     siLang1 = new TsiLang(this, "TfrmMain",
-        {
-            {"VoiceNotInstalled", QT_TRANSLATE_NOOP("TfrmMain", "Voice not installed")},
-            {"VoiceError", QT_TRANSLATE_NOOP("TfrmMain", "Voice error")},
-            {"ErrorLoading", QT_TRANSLATE_NOOP("TfrmMain", "Error loading ")},
-            {"Searchstringnotfound", QT_TRANSLATE_NOOP("TfrmMain", "Search string not found")},
-        });
+                          {
+                              {"VoiceNotInstalled", QT_TRANSLATE_NOOP("TfrmMain", "Voice not installed")},
+                              {"VoiceError", QT_TRANSLATE_NOOP("TfrmMain", "Voice error")},
+                              {"ErrorLoading", QT_TRANSLATE_NOOP("TfrmMain", "Error loading ")},
+                              {"Searchstringnotfound", QT_TRANSLATE_NOOP("TfrmMain", "Search string not found")},
+                          });
     // Menu items are built in code: their captions as built (English, the source language) are
     // kept to translate them again after each switch.
     for (TMenuItem *item : findChildren<TMenuItem *>())

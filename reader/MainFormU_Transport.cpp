@@ -18,14 +18,21 @@
 bool TfrmMain::PlayButtonDown() const
 {
     return sbtnVCRPlay->Down() || sbtnVCRPlayBegin->Down() || sbtnVCRPlaySelection->Down()
-        || sbtnVCRPastePlay->Down();
+           || sbtnVCRPastePlay->Down();
 }
 
 bool TfrmMain::IsBlankSentence(const QString &Text)
 {
     for (const QChar c : Text) {
         switch (c.unicode()) {
-        case 9: case 10: case 13: case 32: case 34: case 39: case 44: case 46:
+        case 9:
+        case 10:
+        case 13:
+        case 32:
+        case 34:
+        case 39:
+        case 44:
+        case 46:
             break;
         default:
             return false;

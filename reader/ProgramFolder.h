@@ -8,9 +8,9 @@
 #include <QString>
 
 struct TProgramFolder {
-    QString ProgramDir;   // folder of the program and its read-only files (Help/), trailing '/'
-    QString HomeDir;      // folder holding Language/ and MyReadings/, trailing '/'
-    QString SettingsFile; // full path of "lqPlus.ini"
+    QString ProgramDir;       // folder of the program and its read-only files (Help/), trailing '/'
+    QString HomeDir;          // folder holding Language/ and MyReadings/, trailing '/'
+    QString SettingsFile;     // full path of "lqPlus.ini"
     bool UserFolders = false; // the XDG folders are in use
     bool Named = false;       // named by LOQUAVERSE_HOME
 

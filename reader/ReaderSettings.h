@@ -34,7 +34,7 @@ struct TReaderSettings {
     bool StayOnTop = false;
     int Height = 525;
     int Width = 600;
-    int Top = 0;  // default: centred on the screen
+    int Top = 0; // default: centred on the screen
     int Left = 0;
     bool LargeButtons = false;
     // [Startup]

@@ -42,7 +42,7 @@ char32_t pointAt(QStringView v, qsizetype i)
 bool searchable(const QString &text)
 {
     return !text.isEmpty() && !text.contains(u'\r') && !text.contains(u'\n')
-        && !text.contains(QChar(QChar::ParagraphSeparator));
+           && !text.contains(QChar(QChar::ParagraphSeparator));
 }
 
 // Where the char before a position of the text differs from the document's (Replace All: text

@@ -19,7 +19,13 @@ struct LanguageSlot {
 
 // Slots 3 to 7 have no texts: they show the English captions.
 const LanguageSlot kSlots[TsiLangDispatcher::LanguageCount] = {
-    {"en", "English"}, {"fr", "Fran\u00e7ais"}, {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""},
+    {"en", "English"},
+    {"fr", "Fran\u00e7ais"},
+    {"", ""},
+    {"", ""},
+    {"", ""},
+    {"", ""},
+    {"", ""},
 };
 
 int clampLanguage(int language)

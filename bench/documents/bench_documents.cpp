@@ -32,7 +32,9 @@ QString Summary(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return QStringLiteral("median %1 ms, min %2, max %3")
-        .arg(v[v.size() / 2], 0, 'f', 1).arg(v.front(), 0, 'f', 1).arg(v.back(), 0, 'f', 1);
+        .arg(v[v.size() / 2], 0, 'f', 1)
+        .arg(v.front(), 0, 'f', 1)
+        .arg(v.back(), 0, 'f', 1);
 }
 
 } // namespace

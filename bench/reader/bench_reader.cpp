@@ -65,7 +65,10 @@ struct TStats {
         const auto early = std::count_if(v.begin(), v.end(), [](double d) { return d < -kEarlyLimitMs; });
         const auto late = std::count_if(v.begin(), v.end(), [](double d) { return d > kLateLimitMs; });
         return QStringLiteral("%1 more than %2 ms early, %3 more than %4 ms late")
-            .arg(early).arg(kEarlyLimitMs).arg(late).arg(kLateLimitMs);
+            .arg(early)
+            .arg(kEarlyLimitMs)
+            .arg(late)
+            .arg(kLateLimitMs);
     }
 };
 
@@ -251,7 +254,8 @@ int main(int argc, char **argv)
         if (ini.open(QIODevice::WriteOnly) && probe.Mode())
             ini.write(QStringLiteral("[English]\nExclude=<>\nNoVoices=1\nDefSpeed1=175\nMinSpeed1=100\n"
                                      "MaxSpeed1=375\nScreenName1=Bench\nModeId1=%1\n")
-                          .arg(probe.Mode()->ModeID.toString(QUuid::WithBraces).toUpper()).toUtf8());
+                          .arg(probe.Mode()->ModeID.toString(QUuid::WithBraces).toUpper())
+                          .toUtf8());
     }
     LQNPLangInitialize(home.path());
 
@@ -292,7 +296,8 @@ int main(int argc, char **argv)
     QStringList paras;
     for (int i = 0; i < 40; ++i)
         paras << QStringLiteral("This is paragraph number %1. It holds a few words to read aloud, and then a "
-                                "second sentence that wraps over the end of its line in the window.").arg(i + 1);
+                                "second sentence that wraps over the end of its line in the window.")
+                     .arg(i + 1);
     form->PlusMemo1->SetText(paras.join('\n'));
     engine->SampleRate(); // opened with the first reading
     TStats playToSample;

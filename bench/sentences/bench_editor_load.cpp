@@ -22,9 +22,9 @@
 namespace {
 
 struct LoopFigures {
-    double answerMs = 0;    // from the start of the call until the event loop ran a timer
-    double maxGapMs = 0;    // longest time between two turns of the event loop
-    double doneMs = -1;     // until done() held
+    double answerMs = 0; // from the start of the call until the event loop ran a timer
+    double maxGapMs = 0; // longest time between two turns of the event loop
+    double doneMs = -1;  // until done() held
 };
 
 // Runs the event loop from t until done() holds (or limitMs), watching how often it turns.
@@ -67,8 +67,10 @@ void Run(const char *title, const QString &text, TLQDictionary *dict)
     memo.SetText(text);
     const double setMs = t.nsecsElapsed() / 1e6;
     TPlusDocument *doc = memo.Model();
-    const LoopFigures load = Watch(t, [doc] { return !doc->Loading(); }, 60000);
-    const LoopFigures fmt = Watch(t, [doc] { return doc->FirstUnformattedPar() >= doc->ParCount(); }, 120000);
+    const LoopFigures load = Watch(
+        t, [doc] { return !doc->Loading(); }, 60000);
+    const LoopFigures fmt = Watch(
+        t, [doc] { return doc->FirstUnformattedPar() >= doc->ParCount(); }, 120000);
     std::printf("  SetText returned after %.0f ms; the event loop answered after %.0f ms\n", setMs, load.answerMs);
     std::printf("  text in the document after %.0f ms, highlighted after %.0f ms; event loop held at most %.0f ms\n",
                 load.doneMs, fmt.doneMs, std::max(load.maxGapMs, fmt.maxGapMs));
@@ -105,7 +107,8 @@ void RunQt(const QString &text)
     t.start();
     edit.setPlainText(text);
     const double setMs = t.nsecsElapsed() / 1e6;
-    const LoopFigures f = Watch(t, [] { return false; }, setMs + 3000);
+    const LoopFigures f = Watch(
+        t, [] { return false; }, setMs + 3000);
     std::printf("  setPlainText returned after %.0f ms; the event loop answered after %.0f ms, then held at most %.0f ms\n",
                 setMs, f.answerMs, f.maxGapMs);
 }

@@ -42,8 +42,8 @@ double LinearScanMs(const QString &text, int &count)
 struct WalkResult {
     int sentences = 0;
     double totalMs = 0;
-    double firstMs = 0;    // first tenth of the sentences
-    double lastMs = 0;     // last tenth
+    double firstMs = 0; // first tenth of the sentences
+    double lastMs = 0;  // last tenth
     qint64 spokenChars = 0;
 };
 

@@ -157,8 +157,7 @@ static void NoticeOffsets(const char *name, std::unique_ptr<IAudioSink> sink, do
         if (!w)
             continue;
         const double heardAfterWrite = double(w->pending - (w->first + w->count - pos)) / rate;
-        const Clock::time_point onset = w->when + std::chrono::duration_cast<Clock::duration>(
-                                                      std::chrono::duration<double>(heardAfterWrite));
+        const Clock::time_point onset = w->when + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(heardAfterWrite));
         const double d = std::chrono::duration<double, std::milli>(when - onset).count();
         diffs.push_back(d);
         // Where the time went: the player noticing the word, or the event loop delivering it.

@@ -9,8 +9,7 @@
 #include <QObject>
 #include <QString>
 
-class TClipboardWatcher : public QObject
-{
+class TClipboardWatcher : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -43,8 +42,7 @@ private:
 };
 
 // The desktop's clipboard through QClipboard (CLIPBOARD mode).
-class TQtClipboardWatcher : public TClipboardWatcher
-{
+class TQtClipboardWatcher : public TClipboardWatcher {
     Q_OBJECT
 public:
     explicit TQtClipboardWatcher(QObject *parent = nullptr);
@@ -54,8 +52,7 @@ public:
 };
 
 // A clipboard of its own, for tests.
-class TFakeClipboard : public TClipboardWatcher
-{
+class TFakeClipboard : public TClipboardWatcher {
     Q_OBJECT
 public:
     using TClipboardWatcher::TClipboardWatcher;

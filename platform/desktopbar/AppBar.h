@@ -45,7 +45,11 @@ class TAppBar;
 class TAppBarBackend;
 struct TAppBarDockState;
 
-enum TAppBarPlacement { bpLeft, bpTop, bpRight, bpBottom, bpFloat };
+enum TAppBarPlacement { bpLeft,
+                        bpTop,
+                        bpRight,
+                        bpBottom,
+                        bpFloat };
 
 using TAppBarDockedEvent = std::function<void(QObject *Sender, TAppBarPlacement NewPlacement)>;
 using TAppBarUnhidingEvent = std::function<void(QObject *Sender, bool &AllowOperation)>;
@@ -156,12 +160,12 @@ private:
     TAppBarPlacement FPlacement = bpFloat;
     bool FHidden = false;
     bool FMouseAtHiddenBar = false;
-    QRect FArea;                  // the desktop area the docked bar lies in, taken when docking
-    QRect FFloatRect;             // the window's rectangle at creation
-    Qt::WindowFlags FFloatFlags;  // and its flags
+    QRect FArea;                 // the desktop area the docked bar lies in, taken when docking
+    QRect FFloatRect;            // the window's rectangle at creation
+    Qt::WindowFlags FFloatFlags; // and its flags
     QSize FFloatMax;
-    bool FChangingPlacement = false;  // inside OnDocked: the new placement takes what is set
-    QPoint FPos;                  // where the bar last moved the window while docked
+    bool FChangingPlacement = false; // inside OnDocked: the new placement takes what is set
+    QPoint FPos;                     // where the bar last moved the window while docked
     QTimer FPoll;
     QTimer FSlide;
     QElapsedTimer FSlideClock;

@@ -20,9 +20,9 @@
 
 // What the desktop is told about the bar.
 struct TAppBarDockState {
-    bool Docked = false;                 // a docked bar: no taskbar entry, a dock window
-    bool Above = false;                  // stays above other windows (floating: as its flags say)
-    QRect Reserved;                      // the strip kept free for it; empty: none
+    bool Docked = false; // a docked bar: no taskbar entry, a dock window
+    bool Above = false;  // stays above other windows (floating: as its flags say)
+    QRect Reserved;      // the strip kept free for it; empty: none
     TAppBarPlacement Edge = bpFloat;
     bool operator==(const TAppBarDockState &) const = default;
 };

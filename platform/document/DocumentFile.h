@@ -11,8 +11,7 @@
 namespace LqDocument {
 
 // A file that cannot be read or written; What() is the text shown to the user.
-class EDocumentError : public std::exception
-{
+class EDocumentError : public std::exception {
 public:
     explicit EDocumentError(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}
     const char *what() const noexcept override { return FUtf8.constData(); }

@@ -7,8 +7,7 @@
 #include <QTextEdit>
 
 TPlusGutterU::TPlusGutterU(QTextEdit *Memo, QWidget *Parent)
-    : QWidget(Parent)
-    , FMemo(Memo)
+    : QWidget(Parent), FMemo(Memo)
 {
     connect(FMemo->verticalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
     connect(FMemo->document(), &QTextDocument::blockCountChanged, this, [this] { Apply(); });

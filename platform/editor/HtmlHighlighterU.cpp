@@ -6,7 +6,11 @@
 
 namespace {
 
-enum State { Normal = 0, InComment = 1, InTag = 2, InScript = 3, InScriptTag = 4 };
+enum State { Normal = 0,
+             InComment = 1,
+             InTag = 2,
+             InScript = 3,
+             InScriptTag = 4 };
 
 const QSet<QString> &KnownTags()
 {

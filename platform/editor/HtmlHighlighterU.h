@@ -9,8 +9,18 @@
 #include <vector>
 
 enum class THtmlElement {
-    Bracket, DefaultText, HtmlKeyword, HtmlTag, HtmlComment, HtmlAttribute, HtmlAttributeValue,
-    ScriptTag, ScriptContent, SpecialChars, UnknownTag, Count
+    Bracket,
+    DefaultText,
+    HtmlKeyword,
+    HtmlTag,
+    HtmlComment,
+    HtmlAttribute,
+    HtmlAttributeValue,
+    ScriptTag,
+    ScriptContent,
+    SpecialChars,
+    UnknownTag,
+    Count
 };
 
 struct THtmlElementRun {

@@ -22,7 +22,7 @@ public:
     int State = -1;
     // The layout shows the current runs and syntax colours.
     bool Shown = false;
-    bool HasFormats = false;        // the layout carries formats of ours
+    bool HasFormats = false; // the layout carries formats of ours
     std::vector<TPlusFormatRun> Syntax;
     TPlusRuns Runs;
     std::vector<TPlusChangePoint> Points;
@@ -247,7 +247,7 @@ void TPlusDocument::CancelLoading()
 
 void TPlusDocument::BuildIndexFromText(const QString &t)
 {
-    DropEarlyData();   // paragraph numbers change
+    DropEarlyData(); // paragraph numbers change
     // One pass: line breaks of every kind become the paragraph separator the document uses in
     // its own text copy, and the paragraphs are indexed.
     ++FTextRevision;
@@ -338,7 +338,6 @@ QTextBlock TPlusDocument::Block(int par) const
     NeedLoadedPar(par);
     return FDoc->findBlockByNumber(par);
 }
-
 
 void TPlusDocument::EnsureIndex() const
 {
@@ -600,7 +599,7 @@ TPlusParData *TPlusDocument::ParData(int par) const
     if (par < 0 || size_t(par) >= FParData.size())
         return nullptr;
     if (Loading() && par >= FDoc->blockCount()) {
-        const auto early = FEarlyData.find(par);   // not in the document yet
+        const auto early = FEarlyData.find(par); // not in the document yet
         return early == FEarlyData.end() ? nullptr : early->second;
     }
     QTextBlockUserData *&slot = FParData[size_t(par)];
@@ -681,7 +680,7 @@ TPlusParData *TPlusDocument::FormatRuns(int par)
     d->Generation = FGeneration;
     d->Dirty = false;
     d->Shown = false;
-    d->SyntaxGeneration = 0;   // the text may have changed: its colours too
+    d->SyntaxGeneration = 0; // the text may have changed: its colours too
     return d;
 }
 
@@ -850,7 +849,7 @@ void TPlusDocument::InvalidateCaches()
 void TPlusDocument::OnContentsChange(int from, int removed, int added)
 {
     if (FQuiet)
-        return;   // the model knew the new text already
+        return; // the model knew the new text already
     if (FAppending) {
         // Qt lays the new paragraphs out after this notice: when the background formatting has
         // caught up, they get their formats now and are laid out once, with them.

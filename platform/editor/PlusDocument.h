@@ -22,9 +22,9 @@ class TPlusParData;
 
 // What a navigator tells of its paragraph.
 struct TPlusParRecord {
-    QString Text;       // the paragraph's characters; the character after them reads as 0
-    int Length = 0;     // paragraph end excluded
-    int Start = 0;      // position of its first character
+    QString Text;   // the paragraph's characters; the character after them reads as 0
+    int Length = 0; // paragraph end excluded
+    int Start = 0;  // position of its first character
 };
 
 class TPlusDocument : public QObject {
@@ -51,16 +51,16 @@ public:
     void FinishLoading();
     // The block of a paragraph (loaded first if need be).
     QTextBlock ParBlock(int par) const { return Block(par); }
-    static constexpr qsizetype kLazyTextSize = 256 * 1024;   // characters
+    static constexpr qsizetype kLazyTextSize = 256 * 1024; // characters
     static constexpr qsizetype kLoadChunk = 16 * 1024;
-    QString GetText() const;            // paragraph ends as CR LF
+    QString GetText() const; // paragraph ends as CR LF
     QStringList GetLines() const;
     void SetLines(const QStringList &lines);
 
     // Positions (paragraph ends count two).
     int TextLength() const;
     int ParCount() const;
-    int ParStart(int par) const;        // par is clamped to the paragraphs
+    int ParStart(int par) const; // par is clamped to the paragraphs
     int ParLength(int par) const;
     QString ParText(int par) const;
     // The paragraph's characters without a copy; valid until the text changes.
@@ -77,7 +77,7 @@ public:
     // Qt's document position of a position; CR and LF map to the paragraph's end.
     int ToDocPos(int pos) const;
     int FromDocPos(int docPos) const;
-    QChar CharAt(int pos) const;        // 13 at a paragraph end, 10 one after, 0 at the text end
+    QChar CharAt(int pos) const; // 13 at a paragraph end, 10 one after, 0 at the text end
     // count characters from pos, CR LF at paragraph ends; nothing for count <= 0.
     QString CopyText(int pos, int count) const;
     void AppendText(int pos, int count, QString &out) const;
@@ -180,30 +180,30 @@ private:
     std::vector<TPlusStartStopKey> FStartStop;
     IPlusSyntaxHighlighter *FSyntax = nullptr;
     int FFirstUnformatted = 0;
-    quint32 FGeneration = 1;       // grows when the highlighting rules change
+    quint32 FGeneration = 1; // grows when the highlighting rules change
     int FUpdateLock = 0;
     bool FAutoFormat = true;
     bool FDisplayFormats = false;
     QTimer FTimer;
     QTimer FLoadTimer;
     bool FLazyLoad = false;
-    bool FAppending = false;      // a part of the text being loaded goes in
-    bool FQuiet = false;          // the model has taken the change into account already
-    QString FPending;             // the whole text while it is being loaded
-    qsizetype FPendingAt = 0;     // how much of it the document holds
+    bool FAppending = false;  // a part of the text being loaded goes in
+    bool FQuiet = false;      // the model has taken the change into account already
+    QString FPending;         // the whole text while it is being loaded
+    qsizetype FPendingAt = 0; // how much of it the document holds
     quint64 FTextRevision = 0;
     quint64 FStyleRevision = 0;
-    std::vector<std::pair<quint64, int>> FStyleLog;   // recent (revision, paragraph)
+    std::vector<std::pair<quint64, int>> FStyleLog; // recent (revision, paragraph)
     // Paragraph index of the current text, rebuilt on first use after a change.
     void EnsureIndex() const;
     mutable quint64 FIndexRev = ~0ull;
     mutable int FTextLen = 0;
-    mutable QTextBlock FSeqBlock;     // last block looked up, for walks in paragraph order
+    mutable QTextBlock FSeqBlock; // last block looked up, for walks in paragraph order
     mutable int FSeqPar = -1;
     QTextBlock BlockAt(int par) const;
     mutable std::vector<int> FParStarts;
     mutable std::vector<int> FParLens;
-    mutable QString FRawText;         // the whole text, paragraphs separated by one character
+    mutable QString FRawText; // the whole text, paragraphs separated by one character
     mutable bool FRawValid = false;
     void EnsureRaw() const;
     mutable std::vector<QTextBlockUserData *> FParData;

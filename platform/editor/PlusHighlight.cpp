@@ -118,7 +118,7 @@ int TPlusKeywordList::MatchAt(const QChar *text, int len, int i, int end,
             const TPlusKeyword &kw = FItems[size_t(k)];
             const int n = int(kw.Word.size());
             if (n <= bestLen)
-                break;  // sorted longest first
+                break; // sorted longest first
             if (i + n > end)
                 continue;
             const bool whole = kw.Options & kwWholeWordsOnly;
@@ -171,8 +171,17 @@ inline bool UrlStop(QChar c)
     if (c.isSpace())
         return true;
     switch (c.unicode()) {
-    case '<': case '>': case '"': case '\'': case '(': case ')': case '[': case ']': case '{':
-    case '}': case 0:
+    case '<':
+    case '>':
+    case '"':
+    case '\'':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case 0:
         return true;
     default:
         return false;
@@ -182,7 +191,12 @@ inline bool UrlStop(QChar c)
 inline bool UrlTrailing(QChar c)
 {
     switch (c.unicode()) {
-    case '.': case ',': case ';': case ':': case '!': case '?':
+    case '.':
+    case ',':
+    case ';':
+    case ':':
+    case '!':
+    case '?':
         return true;
     default:
         return false;
@@ -241,9 +255,16 @@ void FindUrls(const QString &text, const TUrlHighlighterU &url, TPlusRuns &runs)
     const QChar *p = text.constData();
     const int n = int(text.size());
     TPlusRuns found;
-    static const struct { const char *prefix; int context; } schemes[] = {
-        {"http://", urlWebContext}, {"https://", urlWebContext}, {"ftp://", urlWebContext},
-        {"www.", urlWebContext},    {"mailto:", urlEmailContext}, {"news:", urlNewsContext},
+    static const struct {
+        const char *prefix;
+        int context;
+    } schemes[] = {
+        {"http://", urlWebContext},
+        {"https://", urlWebContext},
+        {"ftp://", urlWebContext},
+        {"www.", urlWebContext},
+        {"mailto:", urlEmailContext},
+        {"news:", urlNewsContext},
         {"file://", urlFileContext},
     };
     int i = 0;
@@ -266,9 +287,9 @@ void FindUrls(const QString &text, const TUrlHighlighterU &url, TPlusRuns &runs)
                 while (e > i + plen && UrlTrailing(p[e - 1]))
                     --e;
                 if (e > i + plen && !Overlaps(runs, i, e)) {
-                    const QColor fore = hit == urlWebContext ? url.WebURL
-                        : hit == urlEmailContext             ? url.EmailURL
-                                                             : url.OtherURL;
+                    const QColor fore = hit == urlWebContext     ? url.WebURL
+                                        : hit == urlEmailContext ? url.EmailURL
+                                                                 : url.OtherURL;
                     AddRun(found, i, e, pmsUnderline, hit, fore, QColor(), int(Qt::PointingHandCursor) + 1);
                     i = e;
                     continue;

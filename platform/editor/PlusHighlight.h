@@ -28,12 +28,12 @@ private:
 
 struct TPlusKeyword {
     QString Word;
-    int Options = 0;        // kwCaseSensitive | kwWholeWordsOnly
-    QColor Fore;            // invalid: none of its own
+    int Options = 0; // kwCaseSensitive | kwWholeWordsOnly
+    QColor Fore;     // invalid: none of its own
     QColor Back;
-    int Cursor = 0;         // Qt::CursorShape + 1, 0 for the default
-    int Context = 0;        // stored as a signed 16-bit number
-    quint8 Style = 0;       // font style bits (pmsBold ...)
+    int Cursor = 0;   // Qt::CursorShape + 1, 0 for the default
+    int Context = 0;  // stored as a signed 16-bit number
+    quint8 Style = 0; // font style bits (pmsBold ...)
 };
 
 // The editor's keyword list. Changes outside an update, and the end of the outermost update,
@@ -55,7 +55,11 @@ public:
     // returns its index or -1 and its length in len. end bounds the match.
     int MatchAt(const QChar *text, int len, int i, int end, const std::function<bool(int)> &boundaryAt,
                 int &matchLen) const;
-    bool HasAnywhereKeywords() const { BuildIndex(); return FHasAnywhere; }
+    bool HasAnywhereKeywords() const
+    {
+        BuildIndex();
+        return FHasAnywhere;
+    }
 
 private:
     void Changed();
@@ -74,20 +78,20 @@ private:
 
 // Link contexts given by the URL highlighter.
 enum : int {
-    urlWebContext = 1024,     // http://, https://, ftp://, www.
-    urlEmailContext = 1025,   // mailto: and name@host addresses
-    urlNewsContext = 1026,    // news:
-    urlFileContext = 1027,    // file://
+    urlWebContext = 1024,   // http://, https://, ftp://, www.
+    urlEmailContext = 1025, // mailto: and name@host addresses
+    urlNewsContext = 1026,  // news:
+    urlFileContext = 1027,  // file://
 };
 
 // The URL highlighter: finds web, mail, news and file addresses.
 class TUrlHighlighterU {
 public:
     bool Enabled = true;
-    QColor WebURL = QColor(0, 0, 255);      // foreground of web addresses
-    QColor EmailURL = QColor(0, 128, 0);    // foreground of mail addresses
-    QColor OtherURL = QColor(128, 0, 128);  // news and file addresses
-    bool Launch = true;                     // a click opens the address
+    QColor WebURL = QColor(0, 0, 255);     // foreground of web addresses
+    QColor EmailURL = QColor(0, 128, 0);   // foreground of mail addresses
+    QColor OtherURL = QColor(128, 0, 128); // news and file addresses
+    bool Launch = true;                    // a click opens the address
 
     static int BaseContext() { return urlWebContext; }
 };

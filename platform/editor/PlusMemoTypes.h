@@ -34,16 +34,16 @@ struct TPlusChangePoint {
 
 // One highlighted run of a paragraph with what the display needs of it.
 struct TPlusRun {
-    int Start = 0;              // offset within the paragraph
+    int Start = 0; // offset within the paragraph
     int Length = 0;
     TPlusStyleRecord Record;
-    QColor Fore;                // invalid: the editor's own colour
-    QColor Back;                // invalid: no background of its own
-    int Cursor = 0;             // Qt::CursorShape + 1; 0 for the default cursor
+    QColor Fore;    // invalid: the editor's own colour
+    QColor Back;    // invalid: no background of its own
+    int Cursor = 0; // Qt::CursorShape + 1; 0 for the default cursor
     bool operator==(const TPlusRun &o) const
     {
         return Start == o.Start && Length == o.Length && Record == o.Record && Fore == o.Fore
-            && Back == o.Back && Cursor == o.Cursor;
+               && Back == o.Back && Cursor == o.Cursor;
     }
 };
 using TPlusRuns = std::vector<TPlusRun>;
@@ -56,7 +56,7 @@ enum : int {
 
 // Editor options (a set of flags).
 enum TPlusMemoOption : unsigned {
-    pmoWindowsSelColors = 1u << 0,   // the selection shows in SelBackColor/SelTextColor, focused or not
+    pmoWindowsSelColors = 1u << 0, // the selection shows in SelBackColor/SelTextColor, focused or not
     pmoWrapCaret = 1u << 1,
     pmoInsertKeyActive = 1u << 2,
     pmoWideOverwriteCaret = 1u << 3,

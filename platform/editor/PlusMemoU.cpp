@@ -27,7 +27,7 @@ TPlusMemoU::TPlusMemoU(QWidget *parent) : QTextEdit(parent)
     connect(this, &QTextEdit::textChanged, this, [this] {
         try {
             if (FModel->Appending())
-                return;   // the rest of a text being loaded: set already, not changed
+                return; // the rest of a text being loaded: set already, not changed
             emit OnChange();
         } catch (...) {
         }

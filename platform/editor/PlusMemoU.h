@@ -33,12 +33,12 @@ public:
     // Selection. The caret is SelStart; the signed length runs from it (negative: backwards).
     // Setting either by code never scrolls.
     int GetSelStart() const;
-    void SetSelStart(int pos);          // collapses the selection
+    void SetSelStart(int pos); // collapses the selection
     int GetSelLength() const;
     void SetSelLength(int length);
     QString GetSelText() const;
-    void SetSelTextBuf(const QString &text);   // replaces the selection; the caret ends after it
-    void ScrollInView();                        // scroll the caret into view
+    void SetSelTextBuf(const QString &text); // replaces the selection; the caret ends after it
+    void ScrollInView();                     // scroll the caret into view
     QString GetWordAtCaret() const;
     // Searches from the caret; a hit is selected with the caret at its end (down) or start (up).
     bool FindText(const QString &text, bool down, bool wholeWord, bool matchCase);

@@ -26,9 +26,9 @@ public:
     void Assign(const TPlusNavigatorU &other);
 
     int GetParNumber() const;
-    int GetParOffset() const;       // the paragraph length at its end (CR), one more at LF
+    int GetParOffset() const; // the paragraph length at its end (CR), one more at LF
     TPlusParRecord GetParRecord() const;
-    QChar GetCurrentChar() const;   // 13 at a paragraph end, 10 one after, 0 at the text end
+    QChar GetCurrentChar() const; // 13 at a paragraph end, 10 one after, 0 at the text end
     int GetDisplayLine() const;
 
     // Moves to the first change point at or after the position (after it, right after

@@ -24,7 +24,10 @@ private:
     QString FMessage;
 };
 
-enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum class TScrollStyle { ssNone,
+                          ssHorizontal,
+                          ssVertical,
+                          ssBoth };
 
 using THotSpotClickEvent = std::function<void(QObject *Sender, const QString &SRC, bool &Handled)>;
 using THotSpotEvent = std::function<void(QObject *Sender, const QString &SRC)>;

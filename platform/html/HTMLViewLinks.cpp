@@ -146,14 +146,16 @@ void THTMLViewer::LinkActivated()
     if (raw.isEmpty())
         return;
     // Carried out from the event loop: the click may load another page or close the window.
-    QMetaObject::invokeMethod(this, [this, raw] {
-        try {
-            HotSpotClick(raw);
-        } catch (const std::exception &e) {
-            if (OnError)
-                OnError(e);
-        }
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, raw] {
+            try {
+                HotSpotClick(raw);
+            } catch (const std::exception &e) {
+                if (OnError)
+                    OnError(e);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void THTMLViewer::HotSpotClick(const QString &SRC)

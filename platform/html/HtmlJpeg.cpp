@@ -83,8 +83,8 @@ bool HtmlDecodeJpeg(const QByteArray &Data, QImage &Image)
 {
     if (Data.size() < 4)
         return false;
-    jpeg_decompress_struct cinfo {};
-    JpegError err {};
+    jpeg_decompress_struct cinfo{};
+    JpegError err{};
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JpegFail;
     err.mgr.emit_message = JpegQuiet;

@@ -28,7 +28,9 @@ struct Header {
         switch (colorType) {
         case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
         case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-        case 2: case 4: case 6: return depth == 8 || depth == 16;
+        case 2:
+        case 4:
+        case 6: return depth == 8 || depth == 16;
         }
         return false;
     }
@@ -37,8 +39,7 @@ struct Header {
 struct Pass {
     int x0, y0, dx, dy;
 };
-const Pass kAdam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                        {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+const Pass kAdam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
 const Pass kWhole = {0, 0, 1, 1};
 
 qint64 PassCols(const Pass &p, qint64 w) { return w > p.x0 ? (w - p.x0 + p.dx - 1) / p.dx : 0; }
@@ -48,7 +49,7 @@ qint64 PassRows(const Pass &p, qint64 h) { return h > p.y0 ? (h - p.y0 + p.dy - 
 // beyond Limit bytes.
 bool Inflate(const QByteArray &In, qint64 Limit, QByteArray &Out)
 {
-    z_stream zs {};
+    z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
         return false;
     zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(In.constData()));
@@ -88,10 +89,13 @@ bool Unfilter(uchar *row, const uchar *prev, qint64 len, int bpp, int filter)
     switch (filter) {
     case 0: return true;
     case 1:
-        for (qint64 i = bpp; i < len; ++i) row[i] = uchar(row[i] + row[i - bpp]);
+        for (qint64 i = bpp; i < len; ++i)
+            row[i] = uchar(row[i] + row[i - bpp]);
         return true;
     case 2:
-        if (prev) for (qint64 i = 0; i < len; ++i) row[i] = uchar(row[i] + prev[i]);
+        if (prev)
+            for (qint64 i = 0; i < len; ++i)
+                row[i] = uchar(row[i] + prev[i]);
         return true;
     case 3:
         for (qint64 i = 0; i < len; ++i) {
@@ -116,16 +120,19 @@ int Sample(const uchar *row, qint64 i, int depth, bool raw, int *wide = nullptr)
     switch (depth) {
     case 16: {
         const int v = (row[2 * i] << 8) | row[2 * i + 1];
-        if (wide) *wide = v;
+        if (wide)
+            *wide = v;
         return row[2 * i];
     }
     case 8:
-        if (wide) *wide = row[i];
+        if (wide)
+            *wide = row[i];
         return row[i];
     default: {
         const qint64 bit = i * depth;
         const int v = (row[bit / 8] >> (8 - depth - bit % 8)) & ((1 << depth) - 1);
-        if (wide) *wide = v;
+        if (wide)
+            *wide = v;
         return raw ? v : v * 255 / ((1 << depth) - 1);
     }
     }

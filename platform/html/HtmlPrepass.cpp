@@ -289,7 +289,7 @@ void TPrepassScan::Run(const QString &s, bool Includes)
 THtmlPrepassResult HtmlPrepass(const QString &Page, const THtmlPrepassEvents &Events)
 {
     THtmlPrepassResult r;
-    TPrepassScan scan {Events, r, QString()};
+    TPrepassScan scan{Events, r, QString()};
     scan.Out.reserve(Page.size());
     scan.Run(Page, true);
     r.Html = std::move(scan.Out);

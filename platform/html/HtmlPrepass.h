@@ -18,10 +18,10 @@ struct THtmlPrepassEvents {
 };
 
 struct THtmlPrepassResult {
-    QString Html;             // the page with includes spliced in
-    bool HasRefresh = false;  // a META refresh was found (the last one counts)
-    int RefreshDelay = 0;     // seconds, at least 1
-    QString RefreshURL;       // the target as written, possibly empty
+    QString Html;            // the page with includes spliced in
+    bool HasRefresh = false; // a META refresh was found (the last one counts)
+    int RefreshDelay = 0;    // seconds, at least 1
+    QString RefreshURL;      // the target as written, possibly empty
 };
 
 THtmlPrepassResult HtmlPrepass(const QString &Page, const THtmlPrepassEvents &Events);

@@ -14,8 +14,7 @@
 class QLocalServer;
 class QLocalSocket;
 
-class TOneInstance : public QObject
-{
+class TOneInstance : public QObject {
     Q_OBJECT
 public:
     static constexpr int MaxParams = 10;
@@ -82,8 +81,8 @@ private:
         QStringList Params;
         QString Token;
     };
-    QList<THandOver> FWaiting;   // confirmed, not yet emitted
-    bool FDelivering = false;    // a handler of InstanceStarted is running
+    QList<THandOver> FWaiting; // confirmed, not yet emitted
+    bool FDelivering = false;  // a handler of InstanceStarted is running
 };
 
 // Peer user id of a connected local socket, or -1 when unknown.

@@ -56,7 +56,10 @@ QString UnescapeValue(const QString &v)
         case u't': out += u'\t'; break;
         case u'r': out += u'\r'; break;
         case u'\\': out += u'\\'; break;
-        default: out += c; out += n; break;
+        default:
+            out += c;
+            out += n;
+            break;
         }
     }
     return out;

@@ -13,8 +13,7 @@
 
 enum class TRootKey { HKEY_CLASSES_ROOT };
 
-class ERegistryException : public std::exception
-{
+class ERegistryException : public std::exception {
 public:
     explicit ERegistryException(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}
     const char *what() const noexcept override { return FUtf8.constData(); }
@@ -25,8 +24,7 @@ private:
     QByteArray FUtf8;
 };
 
-class TRegistry
-{
+class TRegistry {
 public:
     TRootKey RootKey = TRootKey::HKEY_CLASSES_ROOT;
 

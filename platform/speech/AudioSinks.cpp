@@ -155,12 +155,12 @@ private:
         qToLittleEndian<quint32>(36 + FData, p + 4);
         memcpy(p + 8, "WAVEfmt ", 8);
         qToLittleEndian<quint32>(16, p + 16);
-        qToLittleEndian<quint16>(1, p + 20);          // PCM
-        qToLittleEndian<quint16>(1, p + 22);          // mono
+        qToLittleEndian<quint16>(1, p + 20); // PCM
+        qToLittleEndian<quint16>(1, p + 22); // mono
         qToLittleEndian<quint32>(quint32(FRate), p + 24);
         qToLittleEndian<quint32>(quint32(FRate * 2), p + 28);
-        qToLittleEndian<quint16>(2, p + 32);          // block align
-        qToLittleEndian<quint16>(16, p + 34);         // bits
+        qToLittleEndian<quint16>(2, p + 32);  // block align
+        qToLittleEndian<quint16>(16, p + 34); // bits
         memcpy(p + 36, "data", 4);
         qToLittleEndian<quint32>(FData, p + 40);
         FFile.write(h);

@@ -16,11 +16,11 @@
 namespace {
 
 struct Marker {
-    qint64 pos;      // first sample of the word (or, for an end, just past the text's audio)
-    bool end;        // end of a text
+    qint64 pos; // first sample of the word (or, for an end, just past the text's audio)
+    bool end;   // end of a text
     quint64 gen;
     quint64 serial;
-    int utf16;       // word start in UTF-16 units of the text
+    int utf16; // word start in UTF-16 units of the text
 };
 
 struct Utt {
@@ -37,7 +37,7 @@ struct EspeakEngine::State {
 
     int rate = 22050;
     qint64 lookahead = 0;
-    QByteArray voice;          // espeak voice name, with "+variant"
+    QByteArray voice; // espeak voice name, with "+variant"
     int naturalPitch = 100;
     int espeakRate = espeakRATE_NORMAL;
     int espeakPitch = 50;
@@ -48,16 +48,16 @@ struct EspeakEngine::State {
     qint64 base = 0;
     qint64 readPos = 0;
     qint64 heardPos = 0;
-    qint64 inflightEnd = 0;    // end of the chunk the player is handing over right now
+    qint64 inflightEnd = 0; // end of the chunk the player is handing over right now
     std::deque<Marker> markers;
-    std::deque<Utt> utts;      // texts not completely heard, in order
+    std::deque<Utt> utts; // texts not completely heard, in order
 
     // Synthesis: the next text to synthesise and where in it to start.
     quint64 synthSerial = 0;
     int synthFrom = 0;
     bool synthRunning = false;
-    quint64 synthEpoch = 0;    // raised to abort the synthesis in progress
-    quint64 playEpoch = 0;     // raised by a reset: a chunk being handed over is void
+    quint64 synthEpoch = 0; // raised to abort the synthesis in progress
+    quint64 playEpoch = 0;  // raised by a reset: a chunk being handed over is void
 
     bool paused = false;
     bool pauseApplied = false;
@@ -83,7 +83,8 @@ struct EspeakEngine::State {
         ITTSEngineSink *s = sink;
         if (!receiver || !s)
             return;
-        QMetaObject::invokeMethod(receiver, [s, f] { f(s); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            receiver, [s, f] { f(s); }, Qt::QueuedConnection);
     }
     void StartSynthesis(const std::shared_ptr<State> &self);
     void PlayerLoop();
@@ -97,13 +98,13 @@ struct SynthContext {
     quint64 epoch;
     quint64 gen;
     quint64 serial;
-    int from;                  // UTF-16 index of the first character handed to espeak
-    std::vector<int> utf16Of;  // code point index -> UTF-16 index (relative to `from`)
-    qint64 startPos;           // queue position of the first sample of this synthesis
+    int from;                 // UTF-16 index of the first character handed to espeak
+    std::vector<int> utf16Of; // code point index -> UTF-16 index (relative to `from`)
+    qint64 startPos;          // queue position of the first sample of this synthesis
     qint64 produced = 0;
     qint64 lastMarker = 0;
-    int lastWord = -1;         // code point index of the last word reported
-    int espeakRate = 0;        // the speed this synthesis runs at
+    int lastWord = -1;  // code point index of the last word reported
+    int espeakRate = 0; // the speed this synthesis runs at
 };
 SynthContext *gSynth = nullptr; // touched only on the espeak thread
 QByteArray gVoice;              // voice currently selected in espeak (espeak thread)

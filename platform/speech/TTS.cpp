@@ -29,7 +29,7 @@ QString EngineMessage(qint32 code)
     if (text.isEmpty())
         text = QStringLiteral("Speech engine error");
     return text + QLatin1Char('\n') + QStringLiteral("OLE error ")
-        + QString::number(quint32(code), 16).toUpper().rightJustified(8, QLatin1Char('0'));
+           + QString::number(quint32(code), 16).toUpper().rightJustified(8, QLatin1Char('0'));
 }
 
 } // namespace
@@ -275,7 +275,8 @@ void TTTS::AudioReset()
     if (FCycleOpen) {
         FCycleOpen = false;
         FStartDelivered = false;
-        QMetaObject::invokeMethod(FReceiver.get(), [this] { NoticeResetStop(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            FReceiver.get(), [this] { NoticeResetStop(); }, Qt::QueuedConnection);
     }
 }
 

@@ -43,9 +43,15 @@ public:
     explicit ESpeechError(qint32 code);
 };
 
-enum TOutputDest { odAudioDevice, odFile, odDirect, odOther };
-enum TCharacterSet { csText, csIPAPhonetic, csEnginePhonetic };
-enum TControlTags { ctNone, ctTagged };
+enum TOutputDest { odAudioDevice,
+                   odFile,
+                   odDirect,
+                   odOther };
+enum TCharacterSet { csText,
+                     csIPAPhonetic,
+                     csEnginePhonetic };
+enum TControlTags { ctNone,
+                    ctTagged };
 
 class TTTS : public QObject {
     Q_OBJECT
@@ -81,7 +87,7 @@ public:
     void SetModeID(const QUuid &id);
     QString ModeName() const;
     void SetModeName(const QString &name);
-    const TTSModeInfo *Mode() const;            // the selected mode, or null
+    const TTSModeInfo *Mode() const; // the selected mode, or null
     const std::vector<TTSModeInfo> &Modes() const { return FModes; }
 
     // Base pitch in hertz and speed in words per minute. Need Active; 0 is ignored (the mode
@@ -148,8 +154,8 @@ private:
     TCharacterSet FCharacterSet = csText;
     TControlTags FControlTags = ctNone;
 
-    quint64 FGeneration = 1;      // raised by every AudioReset and deactivation
-    quint64 FLastSerial = 0;      // serial of the most recent Speak
+    quint64 FGeneration = 1; // raised by every AudioReset and deactivation
+    quint64 FLastSerial = 0; // serial of the most recent Speak
     bool FCycleOpen = false;
     bool FStartDelivered = false;
 };

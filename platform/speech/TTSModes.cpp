@@ -172,8 +172,7 @@ const std::vector<TTSModeInfo> &EspeakHost::Modes()
                 info.ModeID = TTSModeGuid(info.EngineVoice, info.Variant);
                 info.Language = v.lang;
                 info.Gender = k.gender;
-                info.ModeName = v.name + (k.gender == TTSGender::Female ? QStringLiteral(" female")
-                                                                         : QStringLiteral(" male"));
+                info.ModeName = v.name + (k.gender == TTSGender::Female ? QStringLiteral(" female") : QStringLiteral(" male"));
                 info.MfgName = QStringLiteral("eSpeak NG");
                 info.NaturalPitch = k.pitch;
                 // espeak's default voice is "en", the file gmw/en.

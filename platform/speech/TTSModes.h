@@ -7,18 +7,20 @@
 #include <QUuid>
 #include <memory>
 
-enum class TTSGender { Neutral = 0, Female = 1, Male = 2 };
+enum class TTSGender { Neutral = 0,
+                       Female = 1,
+                       Male = 2 };
 
 struct TTSModeInfo {
-    QUuid ModeID;          // stable: derived by name from the espeak identifier, same on every machine
-    QString ModeName;      // e.g. "English (Great Britain) male"
-    QString Language;      // espeak language tag, e.g. "en-gb"
+    QUuid ModeID;     // stable: derived by name from the espeak identifier, same on every machine
+    QString ModeName; // e.g. "English (Great Britain) male"
+    QString Language; // espeak language tag, e.g. "en-gb"
     TTSGender Gender = TTSGender::Neutral;
-    QString MfgName;       // maker name
-    QString EngineVoice;   // espeak voice identifier, e.g. "gmw/en"
-    QString Variant;       // espeak variant name ("" for the voice's own)
-    bool Default = false;  // the engine's default mode (the male mode of its default voice)
-    int NaturalPitch = 0;  // base pitch in hertz the mode speaks with by itself (0: unknown)
+    QString MfgName;      // maker name
+    QString EngineVoice;  // espeak voice identifier, e.g. "gmw/en"
+    QString Variant;      // espeak variant name ("" for the voice's own)
+    bool Default = false; // the engine's default mode (the male mode of its default voice)
+    int NaturalPitch = 0; // base pitch in hertz the mode speaks with by itself (0: unknown)
 };
 
 // The identifier of a mode: QUuid::createUuidV5 with the namespace below and the name

@@ -52,7 +52,7 @@ public:
     void SetText(const QString &text);
     QString Text() const;
 
-    QStringList ReadSections() const;                  // section names, in file order
+    QStringList ReadSections() const;                      // section names, in file order
     QStringList ReadSection(const QString &section) const; // key names of a section, in order
     bool SectionExists(const QString &section) const;
     bool ValueExists(const QString &section, const QString &key) const;
@@ -86,7 +86,7 @@ public:
 
 private:
     struct Line {
-        QString key;        // the trimmed line itself when it has no "="
+        QString key; // the trimmed line itself when it has no "="
         QString value;
         bool hasValue = true;
     };
@@ -104,7 +104,7 @@ private:
 
     QString m_fileName;
     QString m_loadError;
-    bool m_unreadable = false;   // the file exists but could not be read: never overwrite it
+    bool m_unreadable = false; // the file exists but could not be read: never overwrite it
     bool m_modified = false;
     QList<Section> m_sections;
     QHash<QString, qsizetype> m_sectionIndex; // folded name -> index

@@ -35,9 +35,11 @@
 
 class QMenu;
 
-
 // A fixed underlying type: a kind read from elsewhere may be out of range and is shown as bitNone.
-enum TBalloonHintIcon : int { bitNone, bitInfo, bitWarning, bitError };
+enum TBalloonHintIcon : int { bitNone,
+                              bitInfo,
+                              bitWarning,
+                              bitError };
 
 // The notification area's side of the icon.
 class TTrayBackend : public QObject {
@@ -73,13 +75,13 @@ public:
     bool IsAvailable() const;
 
     QIcon Icon() const { return FIcon; }
-    void SetIcon(const QIcon &icon);                  // default: the application's window icon
+    void SetIcon(const QIcon &icon); // default: the application's window icon
     QString Hint() const { return FHint; }
     void SetHint(const QString &hint);
     bool IconVisible() const { return FIconVisible; }
     void SetIconVisible(bool visible);
     TPopupMenu *PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(TPopupMenu *menu);              // shown on the right button
+    void SetPopupMenu(TPopupMenu *menu); // shown on the right button
     // Minimizing the main form hides it; only the icon is left.
     bool MinimizeToTray() const { return FMinimizeToTray; }
     void SetMinimizeToTray(bool value) { FMinimizeToTray = value; }

@@ -82,7 +82,8 @@ void TApplication::Terminate()
         return;
     FTerminated = true;
     if (qApp)
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void TApplication::HandleException(std::exception_ptr e) noexcept

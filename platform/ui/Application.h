@@ -76,7 +76,9 @@ namespace lq {
 // Handles every pending event once and returns; never waits.
 void ProcessMessages();
 
-enum class TPumpResult { Done, TimedOut, Terminating };
+enum class TPumpResult { Done,
+                         TimedOut,
+                         Terminating };
 
 // Handles events, waiting for them as they come, while waitWhile() is true, for at most
 // timeLimitMs milliseconds of the tick count (negative: no limit), and stops at once when the

@@ -23,7 +23,8 @@ QColor ToQColor(TColor c)
         case 0x16: return p.color(QPalette::Midlight);
         case 0x17: return p.color(QPalette::ToolTipText);
         case 0x18: return p.color(QPalette::ToolTipBase);
-        case 0x01: case 0x02: return p.color(QPalette::Window);
+        case 0x01:
+        case 0x02: return p.color(QPalette::Window);
         default: return p.color(QPalette::Window);
         }
     }

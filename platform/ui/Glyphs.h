@@ -5,7 +5,15 @@
 
 #include <QIcon>
 
-enum class TTransportGlyph { Play, Pause, Stop, Forward, Back, Top, Selection, ClipPlay, Close };
+enum class TTransportGlyph { Play,
+                             Pause,
+                             Stop,
+                             Forward,
+                             Back,
+                             Top,
+                             Selection,
+                             ClipPlay,
+                             Close };
 
 namespace lq {
 QIcon TransportGlyph(TTransportGlyph which);

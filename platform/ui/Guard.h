@@ -79,12 +79,10 @@ auto guard(F f)
 
 // Member-function form: receiver->method(prefix of the signal's arguments).
 template <typename R, typename M>
-    requires std::is_member_function_pointer_v<M>
+requires std::is_member_function_pointer_v<M>
 auto guard(R *receiver, M method)
 {
-    return guard([receiver, method]<typename... A>(A &&...args)
-                     requires std::is_invocable_v<M, R *, A...>
-                 { std::invoke(method, receiver, std::forward<A>(args)...); });
+    return guard([ receiver, method ]<typename... A>(A && ...args) requires std::is_invocable_v<M, R *, A...> { std::invoke(method, receiver, std::forward<A>(args)...); });
 }
 
 template <typename S, typename Signal, typename F>
@@ -94,8 +92,8 @@ QMetaObject::Connection connect(const S *sender, Signal signal, const QObject *c
 }
 
 template <typename S, typename Signal, typename R, typename M>
-    requires std::is_member_function_pointer_v<M> && std::is_base_of_v<QObject, R>
-QMetaObject::Connection connect(const S *sender, Signal signal, R *receiver, M method)
+requires std::is_member_function_pointer_v<M> && std::is_base_of_v<QObject, R>
+    QMetaObject::Connection connect(const S *sender, Signal signal, R *receiver, M method)
 {
     return QObject::connect(sender, signal, receiver, guard(receiver, method));
 }

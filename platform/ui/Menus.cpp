@@ -291,8 +291,7 @@ void TMainMenu::itemChanged(TMenuItem *source, bool rebuild)
         if (source == Items()) {
             FBarActions.clear(); // a removed title's address may be reused before the rebuild
             scheduleRebuild();
-        }
-        else if (source->Parent() == Items())
+        } else if (source->Parent() == Items())
             updateBarItem(source);
     }
     TMenu::itemChanged(source, rebuild);

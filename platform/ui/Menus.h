@@ -48,17 +48,17 @@ public:
     ~TMenuItem() override;
 
     QString Caption() const { return FCaption; }
-    void SetCaption(const QString &caption);           // "-" makes a separator line
+    void SetCaption(const QString &caption); // "-" makes a separator line
     bool IsLine() const { return FCaption == QLatin1String("-"); }
     QKeyCombination ShortCut() const { return FShortCut; }
-    void SetShortCut(QKeyCombination key);              // QKeyCombination() : none
-    void SetShortCut(const QKeySequence &key);          // its first key
+    void SetShortCut(QKeyCombination key);     // QKeyCombination() : none
+    void SetShortCut(const QKeySequence &key); // its first key
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool v);
     bool Visible() const { return FVisible; }
     void SetVisible(bool v);
     bool Checked() const { return FChecked; }
-    void SetChecked(bool v);                            // a radio item unchecks its group
+    void SetChecked(bool v); // a radio item unchecks its group
     bool RadioItem() const { return FRadioItem; }
     void SetRadioItem(bool v);
     int GroupIndex() const { return FGroupIndex; }
@@ -81,9 +81,9 @@ public:
     TMenuItem *Add(const QString &name, const QString &caption, const QKeySequence &shortCut = {},
                    TNotifyEvent onClick = {});
     TMenuItem *AddSeparator(const QString &name = {});
-    void Insert(int index, TMenuItem *item);            // takes ownership
-    void Remove(TMenuItem *item);                       // gives ownership back to the caller
-    void Clear();                                       // deletes the children
+    void Insert(int index, TMenuItem *item); // takes ownership
+    void Remove(TMenuItem *item);            // gives ownership back to the caller
+    void Clear();                            // deletes the children
     // The first item of this subtree (depth first, itself excluded) with that shortcut,
     // whatever its Enabled and Visible states and those of its parents.
     TMenuItem *FindShortCut(QKeyCombination key) const;

@@ -20,7 +20,11 @@
 
 class QWidget;
 
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TMsgDlgType { mtWarning,
+                   mtError,
+                   mtInformation,
+                   mtConfirmation,
+                   mtCustom };
 
 enum TMsgDlgBtn : int {
     mbYes = 0x1,
@@ -33,7 +37,14 @@ enum TMsgDlgBtn : int {
 };
 using TMsgDlgButtons = int;
 
-enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+enum TModalResult : int { mrNone = 0,
+                          mrOk = 1,
+                          mrCancel = 2,
+                          mrAbort = 3,
+                          mrRetry = 4,
+                          mrIgnore = 5,
+                          mrYes = 6,
+                          mrNo = 7 };
 
 struct TMessageBoxRequest {
     QWidget *Parent = nullptr;

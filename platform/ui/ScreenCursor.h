@@ -3,7 +3,8 @@
 //     lq::SetScreenCursor(crHourGlass);  ...  lq::SetScreenCursor(crDefault);
 // Setting the same cursor again changes nothing (no stacking: one crDefault always undoes it).
 
-enum TCursor { crDefault = 0, crHourGlass = -11 };
+enum TCursor { crDefault = 0,
+               crHourGlass = -11 };
 
 namespace lq {
 

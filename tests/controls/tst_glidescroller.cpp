@@ -197,7 +197,7 @@ void TestGlideScroller::dragTakesValueFromThumb()
     send(thumb, QEvent::MouseMove, QPoint(5, 5 - 13), Qt::NoButton, Qt::LeftButton); // to top 14
     QCOMPARE(thumb->y(), 14);
     QCOMPARE(s.Position(), 5);
-    send(thumb, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::LeftButton); // +0: same value
+    send(thumb, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::LeftButton);      // +0: same value
     send(thumb, QEvent::MouseMove, QPoint(5, 5 + 13), Qt::NoButton, Qt::LeftButton); // back to 27
     QCOMPARE(s.Position(), 0);
     send(thumb, QEvent::MouseMove, QPoint(5, 400), Qt::NoButton, Qt::LeftButton); // stops at 54
@@ -261,9 +261,7 @@ void TestGlideScroller::arrowAndKeySteps()
     r.attach(s);
     int keysPassedOn = 0;
     s.OnKeyDown = [&](QObject *, quint16 &, TShiftState) { ++keysPassedOn; };
-    const QMap<QString, Qt::Key> keys{{"Up", Qt::Key_Up},     {"Left", Qt::Key_Left},         {"Right", Qt::Key_Right},
-                                      {"Home", Qt::Key_Home}, {"End", Qt::Key_End},           {"PageUp", Qt::Key_PageUp},
-                                      {"PageDown", Qt::Key_PageDown}};
+    const QMap<QString, Qt::Key> keys{{"Up", Qt::Key_Up}, {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End}, {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown}};
     if (input == "btnUp")
         QTest::mouseClick(s.ButtonUp(), Qt::LeftButton);
     else if (input == "btnDown")

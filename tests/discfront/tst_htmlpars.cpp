@@ -21,19 +21,45 @@ void TestHtmlPars::tagParams_data()
     QTest::addColumn<QString>("tagText");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("params");
-    QTest::newRow("plain") << "meta width=600 height=400" << "META" << "WIDTH=600|HEIGHT=400";
-    QTest::newRow("quoted") << "META WIDTH=\"600\" Style=\"none\"" << "META" << "WIDTH=600|STYLE=none";
-    QTest::newRow("quoted blank") << "meta name=\"a b\" x=1" << "META" << "NAME=a b|X=1";
-    QTest::newRow("single quotes stay") << "meta width='600'" << "META" << "WIDTH='600'";
-    QTest::newRow("runs of blanks") << "meta   a=1    b=2 " << "META" << "A=1|B=2";
-    QTest::newRow("missing value") << "option selected value=" << "OPTION" << "SELECTED=|VALUE=";
-    QTest::newRow("no params") << "br" << "BR" << "";
-    QTest::newRow("empty") << "" << "" << "";
-    QTest::newRow("tab does not separate") << "meta\twidth=1" << "META\tWIDTH=1" << "";
-    QTest::newRow("open quote runs to end") << "a href=\"x y z" << "A" << "HREF=\"x y z";
-    QTest::newRow("lone quote value") << "a b=\"" << "A" << "B=\"";
-    QTest::newRow("value with equals") << "a b=c=d" << "A" << "B=c=d";
-    QTest::newRow("inner quotes kept") << "a b=x\"y\"" << "A" << "B=x\"y\"";
+    QTest::newRow("plain") << "meta width=600 height=400"
+                           << "META"
+                           << "WIDTH=600|HEIGHT=400";
+    QTest::newRow("quoted") << "META WIDTH=\"600\" Style=\"none\""
+                            << "META"
+                            << "WIDTH=600|STYLE=none";
+    QTest::newRow("quoted blank") << "meta name=\"a b\" x=1"
+                                  << "META"
+                                  << "NAME=a b|X=1";
+    QTest::newRow("single quotes stay") << "meta width='600'"
+                                        << "META"
+                                        << "WIDTH='600'";
+    QTest::newRow("runs of blanks") << "meta   a=1    b=2 "
+                                    << "META"
+                                    << "A=1|B=2";
+    QTest::newRow("missing value") << "option selected value="
+                                   << "OPTION"
+                                   << "SELECTED=|VALUE=";
+    QTest::newRow("no params") << "br"
+                               << "BR"
+                               << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("tab does not separate") << "meta\twidth=1"
+                                           << "META\tWIDTH=1"
+                                           << "";
+    QTest::newRow("open quote runs to end") << "a href=\"x y z"
+                                            << "A"
+                                            << "HREF=\"x y z";
+    QTest::newRow("lone quote value") << "a b=\""
+                                      << "A"
+                                      << "B=\"";
+    QTest::newRow("value with equals") << "a b=c=d"
+                                       << "A"
+                                       << "B=c=d";
+    QTest::newRow("inner quotes kept") << "a b=x\"y\""
+                                       << "A"
+                                       << "B=x\"y\"";
 }
 
 void TestHtmlPars::tagParams()
@@ -55,28 +81,48 @@ void TestHtmlPars::textDecoding_data()
 {
     QTest::addColumn<QString>("raw");
     QTest::addColumn<QString>("text");
-    QTest::newRow("amp") << "a &amp; b" << "a & b";
-    QTest::newRow("decimal") << "&#65;" << "A";
-    QTest::newRow("hex") << "&#x41;" << "A";
-    QTest::newRow("hex upper") << "&#X4a;" << "J";
-    QTest::newRow("160 is blank") << "x&#160;y" << "x y";
-    QTest::newRow("nbsp is blank") << "x&nbsp;y" << "x y";
-    QTest::newRow("four digits stay") << "&#0065;" << "&#0065;";
-    QTest::newRow("named ended by blank stays") << "&amp b" << "&amp b";
-    QTest::newRow("numeric ended by blank") << "&#65 b" << "Ab";
-    QTest::newRow("blank runs") << "x  y" << "x y";
-    QTest::newRow("line feeds") << "x\n\ny\n" << "x y ";
+    QTest::newRow("amp") << "a &amp; b"
+                         << "a & b";
+    QTest::newRow("decimal") << "&#65;"
+                             << "A";
+    QTest::newRow("hex") << "&#x41;"
+                         << "A";
+    QTest::newRow("hex upper") << "&#X4a;"
+                               << "J";
+    QTest::newRow("160 is blank") << "x&#160;y"
+                                  << "x y";
+    QTest::newRow("nbsp is blank") << "x&nbsp;y"
+                                   << "x y";
+    QTest::newRow("four digits stay") << "&#0065;"
+                                      << "&#0065;";
+    QTest::newRow("named ended by blank stays") << "&amp b"
+                                                << "&amp b";
+    QTest::newRow("numeric ended by blank") << "&#65 b"
+                                            << "Ab";
+    QTest::newRow("blank runs") << "x  y"
+                                << "x y";
+    QTest::newRow("line feeds") << "x\n\ny\n"
+                                << "x y ";
     QTest::newRow("case of names") << "&Auml;&auml;&AUML;" << QString::fromUtf8("Ää&AUML;");
-    QTest::newRow("second amp restarts") << "&&lt;" << "&<";
-    QTest::newRow("unknown then known") << "&foo;&gt;" << "&foo;>";
-    QTest::newRow("out of range stays") << "&#999;" << "&#999;";
-    QTest::newRow("no digits stays") << "&#;" << "&#;";
-    QTest::newRow("negative stays") << "&#-1;" << "&#-1;";
-    QTest::newRow("hex mark only stays") << "&#x;" << "&#x;";
-    QTest::newRow("control code is blank") << "a&#9;b" << "a b";
+    QTest::newRow("second amp restarts") << "&&lt;"
+                                         << "&<";
+    QTest::newRow("unknown then known") << "&foo;&gt;"
+                                        << "&foo;>";
+    QTest::newRow("out of range stays") << "&#999;"
+                                        << "&#999;";
+    QTest::newRow("no digits stays") << "&#;"
+                                     << "&#;";
+    QTest::newRow("negative stays") << "&#-1;"
+                                    << "&#-1;";
+    QTest::newRow("hex mark only stays") << "&#x;"
+                                         << "&#x;";
+    QTest::newRow("control code is blank") << "a&#9;b"
+                                           << "a b";
     QTest::newRow("yuml") << "&yuml;" << QString(QChar(255));
-    QTest::newRow("unterminated") << "a &amp" << "a &amp";
-    QTest::newRow("quot") << "&quot;hi&quot;" << "\"hi\"";
+    QTest::newRow("unterminated") << "a &amp"
+                                  << "a &amp";
+    QTest::newRow("quot") << "&quot;hi&quot;"
+                          << "\"hi\"";
 }
 
 void TestHtmlPars::textDecoding()
@@ -110,16 +156,24 @@ void TestHtmlPars::parserItems_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("items");
-    QTest::newRow("simple") << "<p>Hi</p>" << "G:P{} | T:Hi | G:/P{}";
-    QTest::newRow("text lines") << "a\nb" << "T:a b ";
-    QTest::newRow("break inside tag joins") << "<META\nWIDTH=600>" << "G:METAWIDTH=600{}";
+    QTest::newRow("simple") << "<p>Hi</p>"
+                            << "G:P{} | T:Hi | G:/P{}";
+    QTest::newRow("text lines") << "a\nb"
+                                << "T:a b ";
+    QTest::newRow("break inside tag joins") << "<META\nWIDTH=600>"
+                                            << "G:METAWIDTH=600{}";
     QTest::newRow("break between params joins")
-        << "<meta width=600\nheight=400>" << "G:META{WIDTH=600height=400}";
+        << "<meta width=600\nheight=400>"
+        << "G:META{WIDTH=600height=400}";
     QTest::newRow("gt in quoted value ends tag")
-        << "<a title=\"x>y\">" << "G:A{TITLE=\"x} | G:{} | T:y\" ";
-    QTest::newRow("stray gt makes empty tag first") << "a>b" << "G:{} | T:ab ";
-    QTest::newRow("unclosed tag at end") << "x<meta a=1" << "T:x | G:META{A=1}";
-    QTest::newRow("crlf") << "<b>\r\nx\r\n" << "G:B{} | T:x ";
+        << "<a title=\"x>y\">"
+        << "G:A{TITLE=\"x} | G:{} | T:y\" ";
+    QTest::newRow("stray gt makes empty tag first") << "a>b"
+                                                    << "G:{} | T:ab ";
+    QTest::newRow("unclosed tag at end") << "x<meta a=1"
+                                         << "T:x | G:META{A=1}";
+    QTest::newRow("crlf") << "<b>\r\nx\r\n"
+                          << "G:B{} | T:x ";
 }
 
 void TestHtmlPars::parserItems()

@@ -157,28 +157,50 @@ void TestLinks::hover_data()
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("icon");
-    QTest::newRow("empty") << "" << "  " << 0;
-    QTest::newRow("20 chars whole") << "abcdefghij0123456789" << "  abcdefghij0123456789" << 0;
-    QTest::newRow("21 chars cut") << "abcdefghij0123456789X" << "  abcdefghij0123456789..." << 0;
-    QTest::newRow("print") << "PRINT" << "  PRINT" << 8;
-    QTest::newRow("exit") << "exit" << "  exit" << 16;
-    QTest::newRow("explore") << "explore" << "  explore" << 9;
-    QTest::newRow("back keeps 0") << "back" << "  back" << 0;
-    QTest::newRow("msgbox keeps 0") << "msgbox=hi" << "  msgbox=hi" << 0;
-    QTest::newRow("web") << "http://x" << "  http://x" << 6;
-    QTest::newRow("mail") << "MAILTO:a@b" << "  MAILTO:a@b" << 1;
-    QTest::newRow("wave") << "a.wav" << "  a.wav" << 4;
-    QTest::newRow("video") << "a.MOV" << "  a.MOV" << 3;
-    QTest::newRow("asf") << "a.asf" << "  a.asf" << 3;
-    QTest::newRow("reader document") << "n.lqps" << "  n.lqps" << 14;
-    QTest::newRow("pdf over web") << "http://x/a.pdf" << "  http://x/a.pdf" << 10;
-    QTest::newRow("doc") << "a.doc" << "  a.doc" << 11;
-    QTest::newRow("xls") << "a.xls" << "  a.xls" << 12;
-    QTest::newRow("html") << "a.html" << "  a.html" << 6;
-    QTest::newRow("flash beats wav") << "flash_intro.wav" << "  flash_intro.wav" << 15;
-    QTest::newRow("movie") << "movie.avi" << "  movie.avi" << 17;
-    QTest::newRow("program keeps 0") << "setup.exe" << "  setup.exe" << 0;
-    QTest::newRow("short no suffix match") << "av" << "  av" << 0;
+    QTest::newRow("empty") << ""
+                           << "  " << 0;
+    QTest::newRow("20 chars whole") << "abcdefghij0123456789"
+                                    << "  abcdefghij0123456789" << 0;
+    QTest::newRow("21 chars cut") << "abcdefghij0123456789X"
+                                  << "  abcdefghij0123456789..." << 0;
+    QTest::newRow("print") << "PRINT"
+                           << "  PRINT" << 8;
+    QTest::newRow("exit") << "exit"
+                          << "  exit" << 16;
+    QTest::newRow("explore") << "explore"
+                             << "  explore" << 9;
+    QTest::newRow("back keeps 0") << "back"
+                                  << "  back" << 0;
+    QTest::newRow("msgbox keeps 0") << "msgbox=hi"
+                                    << "  msgbox=hi" << 0;
+    QTest::newRow("web") << "http://x"
+                         << "  http://x" << 6;
+    QTest::newRow("mail") << "MAILTO:a@b"
+                          << "  MAILTO:a@b" << 1;
+    QTest::newRow("wave") << "a.wav"
+                          << "  a.wav" << 4;
+    QTest::newRow("video") << "a.MOV"
+                           << "  a.MOV" << 3;
+    QTest::newRow("asf") << "a.asf"
+                         << "  a.asf" << 3;
+    QTest::newRow("reader document") << "n.lqps"
+                                     << "  n.lqps" << 14;
+    QTest::newRow("pdf over web") << "http://x/a.pdf"
+                                  << "  http://x/a.pdf" << 10;
+    QTest::newRow("doc") << "a.doc"
+                         << "  a.doc" << 11;
+    QTest::newRow("xls") << "a.xls"
+                         << "  a.xls" << 12;
+    QTest::newRow("html") << "a.html"
+                          << "  a.html" << 6;
+    QTest::newRow("flash beats wav") << "flash_intro.wav"
+                                     << "  flash_intro.wav" << 15;
+    QTest::newRow("movie") << "movie.avi"
+                           << "  movie.avi" << 17;
+    QTest::newRow("program keeps 0") << "setup.exe"
+                                     << "  setup.exe" << 0;
+    QTest::newRow("short no suffix match") << "av"
+                                           << "  av" << 0;
 }
 
 void TestLinks::hover()
@@ -351,7 +373,9 @@ void TestLinks::desktopOpener()
     QDir().mkpath(disc->Path("bin"));
     if (!opener.isEmpty()) {
         const QString script = disc->Write("bin/" + opener, QString("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\nexit %2\n")
-                                                              .arg(log).arg(exitCode).toUtf8());
+                                                                .arg(log)
+                                                                .arg(exitCode)
+                                                                .toUtf8());
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     const QByteArray path = qgetenv("PATH");

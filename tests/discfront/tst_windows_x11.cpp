@@ -14,7 +14,8 @@ void WritePage(const QString &path, const QByteArray &title, const QByteArray &m
         qFatal("cannot write a page");
     // A large link at the top left, where the test clicks.
     f.write("<html><head><title>" + title + "</title>" + meta + "</head><body>"
-            "<p style=\"font-size:40px\"><a href=\"" + next + "\">NEXTNEXTNEXT</a></p></body></html>");
+                                                                "<p style=\"font-size:40px\"><a href=\""
+            + next + "\">NEXTNEXTNEXT</a></p></body></html>");
 }
 
 } // namespace
@@ -93,15 +94,24 @@ void TestWindowsX11::pageSizes_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QSize>("outer");
-    QTest::newRow("start page 640x480") << "" << "Start" << QSize(640, 480);
-    QTest::newRow("a META tag without a size keeps it") << "link" << "Plain" << QSize(640, 480);
-    QTest::newRow("borderless 600x400") << "link" << "Borderless" << QSize(600, 400);
-    QTest::newRow("sizeable 500x300 after a style change") << "link" << "MinMax" << QSize(500, 300);
-    QTest::newRow("back to a tool window, same size") << "link" << "Kept" << QSize(500, 300);
-    QTest::newRow("back to 500x300") << "back" << "MinMax" << QSize(500, 300);
-    QTest::newRow("back to borderless 600x400") << "back" << "Borderless" << QSize(600, 400);
-    QTest::newRow("back to a framed window, same size") << "back" << "Plain" << QSize(600, 400);
-    QTest::newRow("back to 640x480") << "back" << "Start" << QSize(640, 480);
+    QTest::newRow("start page 640x480") << ""
+                                        << "Start" << QSize(640, 480);
+    QTest::newRow("a META tag without a size keeps it") << "link"
+                                                        << "Plain" << QSize(640, 480);
+    QTest::newRow("borderless 600x400") << "link"
+                                        << "Borderless" << QSize(600, 400);
+    QTest::newRow("sizeable 500x300 after a style change") << "link"
+                                                           << "MinMax" << QSize(500, 300);
+    QTest::newRow("back to a tool window, same size") << "link"
+                                                      << "Kept" << QSize(500, 300);
+    QTest::newRow("back to 500x300") << "back"
+                                     << "MinMax" << QSize(500, 300);
+    QTest::newRow("back to borderless 600x400") << "back"
+                                                << "Borderless" << QSize(600, 400);
+    QTest::newRow("back to a framed window, same size") << "back"
+                                                        << "Plain" << QSize(600, 400);
+    QTest::newRow("back to 640x480") << "back"
+                                     << "Start" << QSize(640, 480);
 }
 
 void TestWindowsX11::pageSizes()

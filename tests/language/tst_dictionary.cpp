@@ -81,7 +81,7 @@ void TestDictionary::setEntry()
     d.Modified = false;
     d.SetEntry("USA", "United States", true); // identical: not a change
     QVERIFY(!d.Modified);
-    d.SetEntry("Usa", "you ess ay", false);    // another word: case counts
+    d.SetEntry("Usa", "you ess ay", false); // another word: case counts
     d.SetEntry("NATO", "nay toe", true);
     d.SetEntry("last", "final", false);
     QCOMPARE(words(d), (QStringList{"USA", "Usa", "NATO", "last"}));
@@ -219,9 +219,15 @@ void TestDictionary::damagedStreams_data()
     QTest::newRow("huge count, one entry")
         << h + QByteArray("\x04\xFF\xFF\xFF\x7F", 5) + entry << false << 1;
     QTest::newRow("huge text length")
-        << h + QByteArray("\x02\x02", 2) + entry + QByteArray("\x0C\xFF\xFF\xFF\x7F" "abc", 8) << false << 1;
+        << h + QByteArray("\x02\x02", 2) + entry + QByteArray("\x0C\xFF\xFF\xFF\x7F"
+                                                              "abc",
+                                                              8)
+        << false << 1;
     QTest::newRow("huge wide length")
-        << h + QByteArray("\x02\x02", 2) + entry + QByteArray("\x12\xFF\xFF\xFF\x7F" "ab", 7) << false << 1;
+        << h + QByteArray("\x02\x02", 2) + entry + QByteArray("\x12\xFF\xFF\xFF\x7F"
+                                                              "ab",
+                                                              7)
+        << false << 1;
     QTest::newRow("negative text length")
         << h + QByteArray("\x02\x01\x0C\xFF\xFF\xFF\xFF", 7) << false << 0;
     QTest::newRow("unknown text tag") << h + QByteArray("\x02\x02", 2) + entry + "\x07\x01w" << false << 1;
@@ -255,7 +261,9 @@ void TestDictionary::failedLoadKeepsModified()
 
 void TestDictionary::headerTailNotCompared()
 {
-    QByteArray bytes = header() + QByteArray("\x02\x01\x06\x02" "ok\x06\x01p\x07", 10);
+    QByteArray bytes = header() + QByteArray("\x02\x01\x06\x02"
+                                             "ok\x06\x01p\x07",
+                                             10);
     for (int i = 8; i < 16; ++i)
         bytes[i] = 0;
     TLQDictionary d;

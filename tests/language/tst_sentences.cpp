@@ -14,7 +14,7 @@
 
 namespace {
 
-using Entries = QList<QStringList>;   // word, pronunciation[, "C" for match case]
+using Entries = QList<QStringList>; // word, pronunciation[, "C" for match case]
 
 struct Fixture {
     TPlusDocument doc;
@@ -90,7 +90,8 @@ void TestSentences::bounds_data()
     QTest::newRow("above 255") << QString::fromUtf16(u"Ab\u012E cd\u0121 ef. Then x.")
                                << QStringList{QString::fromUtf16(u"Ab\u012E cd\u0121 ef."), " Then x."};
     QTest::newRow("empty text") << "" << QStringList{""};
-    QTest::newRow("only empty pars") << "\r\n\r\n" << QStringList{""};
+    QTest::newRow("only empty pars") << "\r\n\r\n"
+                                     << QStringList{""};
     QTest::newRow("leading empty par") << "\r\nHello there." << QStringList{"Hello there."};
     QTest::newRow("terminator last") << "Hello there.\r\nGood day to you." << QStringList{"Hello there.", "Good day to you."};
 }
@@ -122,7 +123,7 @@ void TestSentences::locateFromInside()
 void TestSentences::previousSentence()
 {
     Fixture f("First one here.\r\n\r\nSecond one. Third one.");
-    f.cur.SetPosition(35);   // inside "Third"
+    f.cur.SetPosition(35); // inside "Third"
     QCOMPARE(f.cur.GetSentenceText(), QString(" Third one."));
     QVERIFY(f.cur.PreviousSentence());
     QVERIFY(f.cur.Collapsed());
@@ -138,11 +139,12 @@ void TestSentences::textEnd_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("position");
-    QTest::addColumn<QString>("previous");   // the sentence Back reaches from there; none: Back fails
+    QTest::addColumn<QString>("previous"); // the sentence Back reaches from there; none: Back fails
     QTest::newRow("terminator last") << "Okay. Go on." << 12 << " Go on.";
     QTest::newRow("no terminator") << "Okay. Go on" << 11 << " Go on";
     QTest::newRow("beyond the end") << "Okay. Go on" << 100 << " Go on";
-    QTest::newRow("trailing empty pars") << "Okay. Go on.\r\n\r\n" << 16 << " Go on.";
+    QTest::newRow("trailing empty pars") << "Okay. Go on.\r\n\r\n"
+                                         << 16 << " Go on.";
     QTest::newRow("one sentence") << "Hello there." << 12 << "Hello there.";
     QTest::newRow("empty text") << "" << 0 << QString();
 }
@@ -247,18 +249,30 @@ void TestSentences::mapSpokenOffset_data()
     QTest::addColumn<int>("editorOffset");
     QTest::addColumn<int>("wordLength");
     for (int o = 4; o <= 17; ++o)
-        QTest::addRow("USA %d", o) << "The USA is big." << "" << o << 4 << 3;
-    QTest::newRow("after replacement") << "The USA is big." << "" << 18 << 8 << 2;
-    QTest::newRow("before") << "The USA is big." << "" << 0 << 0 << 3;
-    QTest::newRow("last word") << "The USA is big." << "" << 21 << 11 << 3;
-    QTest::newRow("terminator") << "The USA is big." << "" << 24 << 14 << 1;
-    QTest::newRow("excluded b") << "a<b>c" << "<>" << 1 << 2 << 1;
-    QTest::newRow("excluded c") << "a<b>c" << "<>" << 2 << 4 << 1;
-    QTest::newRow("see") << "<see> now" << "<>" << 0 << 1 << 3;
-    QTest::newRow("now") << "<see> now" << "<>" << 4 << 6 << 3;
-    QTest::newRow("separator stops word") << "big-world x" << "" << 0 << 0 << 3;
-    QTest::newRow("web address") << "Go to http://x.org now." << "" << 8 << 6 << 12;
-    QTest::newRow("after address") << "Go to http://x.org now." << "" << 12 << 19 << 3;
+        QTest::addRow("USA %d", o) << "The USA is big."
+                                   << "" << o << 4 << 3;
+    QTest::newRow("after replacement") << "The USA is big."
+                                       << "" << 18 << 8 << 2;
+    QTest::newRow("before") << "The USA is big."
+                            << "" << 0 << 0 << 3;
+    QTest::newRow("last word") << "The USA is big."
+                               << "" << 21 << 11 << 3;
+    QTest::newRow("terminator") << "The USA is big."
+                                << "" << 24 << 14 << 1;
+    QTest::newRow("excluded b") << "a<b>c"
+                                << "<>" << 1 << 2 << 1;
+    QTest::newRow("excluded c") << "a<b>c"
+                                << "<>" << 2 << 4 << 1;
+    QTest::newRow("see") << "<see> now"
+                         << "<>" << 0 << 1 << 3;
+    QTest::newRow("now") << "<see> now"
+                         << "<>" << 4 << 6 << 3;
+    QTest::newRow("separator stops word") << "big-world x"
+                                          << "" << 0 << 0 << 3;
+    QTest::newRow("web address") << "Go to http://x.org now."
+                                 << "" << 8 << 6 << 12;
+    QTest::newRow("after address") << "Go to http://x.org now."
+                                   << "" << 12 << 19 << 3;
 }
 
 void TestSentences::mapSpokenOffset()
@@ -340,7 +354,7 @@ void TestSentences::ranges_data()
     QTest::addColumn<int>("a");
     QTest::addColumn<int>("b");
     QTest::addColumn<QString>("spoken");
-    QTest::addColumn<QList<int>>("record");   // source offset, source length, spoken offset, length
+    QTest::addColumn<QList<int>>("record"); // source offset, source length, spoken offset, length
     // "The USA is big. See http://x.org now."
     QTest::newRow("whole") << 0 << 37 << "The United States is big. See x.org now." << QList<int>{4, 3, 4, 13};
     QTest::newRow("starts inside word") << 5 << 15 << "United States is big." << QList<int>{0, 2, 0, 13};
@@ -423,7 +437,8 @@ void TestSentences::cacheGivesSameBounds()
     for (int i = 0; i < 600; ++i) {
         text += words[int(rng.bounded(words.size()))];
         const int r = int(rng.bounded(20));
-        text += r == 0 ? "\r\n" : r == 1 ? "\r\n\r\n" : " ";
+        text += r == 0 ? "\r\n" : r == 1 ? "\r\n\r\n"
+                                         : " ";
     }
     const Entries entries{{"USA", "United States"}, {"UK", "United Kingdom"}, {"U.S.A.", "you ess ay"}, {"etc.", "and so on"}};
     Fixture cached(text, entries);

@@ -220,7 +220,7 @@ void TestVoices::installedCheckRealEngine()
     QString bare = fr;
     bare.remove(u'{').remove(u'}').remove(u'-');
     folder.write("lqplusLanguage.ini", "[Mixed]\nNoVoices=3\nModeId1=" + en.toLatin1() + "\nModeId2="
-                     + bare.toLatin1() + "\nModeId3={01234567-89AB-CDEF-0123-456789ABCDEF}\n");
+                                           + bare.toLatin1() + "\nModeId3={01234567-89AB-CDEF-0123-456789ABCDEF}\n");
     QVERIFY(voice(0)->IsInstalled());
     QVERIFY(voice(1)->IsInstalled());
     QVERIFY(!voice(2)->IsInstalled());
@@ -232,9 +232,9 @@ void TestVoices::saveWritesOnlyChangedVoices()
 {
     LanguageFolder folder;
     folder.write("lqplusLanguage.ini", kIni);
-    voice(0)->Save();                 // never read
+    voice(0)->Save(); // never read
     voice(1)->LoadKeys();
-    voice(1)->Save();                 // unchanged
+    voice(1)->Save(); // unchanged
     QCOMPARE(folder.read("lqplusLanguage.ini"), kIni);
 
     voice(1)->SetScreenName("Bert");

@@ -5,8 +5,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-class TestClipboardX11 : public QObject
-{
+class TestClipboardX11 : public QObject {
     Q_OBJECT
 
     // Starts the owner and waits until it holds the clipboard.
@@ -15,7 +14,7 @@ class TestClipboardX11 : public QObject
         owner.setProcessChannelMode(QProcess::ForwardedErrorChannel); // sanitizer reports reach the log
         owner.start(QStringLiteral(LQ_CLIPBOARD_OWNER), args);
         QDeadlineTimer d(10000);
-        while (!owner.readAllStandardOutput().contains("ready") ) {
+        while (!owner.readAllStandardOutput().contains("ready")) {
             if (d.hasExpired() || owner.state() == QProcess::NotRunning)
                 return false;
             QTest::qWait(10);

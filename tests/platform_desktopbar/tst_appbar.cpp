@@ -21,7 +21,7 @@ struct Fixture {
     QLineEdit *edit;
     TAppBar *bar = nullptr;
     TFakeAppBarBackend *fake = nullptr;
-    QStringList docked;     // what OnDocked saw: placement and the window's rectangle then
+    QStringList docked; // what OnDocked saw: placement and the window's rectangle then
 
     Fixture()
     {
@@ -120,7 +120,7 @@ void TestAppBar::dockAndFloat()
 void TestAppBar::onDockedEveryTime()
 {
     Fixture f;
-    f.bar->SetPlacement(bpFloat);   // already floating: raised all the same
+    f.bar->SetPlacement(bpFloat); // already floating: raised all the same
     f.bar->SetPlacement(bpTop);
     f.bar->SetPlacement(bpTop);
     f.bar->SetPlacement(bpFloat);
@@ -166,7 +166,7 @@ void TestAppBar::dockedHeight()
     f.bar->Docking().SetHeight(height);
     QCOMPARE(f.bar->Docking().Height(), applied);
     if (!whileDocked) {
-        QVERIFY(f.fake->Calls.isEmpty());   // floating: nothing moves
+        QVERIFY(f.fake->Calls.isEmpty()); // floating: nothing moves
         f.bar->SetPlacement(bpTop);
     } else {
         QCOMPARE(f.fake->Calls, QStringList({QStringLiteral("SetGeometry 0,0 1280x%1").arg(applied),
@@ -192,7 +192,7 @@ void TestAppBar::slide()
     QFETCH(TAppBarPlacement, edge);
     QFETCH(QPoint, hiddenAt);
     Fixture f;
-    f.fake->IsActive = true;   // the bar's timer leaves it alone
+    f.fake->IsActive = true; // the bar's timer leaves it alone
     f.bar->SetAutoHide(true);
     f.bar->SetPlacement(edge);
     const QRect shown = f.win.geometry();
@@ -238,12 +238,12 @@ void TestAppBar::slide()
 void TestAppBar::autoHide_data()
 {
     QTest::addColumn<bool>("autoHide");
-    QTest::addColumn<bool>("hidden");      // before the look
+    QTest::addColumn<bool>("hidden"); // before the look
     QTest::addColumn<QPoint>("cursor");
     QTest::addColumn<bool>("active");
-    QTest::addColumn<bool>("allow");       // what OnUnhiding answers
-    QTest::addColumn<bool>("hideable");    // the window system can move it out of view
-    QTest::addColumn<int>("unhiding");     // OnUnhiding raised
+    QTest::addColumn<bool>("allow");    // what OnUnhiding answers
+    QTest::addColumn<bool>("hideable"); // the window system can move it out of view
+    QTest::addColumn<int>("unhiding");  // OnUnhiding raised
     QTest::addColumn<bool>("hiddenAfter");
 
     // A bar in view (0,0 1280x150): the mouse counts as over it up to 8 px away.
@@ -285,7 +285,7 @@ void TestAppBar::autoHide()
     int raised = 0;
     f.bar->OnUnhiding = [&](QObject *, bool &allowOperation) {
         ++raised;
-        QVERIFY(allowOperation);   // true unless the handler clears it
+        QVERIFY(allowOperation); // true unless the handler clears it
         allowOperation = allow;
     };
     f.fake->Cursor = cursor;
@@ -311,7 +311,7 @@ void TestAppBar::unhidingOncePerVisit()
     };
     f.fake->Cursor = QPoint(10, 0);
     f.bar->CheckAutoHide();
-    f.bar->CheckAutoHide();   // still there: not again
+    f.bar->CheckAutoHide(); // still there: not again
     QCOMPARE(raised, 1);
     // The reader's delayed unhiding asks whether the mouse is still at the bar.
     QVERIFY(f.bar->CursorOverBar());
@@ -319,7 +319,7 @@ void TestAppBar::unhidingOncePerVisit()
     QVERIFY(!f.bar->CursorOverBar());
     f.bar->CheckAutoHide();
     f.fake->Cursor = QPoint(10, 1);
-    f.bar->CheckAutoHide();   // a new visit
+    f.bar->CheckAutoHide(); // a new visit
     QCOMPARE(raised, 2);
     QVERIFY(f.bar->Hidden());
 }

@@ -56,7 +56,7 @@ void TestAppBarX11::dockAndFloat()
     if (byKey)
         x.Key(w, QStringLiteral("ctrl+d"));
     else
-        x.ClickIn(w, 50, 25);   // the Dock button
+        x.ClickIn(w, 50, 25); // the Dock button
     QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(w), Bar, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(x.Title(w).startsWith(QLatin1String("AppBar probe: docked")), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(x.WindowTypes(w), QStringList{QStringLiteral("DOCK")}, 5000);
@@ -65,7 +65,7 @@ void TestAppBarX11::dockAndFloat()
     QCOMPARE(x.Cardinals(w, QStringLiteral("_NET_FRAME_EXTENTS")), QList<qint64>({0, 0, 0, 0}));
     if (autoHide) {
         QTest::qWait(300);
-        QCOMPARE(x.WorkArea(), Screen);   // an auto-hidden bar reserves nothing
+        QCOMPARE(x.WorkArea(), Screen); // an auto-hidden bar reserves nothing
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), QRect(0, Bar.height(), Screen.width(), Screen.height() - Bar.height()), 10000);
     }
@@ -89,7 +89,7 @@ void TestAppBarX11::dockAndFloat()
     if (byKey)
         x.Key({}, QStringLiteral("ctrl+d"));
     else
-        x.ClickIn(w, 50, 25);   // now the Float button
+        x.ClickIn(w, 50, 25); // now the Float button
     QTRY_COMPARE_WITH_TIMEOUT(x.Title(w), QStringLiteral("AppBar probe: floating; text=hello"), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), Screen, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(x.FrameExtents(w), frame, 10000);

@@ -2,8 +2,7 @@
 
 #include <QtTest>
 
-class TestCommandArgs : public QObject
-{
+class TestCommandArgs : public QObject {
     Q_OBJECT
 private slots:
     void parse_data()

@@ -12,8 +12,7 @@
 
 using namespace LqDocument;
 
-class TestDocumentFile : public QObject
-{
+class TestDocumentFile : public QObject {
     Q_OBJECT
     QTemporaryDir FDir;
 
@@ -94,7 +93,8 @@ private slots:
         const QString path = FDir.filePath("w.lqps");
         const QString text = QString::fromUtf8("Ça\nva\r\n\u2029東京 ok");
         WriteDocument(path, text);
-        QCOMPARE(Bytes(path), QByteArray("\xC3\x87" "a\r\nva\r\n\r\n\xE6\x9D\xB1\xE4\xBA\xAC ok"));
+        QCOMPARE(Bytes(path), QByteArray("\xC3\x87"
+                                         "a\r\nva\r\n\r\n\xE6\x9D\xB1\xE4\xBA\xAC ok"));
         QCOMPARE(ReadDocument(path).Text, QString::fromUtf8("Ça\r\nva\r\n\r\n東京 ok"));
     }
 

@@ -115,7 +115,7 @@ void TestMemo::displayLinesAndOrigin()
     const int h = memo.LineHeight();
     QVERIFY(h > 0);
     const int lines = memo.GetDisplayLineCount();
-    QVERIFY2(lines > 101, qPrintable(QString::number(lines)));   // the last paragraph wraps
+    QVERIFY2(lines > 101, qPrintable(QString::number(lines))); // the last paragraph wraps
     QCOMPARE(memo.GetDisplayLine(0), 0);
     TPlusNavigatorU nav(&memo);
     nav.SetPos(memo.Model()->ParStart(50));
@@ -152,7 +152,7 @@ void TestMemo::findText()
     QVERIFY(memo.FindText("two", true, false, true));
     QCOMPARE(memo.GetSelStart(), 7);
     QCOMPARE(memo.GetSelLength(), -3);
-    QVERIFY(memo.FindText("two", true, true, true));   // whole word: skips "twofold"
+    QVERIFY(memo.FindText("two", true, true, true)); // whole word: skips "twofold"
     QCOMPARE(memo.GetSelStart(), 24);
     QVERIFY(!memo.FindText("two", true, true, true));
     QVERIFY(memo.FindText("TWO", false, true, false));

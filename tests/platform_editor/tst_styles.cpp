@@ -66,16 +66,26 @@ void TestStyles::keywords_data()
     QTest::addColumn<QString>("expect");
     // Keywords: USA (0x4000), etc. (0x4001, ends in a separator), New York (0x4002), Usa
     // case-sensitive (0x4003).
-    QTest::newRow("plain") << "The USA is big." << "4+3:16384";
-    QTest::newRow("bang") << "USA!" << "0+3:16384";
-    QTest::newRow("parens") << "(USA)" << "1+3:16384";
-    QTest::newRow("quotes") << "\"USA\" and 'usa'" << "1+3:16384 11+3:16384";
-    QTest::newRow("not inside word") << "USAF USAs" << "";
-    QTest::newRow("anywhere when ending in separator") << "fetc. etc." << "1+4:16385 6+4:16385";
-    QTest::newRow("two words") << "in new york city" << "3+8:16386";
-    QTest::newRow("case-sensitive first") << "Usa usa" << "0+3:16387 4+3:16384";
-    QTest::newRow("separators bound") << "x/USA-y" << "2+3:16384";
-    QTest::newRow("non-latin boundary") << "\u00e9USA USA\u00e9" << "";
+    QTest::newRow("plain") << "The USA is big."
+                           << "4+3:16384";
+    QTest::newRow("bang") << "USA!"
+                          << "0+3:16384";
+    QTest::newRow("parens") << "(USA)"
+                            << "1+3:16384";
+    QTest::newRow("quotes") << "\"USA\" and 'usa'"
+                            << "1+3:16384 11+3:16384";
+    QTest::newRow("not inside word") << "USAF USAs"
+                                     << "";
+    QTest::newRow("anywhere when ending in separator") << "fetc. etc."
+                                                       << "1+4:16385 6+4:16385";
+    QTest::newRow("two words") << "in new york city"
+                               << "3+8:16386";
+    QTest::newRow("case-sensitive first") << "Usa usa"
+                                          << "0+3:16387 4+3:16384";
+    QTest::newRow("separators bound") << "x/USA-y"
+                                      << "2+3:16384";
+    QTest::newRow("non-latin boundary") << "\u00e9USA USA\u00e9"
+                                        << "";
 }
 
 void TestStyles::keywords()
@@ -97,16 +107,26 @@ void TestStyles::addresses_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expect");
-    QTest::newRow("http") << "see http://x.org." << "4+12:1024";
-    QTest::newRow("https in parens") << "(https://a.b/c?d=1)" << "1+17:1024";
-    QTest::newRow("www") << "www.example.org, then" << "0+15:1024";
-    QTest::newRow("ftp") << "FTP://host/file" << "0+15:1024";
-    QTest::newRow("mail") << "mail me@host.org now" << "5+11:1025";
-    QTest::newRow("mailto") << "mailto:me@host.org" << "0+18:1025";
-    QTest::newRow("news") << "news:comp.lang" << "0+14:1026";
-    QTest::newRow("file") << "file:///tmp/x" << "0+13:1027";
-    QTest::newRow("scheme alone") << "http:// nothing" << "";
-    QTest::newRow("inside word") << "xhttp://a.b" << "";
+    QTest::newRow("http") << "see http://x.org."
+                          << "4+12:1024";
+    QTest::newRow("https in parens") << "(https://a.b/c?d=1)"
+                                     << "1+17:1024";
+    QTest::newRow("www") << "www.example.org, then"
+                         << "0+15:1024";
+    QTest::newRow("ftp") << "FTP://host/file"
+                         << "0+15:1024";
+    QTest::newRow("mail") << "mail me@host.org now"
+                          << "5+11:1025";
+    QTest::newRow("mailto") << "mailto:me@host.org"
+                            << "0+18:1025";
+    QTest::newRow("news") << "news:comp.lang"
+                          << "0+14:1026";
+    QTest::newRow("file") << "file:///tmp/x"
+                          << "0+13:1027";
+    QTest::newRow("scheme alone") << "http:// nothing"
+                                  << "";
+    QTest::newRow("inside word") << "xhttp://a.b"
+                                 << "";
 }
 
 void TestStyles::addresses()
@@ -239,7 +259,7 @@ void TestStyles::editsRenewHighlighting()
     QCOMPARE(Show(Spans(doc, 2)), QString("6+3:16384"));
     const quint64 rev = doc.StyleRevision();
     QTextCursor c(doc.Document());
-    c.setPosition(doc.ToDocPos(9));   // end of "two"
+    c.setPosition(doc.ToDocPos(9)); // end of "two"
     c.insertText(" USA");
     QCOMPARE(doc.FirstUnformattedPar(), 1);
     QVERIFY(doc.StyleChangedFrom(rev) <= 1);
@@ -304,7 +324,7 @@ void TestStyles::syntaxHighlighterCarriesState()
         return l.join(' ');
     };
     QCOMPARE(syntaxOf(0), QString("2+4"));
-    QCOMPARE(syntaxOf(1), QString("0+14 2+12"));   // comment colour, address on top
+    QCOMPARE(syntaxOf(1), QString("0+14 2+12")); // comment colour, address on top
     QCOMPARE(syntaxOf(2), QString("0+4"));
     QCOMPARE(syntaxOf(3), QString(""));
     // Addresses inside coloured text still carry their context.

@@ -120,20 +120,42 @@ void TestPrepass::quotedValues_data()
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("href");
     QTest::addColumn<QString>("text");
-    QTest::newRow("single quotes") << "<a href='a&amp;b.html'>x</a>" << "a&b.html" << "x";
-    QTest::newRow("double quotes") << "<a href=\"a&amp;b.html\">x</a>" << "a&b.html" << "x";
-    QTest::newRow("no quotes") << "<a href=a&amp;b.html>x</a>" << "a&b.html" << "x";
+    QTest::newRow("single quotes") << "<a href='a&amp;b.html'>x</a>"
+                                   << "a&b.html"
+                                   << "x";
+    QTest::newRow("double quotes") << "<a href=\"a&amp;b.html\">x</a>"
+                                   << "a&b.html"
+                                   << "x";
+    QTest::newRow("no quotes") << "<a href=a&amp;b.html>x</a>"
+                               << "a&b.html"
+                               << "x";
     QTest::newRow("numeric and named references") << "<A HREF='msgbox=Tom&#39;s &quot;disc&quot; &#x41;'>x</A>"
-                                                  << "msgbox=Tom's \"disc\" A" << "x";
-    QTest::newRow("a double quote inside single quotes") << "<a href='msgbox=say \"hi\"'>x</a>" << "msgbox=say \"hi\"" << "x";
-    QTest::newRow("an apostrophe inside double quotes") << "<a href=\"it's.html\">x</a>" << "it's.html" << "x";
-    QTest::newRow("an apostrophe in a bare value") << "<a href=it's.html>x</a>" << "it's.html" << "x";
-    QTest::newRow("a backslash before the closing quote") << "<a href='docs\\'>docs</a> after" << "docs\\" << "docs after";
-    QTest::newRow("other single-quoted parameters") << "<a name='top' title='a > b' href='x&amp;y.htm' >x</a>" << "x&y.htm" << "x";
-    QTest::newRow("blanks around the equals sign") << "<a href = 'x&amp;y.htm'>x</a>" << "x&y.htm" << "x";
-    QTest::newRow("apostrophes in the text stay") << "<p>it's <a href='a&amp;b'>Tom's</a> 'q' &amp;</p>" << "a&b"
+                                                  << "msgbox=Tom's \"disc\" A"
+                                                  << "x";
+    QTest::newRow("a double quote inside single quotes") << "<a href='msgbox=say \"hi\"'>x</a>"
+                                                         << "msgbox=say \"hi\""
+                                                         << "x";
+    QTest::newRow("an apostrophe inside double quotes") << "<a href=\"it's.html\">x</a>"
+                                                        << "it's.html"
+                                                        << "x";
+    QTest::newRow("an apostrophe in a bare value") << "<a href=it's.html>x</a>"
+                                                   << "it's.html"
+                                                   << "x";
+    QTest::newRow("a backslash before the closing quote") << "<a href='docs\\'>docs</a> after"
+                                                          << "docs\\"
+                                                          << "docs after";
+    QTest::newRow("other single-quoted parameters") << "<a name='top' title='a > b' href='x&amp;y.htm' >x</a>"
+                                                    << "x&y.htm"
+                                                    << "x";
+    QTest::newRow("blanks around the equals sign") << "<a href = 'x&amp;y.htm'>x</a>"
+                                                   << "x&y.htm"
+                                                   << "x";
+    QTest::newRow("apostrophes in the text stay") << "<p>it's <a href='a&amp;b'>Tom's</a> 'q' &amp;</p>"
+                                                  << "a&b"
                                                   << "it's Tom's 'q' &";
-    QTest::newRow("within an include") << "<!--#Include FILE=x.inc-->" << "c&d.htm" << "inc";
+    QTest::newRow("within an include") << "<!--#Include FILE=x.inc-->"
+                                       << "c&d.htm"
+                                       << "inc";
 }
 
 void TestPrepass::quotedValues()

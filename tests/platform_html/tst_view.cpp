@@ -145,16 +145,26 @@ void TestView::expandLinkName_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("expected"); // "@" stands for the page folder
-    QTest::newRow("relative") << "sub/Page.html" << "@/sub/Page.html";
-    QTest::newRow("backslash") << "sub\\Page.html" << "@/sub/Page.html";
-    QTest::newRow("other case") << "SUB\\page.HTML" << "@/sub/Page.html";
-    QTest::newRow("percent") << "my%20file.txt" << "@/my file.txt";
-    QTest::newRow("dot dot") << "sub/../top.html" << "@/top.html";
-    QTest::newRow("drive letter") << "D:\\setup.exe" << "D:/setup.exe";
-    QTest::newRow("web") << "http://example.org/a" << "http://example.org/a";
-    QTest::newRow("mail") << "mailto:x@y" << "mailto:x@y";
-    QTest::newRow("file url") << "file://@/top.html" << "@/top.html";
-    QTest::newRow("missing keeps case") << "Nothing\\Here.txt" << "@/Nothing/Here.txt";
+    QTest::newRow("relative") << "sub/Page.html"
+                              << "@/sub/Page.html";
+    QTest::newRow("backslash") << "sub\\Page.html"
+                               << "@/sub/Page.html";
+    QTest::newRow("other case") << "SUB\\page.HTML"
+                                << "@/sub/Page.html";
+    QTest::newRow("percent") << "my%20file.txt"
+                             << "@/my file.txt";
+    QTest::newRow("dot dot") << "sub/../top.html"
+                             << "@/top.html";
+    QTest::newRow("drive letter") << "D:\\setup.exe"
+                                  << "D:/setup.exe";
+    QTest::newRow("web") << "http://example.org/a"
+                         << "http://example.org/a";
+    QTest::newRow("mail") << "mailto:x@y"
+                          << "mailto:x@y";
+    QTest::newRow("file url") << "file://@/top.html"
+                              << "@/top.html";
+    QTest::newRow("missing keeps case") << "Nothing\\Here.txt"
+                                        << "@/Nothing/Here.txt";
 }
 
 void TestView::expandLinkName()

@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#define QTRY_VERIFY_WITH_TIMEOUT_NORET(expr, timeout)                                            \
-    do {                                                                                           \
-        QDeadlineTimer d_(timeout);                                                                \
-        while (!(expr) && !d_.hasExpired())                                                        \
-            QTest::qWait(10);                                                                      \
+#define QTRY_VERIFY_WITH_TIMEOUT_NORET(expr, timeout) \
+    do {                                              \
+        QDeadlineTimer d_(timeout);                   \
+        while (!(expr) && !d_.hasExpired())           \
+            QTest::qWait(10);                         \
     } while (0)
 
 #include <sys/socket.h>
@@ -19,8 +19,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-class TestOneInstance : public QObject
-{
+class TestOneInstance : public QObject {
     Q_OBJECT
     QTemporaryDir FRuntime;
     QString FName;

@@ -50,8 +50,7 @@ QStringList LaunchArgs(const QString &exec, const QString &document)
 
 } // namespace
 
-class TestRegistry : public QObject
-{
+class TestRegistry : public QObject {
     Q_OBJECT
     QTemporaryDir FHome;
     QString FEntry;

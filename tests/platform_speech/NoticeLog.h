@@ -39,7 +39,8 @@ public:
         }
     }
     // Processes events until `pred` holds or `ms` pass; returns whether it holds.
-    template <class P> static bool WaitFor(P pred, int ms = 10000)
+    template <class P>
+    static bool WaitFor(P pred, int ms = 10000)
     {
         QElapsedTimer t;
         t.start();

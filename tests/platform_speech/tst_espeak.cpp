@@ -46,13 +46,16 @@ void TestEspeak::wordOffsets_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("words"); // the words that must be reported, in order
 
-    QTest::newRow("ascii") << "en" << "The quick brown fox jumps over the dog."
+    QTest::newRow("ascii") << "en"
+                           << "The quick brown fox jumps over the dog."
                            << QStringList{"The", "quick", "brown", "fox", "jumps", "over", "the", "dog."};
-    QTest::newRow("accented") << "fr" << "Un café très chaud à Noël."
+    QTest::newRow("accented") << "fr"
+                              << "Un café très chaud à Noël."
                               << QStringList{"Un", "café", "très", "chaud", "à", "Noël."};
     QTest::newRow("outside the BMP") << "en" << QString::fromUtf8("Clef \xF0\x9D\x84\x9E then music after it.")
                                      << QStringList{"Clef", "then", "music", "after", "it."};
-    QTest::newRow("markup stays text") << "en" << "Say <break time=\"9s\"/> now."
+    QTest::newRow("markup stays text") << "en"
+                                       << "Say <break time=\"9s\"/> now."
                                        << QStringList{"Say", "break", "now."};
 }
 
@@ -135,8 +138,7 @@ void TestEspeak::speedChangeRespeaksTheRest()
     const QString text = QStringLiteral(
         "alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike november "
         "oscar papa quebec romeo sierra tango uniform victor whiskey yankee zulu.");
-    struct Run
-    {
+    struct Run {
         qint64 samples = 0;
         QList<int> words;
         qsizetype heardAtChange = 0;
@@ -176,7 +178,9 @@ void TestEspeak::speedChangeRespeaksTheRest()
             continue;
         QVERIFY2(fast.samples < slow.samples * 2 / 3,
                  qPrintable(QStringLiteral("%1 vs %2 samples, changed after %3 words")
-                                .arg(fast.samples).arg(slow.samples).arg(fast.heardAtChange)));
+                                .arg(fast.samples)
+                                .arg(slow.samples)
+                                .arg(fast.heardAtChange)));
         return;
     }
     QSKIP("the machine is too busy: every speed change came after most words had been heard");

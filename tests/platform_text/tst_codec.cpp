@@ -37,7 +37,7 @@ void TestCodec::decode_data()
         << QByteArray("\xED\xA0\x80") << QStringLiteral("í\u00A0€");
     QTest::newRow("outside bmp") << QByteArray("\xF0\x9F\x98\x80") << QStringLiteral("\U0001F600");
     QTest::newRow("above 10FFFF is 1252") << QByteArray("\xF4\x90\x80\x80")
-                                           << QStringLiteral("ô\u0090€€");
+                                          << QStringLiteral("ô\u0090€€");
     QTest::newRow("nul kept") << QByteArray("a\0b", 3) << QString(QStringLiteral("a")) + QChar(0) + u'b';
 }
 
@@ -61,7 +61,8 @@ void TestCodec::cp1252TableIsABijection()
 void TestCodec::roundTrip_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("1252 text") << QByteArray("Gr\xFC\xDF" "e \x80\x9F\x81");
+    QTest::newRow("1252 text") << QByteArray("Gr\xFC\xDF"
+                                             "e \x80\x9F\x81");
     QTest::newRow("utf8 text") << QByteArray("\xD0\x9C\xD0\xB8\xD1\x80");
     QTest::newRow("every byte") << [] {
         QByteArray all;

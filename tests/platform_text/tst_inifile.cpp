@@ -122,9 +122,9 @@ void TestIniFile::writePlacesKeys()
 {
     TLqIniFile ini;
     ini.SetText(QStringLiteral("[A]\nx=1\ny=2\n[B]\nz=3\n"));
-    ini.WriteString("a", "X", "10");   // replaced in place, original spelling kept
-    ini.WriteString("A", "new", "n");  // end of its section
-    ini.WriteInteger("C", "k", -5);    // new section at the end
+    ini.WriteString("a", "X", "10");  // replaced in place, original spelling kept
+    ini.WriteString("A", "new", "n"); // end of its section
+    ini.WriteInteger("C", "k", -5);   // new section at the end
     ini.WriteString("b", "z", "");
     QCOMPARE(ini.Text(), QStringLiteral("[A]\nx=10\ny=2\nnew=n\n\n[B]\nz=\n\n[C]\nk=-5\n\n"));
     ini.DeleteKey("A", "Y");
@@ -185,12 +185,14 @@ void TestIniFile::codepages()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("cp.ini");
-    writeAll(path, "[Fran\xE7" "ais]\nExclude=\x80\xAB\xBB\n");
+    writeAll(path, "[Fran\xE7"
+                   "ais]\nExclude=\x80\xAB\xBB\n");
     TLqIniFile ini(path);
     QCOMPARE(ini.ReadSections(), QStringList{QStringLiteral("Français")});
     QCOMPARE(ini.ReadString("FRANÇAIS", "Exclude", ""), QStringLiteral("€«»"));
     ini.UpdateFile();
-    QCOMPARE(readAll(path), QByteArray("[Fran\xC3\xA7" "ais]\nExclude=\xE2\x82\xAC\xC2\xAB\xC2\xBB\n\n"));
+    QCOMPARE(readAll(path), QByteArray("[Fran\xC3\xA7"
+                                       "ais]\nExclude=\xE2\x82\xAC\xC2\xAB\xC2\xBB\n\n"));
     writeAll(path, "\xEF\xBB\xBF[S]\nK=\xC3\xA9\n");
     ini.Reload();
     QCOMPARE(ini.ReadString("S", "K", ""), QStringLiteral("é"));
@@ -201,13 +203,15 @@ void TestIniFile::codepages()
 void TestIniFile::encodingIsDecidedPerLine_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("home");    // [Startup] HomeFile
-    QTest::addColumn<QString>("recent");  // [History] 0
+    QTest::addColumn<QString>("home");   // [Startup] HomeFile
+    QTest::addColumn<QString>("recent"); // [History] 0
     QTest::addColumn<QByteArray>("written");
     QTest::newRow("one Windows-1252 line among UTF-8 ones")
-        << QByteArray("[Startup]\nHomeFile=/home/l\xC3\xA9" "a/\xE6\x9D\xB1.txt\n[History]\n0=/tmp/caf\xE9.txt\n")
+        << QByteArray("[Startup]\nHomeFile=/home/l\xC3\xA9"
+                      "a/\xE6\x9D\xB1.txt\n[History]\n0=/tmp/caf\xE9.txt\n")
         << QString::fromUtf8("/home/léa/東.txt") << QString::fromUtf8("/tmp/café.txt")
-        << QByteArray("[Startup]\nHomeFile=/home/l\xC3\xA9" "a/\xE6\x9D\xB1.txt\n\n[History]\n0=/tmp/caf\xC3\xA9.txt\n\n");
+        << QByteArray("[Startup]\nHomeFile=/home/l\xC3\xA9"
+                      "a/\xE6\x9D\xB1.txt\n\n[History]\n0=/tmp/caf\xC3\xA9.txt\n\n");
     QTest::newRow("byte-order mark, CR LF ends")
         << QByteArray("\xEF\xBB\xBF[Startup]\r\nHomeFile=\xC3\xA9\r\n[History]\r\n0=\xE9\r\n")
         << QString::fromUtf8("é") << QString::fromUtf8("é")

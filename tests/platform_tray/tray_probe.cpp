@@ -30,7 +30,9 @@ int main(int argc, char **argv)
     auto *tray = new TCoolTrayIcon(&win);
     auto showState = [&] {
         win.setWindowTitle(QStringLiteral("Tray probe: clicks=%1; doubles=%2; menu=%3; tray=%4")
-                               .arg(clicks).arg(doubles).arg(menu)
+                               .arg(clicks)
+                               .arg(doubles)
+                               .arg(menu)
                                .arg(tray->IsAvailable() ? QStringLiteral("yes") : QStringLiteral("no")));
     };
     auto *popup = new TPopupMenu(&win);

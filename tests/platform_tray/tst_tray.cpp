@@ -49,7 +49,7 @@ void TestTray::iconHintAndMenu()
     Fixture f;
     QVERIFY(f.fake);
     QVERIFY(!f.tray->IconVisible());
-    QVERIFY(!f.fake->Visible);   // created hidden
+    QVERIFY(!f.fake->Visible); // created hidden
     f.fake->Calls.clear();
     f.tray->SetHint(QStringLiteral("Loquaverse Plus 2003 - Right click for options"));
     QPixmap pm(16, 16);
@@ -61,7 +61,7 @@ void TestTray::iconHintAndMenu()
     popup.Items()->Add(QStringLiteral("mnuTKStop"), QStringLiteral("&Stop"));
     f.tray->SetPopupMenu(&popup);
     f.tray->SetIconVisible(true);
-    f.tray->SetIconVisible(true);   // no change, nothing sent
+    f.tray->SetIconVisible(true); // no change, nothing sent
     QCOMPARE(f.fake->Calls, QStringList({"SetToolTip Loquaverse Plus 2003 - Right click for options", "SetIcon", "SetMenu",
                                          "SetVisible 1"}));
     // The right button shows the menu's own QMenu, which runs OnPopup and fills itself as it opens.
@@ -130,10 +130,10 @@ void TestTray::balloon()
 
 void TestTray::hideMainForm_data()
 {
-    QTest::addColumn<bool>("shown");      // the window was shown before (else: the start)
-    QTest::addColumn<bool>("tray");       // a notification area is there
+    QTest::addColumn<bool>("shown"); // the window was shown before (else: the start)
+    QTest::addColumn<bool>("tray");  // a notification area is there
     QTest::addColumn<bool>("iconVisible");
-    QTest::addColumn<bool>("hidden");     // into the tray; else minimized and in the task list
+    QTest::addColumn<bool>("hidden"); // into the tray; else minimized and in the task list
     QTest::newRow("tray: hidden") << true << true << true << true;
     QTest::newRow("start in the tray") << false << true << true << true;
     QTest::newRow("no tray: minimized") << true << false << true << false;

@@ -64,7 +64,7 @@ void TestTrayX11::withTray()
     TXWindow icon;
     QTRY_VERIFY_WITH_TIMEOUT((icon = embeddedIcon(x, p, tray)), 20000);
     const TXWindow early = probeWindow(x, p);
-    QVERIFY(!early || !x.IsViewable(early));   // only the icon
+    QVERIFY(!early || !x.IsViewable(early)); // only the icon
 
     // Its left click reaches the program, which shows its window.
     const QPoint at = centre(x.Geometry(icon));

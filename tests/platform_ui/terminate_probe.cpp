@@ -15,11 +15,13 @@ int main(int argc, char **argv)
     if (argc < 3)
         return 2;
     const bool busy = qstrcmp(argv[1], "busy") == 0;
-    lq::CloseOnTerminateSignal(&app, [&] {
-        std::printf("closed\n");
-        std::fflush(stdout);
-        app.quit();
-    }, unsigned(atoi(argv[2])));
+    lq::CloseOnTerminateSignal(
+        &app, [&] {
+            std::printf("closed\n");
+            std::fflush(stdout);
+            app.quit();
+        },
+        unsigned(atoi(argv[2])));
     QTimer::singleShot(0, &app, [&] {
         std::printf("ready\n");
         std::fflush(stdout);

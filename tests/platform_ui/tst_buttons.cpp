@@ -75,7 +75,7 @@ void TestButtons::speedButtonGroupByCode()
     other->SetDown(false);
     QVERIFY(!other->Down());
     QCOMPARE(clicks, 0); // SetDown never clicks
-    other->Click(); // as a user's click: toggles first
+    other->Click();      // as a user's click: toggles first
     QCOMPARE(clicks, 1);
     QVERIFY(other->Down());
 

@@ -41,7 +41,11 @@ class Receiver : public QObject {
 public:
     int calls = 0;
     QObject *lastSender = nullptr;
-    void onClick(QObject *Sender) { ++calls; lastSender = Sender; }
+    void onClick(QObject *Sender)
+    {
+        ++calls;
+        lastSender = Sender;
+    }
     void noArgs() { ++calls; }
 };
 
@@ -78,15 +82,22 @@ void TestCore::timerRules_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("expect");
     QTest::addColumn<int>("period");
-    QTest::newRow("interval 0 never fires") << 0 << "none" << "never" << 0;
-    QTest::newRow("negative interval never fires") << -5 << "none" << "never" << 0;
+    QTest::newRow("interval 0 never fires") << 0 << "none"
+                                            << "never" << 0;
+    QTest::newRow("negative interval never fires") << -5 << "none"
+                                                   << "never" << 0;
     // Periods long against the touch at 300 ms, so that a busy machine's late firing still tells
     // a kept period from a restarted one.
-    QTest::newRow("plain period") << 600 << "none" << "keep" << 600;
-    QTest::newRow("Enabled on a running timer keeps the period") << 600 << "enable" << "keep" << 600;
-    QTest::newRow("same interval keeps the period") << 600 << "same" << "keep" << 600;
-    QTest::newRow("new interval restarts the period") << 600 << "new650" << "restart" << 650;
-    QTest::newRow("off and on starts a fresh period") << 600 << "offon" << "restart" << 600;
+    QTest::newRow("plain period") << 600 << "none"
+                                  << "keep" << 600;
+    QTest::newRow("Enabled on a running timer keeps the period") << 600 << "enable"
+                                                                 << "keep" << 600;
+    QTest::newRow("same interval keeps the period") << 600 << "same"
+                                                    << "keep" << 600;
+    QTest::newRow("new interval restarts the period") << 600 << "new650"
+                                                      << "restart" << 650;
+    QTest::newRow("off and on starts a fresh period") << 600 << "offon"
+                                                      << "restart" << 600;
 }
 
 void TestCore::timerRules()

@@ -378,23 +378,23 @@ void TestMenus::shortcutSeesItemAsItsMenuOpens_data()
 {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QKeySequence>("key");
-    QTest::addColumn<QString>("change");   // what the opening handler does
+    QTest::addColumn<QString>("change"); // what the opening handler does
     QTest::addColumn<QStringList>("clicked");
     QTest::addColumn<QStringList>("opened"); // the handlers that ran, in order
     QTest::newRow("main menu title enables its item") << "other" << QKeySequence(Qt::Key_F3) << "enable"
-        << QStringList{"RepeatFind1"} << QStringList{"Edit1"};
+                                                      << QStringList{"RepeatFind1"} << QStringList{"Edit1"};
     QTest::newRow("main menu title disables its item") << "other" << QKeySequence("Ctrl+Z") << "disable"
-        << QStringList{} << QStringList{"Edit1"};
+                                                       << QStringList{} << QStringList{"Edit1"};
     QTest::newRow("context menu enables its item") << "editor" << QKeySequence("Ctrl+F") << "enable"
-        << QStringList{"mnuPopupFind"} << QStringList{"popup"};
+                                                   << QStringList{"mnuPopupFind"} << QStringList{"popup"};
     QTest::newRow("context menu disables its item") << "editor" << QKeySequence("Ctrl+Z") << "disable"
-        << QStringList{} << QStringList{"popup"};
+                                                    << QStringList{} << QStringList{"popup"};
     QTest::newRow("every submenu above the item, from the top") << "other" << QKeySequence("Ctrl+O") << ""
-        << QStringList{"Open1"} << QStringList{"File1", "popFile"};
+                                                                << QStringList{"Open1"} << QStringList{"File1", "popFile"};
     QTest::newRow("item replaced by the handler: the new one is clicked") << "other" << QKeySequence("Ctrl+Z")
-        << "replace" << QStringList{"Undo2"} << QStringList{"Edit1"};
+                                                                          << "replace" << QStringList{"Undo2"} << QStringList{"Edit1"};
     QTest::newRow("other menus' handlers do not run") << "other" << QKeySequence("Ctrl+Alt+D") << ""
-        << QStringList{"mnuDock"} << QStringList{"Controls1"};
+                                                      << QStringList{"mnuDock"} << QStringList{"Controls1"};
 }
 
 void TestMenus::shortcutSeesItemAsItsMenuOpens()

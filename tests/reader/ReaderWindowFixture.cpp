@@ -28,7 +28,9 @@ QTemporaryDir *TReaderWindowFixture::Home()
         if (ini.open(QIODevice::WriteOnly)) {
             ini.write(QStringLiteral("[English]\nExclude=<>\nFlagIndex=0\nNoVoices=1\n"
                                      "DefSpeed1=175\nMinSpeed1=100\nMaxSpeed1=375\nDefPitch1=0\n"
-                                     "ScreenName1=Tester\nModeId1=%1\n").arg(modeId).toUtf8());
+                                     "ScreenName1=Tester\nModeId1=%1\n")
+                          .arg(modeId)
+                          .toUtf8());
         }
         qputenv("LOQUAVERSE_HOME", dir->path().toUtf8());
         LQNPLangInitialize(dir->path());

@@ -18,7 +18,8 @@ class TLQNPLanguage;
 
 class TReaderWindowFixture {
 public:
-    enum TEngine { Fake, Espeak };
+    enum TEngine { Fake,
+                   Espeak };
     // Manual fakes move only when the test steps them; timed ones step every WordIntervalMs.
     explicit TReaderWindowFixture(TEngine engine = Fake, bool manual = true, int wordIntervalMs = 2,
                                   bool failOpen = false);
@@ -27,7 +28,7 @@ public:
     TfrmMain *Form = nullptr;
     FakeTTSEngine *Engine = nullptr; // the window's fake engine (null with espeak-ng)
     std::unique_ptr<TFakeMessageService> Boxes;
-    QStringList Marks;               // the editor's selected text at every word mark, in order
+    QStringList Marks; // the editor's selected text at every word mark, in order
 
     // Editor text, paragraphs separated by '\n'.
     void SetText(const QString &text);

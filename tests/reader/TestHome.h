@@ -18,7 +18,8 @@
 
 class TTestHome {
 public:
-    enum Kind { ShippedLanguage, EmptyLanguage };
+    enum Kind { ShippedLanguage,
+                EmptyLanguage };
 
     explicit TTestHome(Kind kind = ShippedLanguage)
     {

@@ -42,7 +42,11 @@ inline std::vector<TTSModeInfo> testModes(int installed)
 class TListEnum : public ITTSEnum {
 public:
     explicit TListEnum(std::vector<TTSModeInfo> modes) : FModes(std::move(modes)) {}
-    bool Reset() override { FNext = 0; return true; }
+    bool Reset() override
+    {
+        FNext = 0;
+        return true;
+    }
     bool Next(TTSModeInfo &info) override
     {
         if (FNext >= FModes.size())
@@ -70,13 +74,17 @@ inline QByteArray dictionaryBytes(const QList<std::tuple<QString, QString, bool>
 // English (two voices), Klingon (none), French (one), German (one, not installed).
 inline const QByteArray kCatalogue =
     "[English]\nFlagIndex=0\nExclude={}\nNoVoices=2\n"
-    "ScreenName1=Andrew\nModeId1=" + modeText(1) + "\nDefSpeed1=150\nMinSpeed1=80\nMaxSpeed1=300\nDefPitch1=100\n"
-    "ScreenName2=Beth\nModeId2=" + modeText(2) + "\nDefSpeed2=150\nMinSpeed2=80\nMaxSpeed2=300\nDefPitch2=200\n"
-    "[Klingon]\nNoVoices=0\n"
-    "[French]\nFlagIndex=1\nNoVoices=1\n"
-    "ScreenName1=Claire\nModeId1=" + modeText(3) + "\nDefSpeed1=150\nMinSpeed1=80\nMaxSpeed1=300\n"
-    "[German]\nFlagIndex=2\nNoVoices=1\n"
-    "ScreenName1=Dieter\nModeId1=" + modeText(9) + "\nDefSpeed1=150\nMinSpeed1=80\nMaxSpeed1=300\n";
+    "ScreenName1=Andrew\nModeId1="
+    + modeText(1) + "\nDefSpeed1=150\nMinSpeed1=80\nMaxSpeed1=300\nDefPitch1=100\n"
+                    "ScreenName2=Beth\nModeId2="
+    + modeText(2) + "\nDefSpeed2=150\nMinSpeed2=80\nMaxSpeed2=300\nDefPitch2=200\n"
+                    "[Klingon]\nNoVoices=0\n"
+                    "[French]\nFlagIndex=1\nNoVoices=1\n"
+                    "ScreenName1=Claire\nModeId1="
+    + modeText(3) + "\nDefSpeed1=150\nMinSpeed1=80\nMaxSpeed1=300\n"
+                    "[German]\nFlagIndex=2\nNoVoices=1\n"
+                    "ScreenName1=Dieter\nModeId1="
+    + modeText(9) + "\nDefSpeed1=150\nMinSpeed1=80\nMaxSpeed1=300\n";
 
 struct Position {
     int Language;

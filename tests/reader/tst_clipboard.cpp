@@ -91,9 +91,11 @@ private slots:
         const QString two = QStringLiteral("Copied here.\nSecond line.");
         const QString twoPars = QStringLiteral("Copied here.\r\nSecond line."); // 26 positions
         QTest::newRow("1 beginning") << 1 << "Old text." << two << twoPars + "\r\n\r\nOld text." << 0 << 26;
-        QTest::newRow("1 empty document") << 1 << "" << two << twoPars + "\r\n" << 0 << 26;
+        QTest::newRow("1 empty document") << 1 << "" << two << twoPars + "\r\n"
+                                          << 0 << 26;
         QTest::newRow("2 end") << 2 << "Old text." << two << "Old text.\r\n\r\n" + twoPars << 13 << 39;
-        QTest::newRow("2 last paragraph empty") << 2 << "Old text.\n" << two << "Old text.\r\n\r\n" + twoPars << 13
+        QTest::newRow("2 last paragraph empty") << 2 << "Old text.\n"
+                                                << two << "Old text.\r\n\r\n" + twoPars << 13
                                                 << 39;
         QTest::newRow("3 clear") << 3 << "Old text." << two << twoPars << 0 << 26;
         QTest::newRow("4 end, not read") << 4 << "Old text." << two << "Old text.\r\n\r\n" + twoPars << -1 << -1;

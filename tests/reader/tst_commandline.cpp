@@ -42,48 +42,90 @@ private slots:
     void arguments_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("text");     // editor text afterwards
-        QTest::addColumn<QString>("file");     // current document afterwards (a text leaves it untitled)
-        QTest::addColumn<QString>("button");   // "top", "clip" or "" (no reading asked)
-        QTest::addColumn<int>("state");        // FStateArg, -1: no /STATE= given
-        QTest::addColumn<int>("action");       // FActionCode
+        QTest::addColumn<QString>("text");   // editor text afterwards
+        QTest::addColumn<QString>("file");   // current document afterwards (a text leaves it untitled)
+        QTest::addColumn<QString>("button"); // "top", "clip" or "" (no reading asked)
+        QTest::addColumn<int>("state");      // FStateArg, -1: no /STATE= given
+        QTest::addColumn<int>("action");     // FActionCode
 
         const QString cur = "Current text.";
-        QTest::newRow("/FILE=") << QStringList{"/FILE=%A"} << "Alpha text is here." << "%A" << "top" << -1 << 0;
-        QTest::newRow("/FILE= quoted") << QStringList{"/file=\"%B\""} << "Beta text is here." << "%B" << "top" << -1 << 0;
-        QTest::newRow("plain path") << QStringList{"%B"} << "Beta text is here." << "%B" << "top" << -1 << 0;
-        QTest::newRow("/TEXT=") << QStringList{"/TEXT=Hello there."} << "Hello there." << "" << "top" << -1 << 0;
+        QTest::newRow("/FILE=") << QStringList{"/FILE=%A"} << "Alpha text is here."
+                                << "%A"
+                                << "top" << -1 << 0;
+        QTest::newRow("/FILE= quoted") << QStringList{"/file=\"%B\""} << "Beta text is here."
+                                       << "%B"
+                                       << "top" << -1 << 0;
+        QTest::newRow("plain path") << QStringList{"%B"} << "Beta text is here."
+                                    << "%B"
+                                    << "top" << -1 << 0;
+        QTest::newRow("/TEXT=") << QStringList{"/TEXT=Hello there."} << "Hello there."
+                                << ""
+                                << "top" << -1 << 0;
         QTest::newRow("/TEXT= quoted, inner quote kept")
-            << QStringList{"/Text=\"Say \"hi\" now\""} << "Say \"hi\" now" << "" << "top" << -1 << 0;
-        QTest::newRow("/TEXT= empty") << QStringList{"/TEXT="} << "" << "" << "top" << -1 << 0;
-        QTest::newRow("/FILE= empty: untitled, text kept") << QStringList{"/FILE="} << cur << "" << "top" << -1 << 0;
-        QTest::newRow("/FILE= lone quote") << QStringList{"/FILE=\""} << cur << "" << "top" << -1 << 0;
-        QTest::newRow("/clip lower case") << QStringList{"/clip"} << cur << "%C" << "clip" << -1 << 0;
+            << QStringList{"/Text=\"Say \"hi\" now\""} << "Say \"hi\" now"
+            << ""
+            << "top" << -1 << 0;
+        QTest::newRow("/TEXT= empty") << QStringList{"/TEXT="} << ""
+                                      << ""
+                                      << "top" << -1 << 0;
+        QTest::newRow("/FILE= empty: untitled, text kept") << QStringList{"/FILE="} << cur << ""
+                                                           << "top" << -1 << 0;
+        QTest::newRow("/FILE= lone quote") << QStringList{"/FILE=\""} << cur << ""
+                                           << "top" << -1 << 0;
+        QTest::newRow("/clip lower case") << QStringList{"/clip"} << cur << "%C"
+                                          << "clip" << -1 << 0;
         QTest::newRow("/CLIPBOARD is a document name")
-            << QStringList{"/CLIPBOARD"} << "" << "%C" << "top" << -1 << 0;
-        QTest::newRow("unknown switch is a document name") << QStringList{"/X"} << "" << "%C" << "top" << -1 << 0;
-        QTest::newRow("missing file") << QStringList{"%D/missing.txt"} << "" << "%C" << "top" << -1 << 0;
-        QTest::newRow("two documents: the first") << QStringList{"%A", "%B"} << "Alpha text is here." << "%A"
+            << QStringList{"/CLIPBOARD"} << ""
+            << "%C"
+            << "top" << -1 << 0;
+        QTest::newRow("unknown switch is a document name") << QStringList{"/X"} << ""
+                                                           << "%C"
+                                                           << "top" << -1 << 0;
+        QTest::newRow("missing file") << QStringList{"%D/missing.txt"} << ""
+                                      << "%C"
+                                      << "top" << -1 << 0;
+        QTest::newRow("two documents: the first") << QStringList{"%A", "%B"} << "Alpha text is here."
+                                                  << "%A"
                                                   << "top" << -1 << 0;
         QTest::newRow("first fails: the second")
-            << QStringList{"%D/missing.txt", "/FILE=%B"} << "Beta text is here." << "%B" << "top" << -1 << 0;
-        QTest::newRow("text then document") << QStringList{"/TEXT=First.", "%A"} << "First." << "" << "top" << -1 << 0;
+            << QStringList{"%D/missing.txt", "/FILE=%B"} << "Beta text is here."
+            << "%B"
+            << "top" << -1 << 0;
+        QTest::newRow("text then document") << QStringList{"/TEXT=First.", "%A"} << "First."
+                                            << ""
+                                            << "top" << -1 << 0;
         QTest::newRow("/TEXT then /CLIP reads the clipboard")
-            << QStringList{"/TEXT=Hello", "/CLIP"} << "Hello" << "" << "clip" << -1 << 0;
+            << QStringList{"/TEXT=Hello", "/CLIP"} << "Hello"
+            << ""
+            << "clip" << -1 << 0;
         QTest::newRow("/CLIP then /TEXT reads the text")
-            << QStringList{"/CLIP", "/TEXT=Hello"} << "Hello" << "" << "top" << -1 << 0;
-        QTest::newRow("/STATE=1") << QStringList{"/STATE=1"} << cur << "%C" << "" << 0 << 0;
-        QTest::newRow("/STATE=2x: first character") << QStringList{"/STATE=2x"} << cur << "%C" << "" << 1 << 0;
-        QTest::newRow("/STATE=3") << QStringList{"/state=3"} << cur << "%C" << "" << 2 << 0;
-        QTest::newRow("/STATE= empty") << QStringList{"/STATE="} << cur << "%C" << "" << 4 << 0;
-        QTest::newRow("/STATE=9") << QStringList{"/STATE=9"} << cur << "%C" << "" << 4 << 0;
-        QTest::newRow("last /STATE= wins") << QStringList{"/STATE=3", "/STATE=1"} << cur << "%C" << "" << 0 << 0;
-        QTest::newRow("/ACTION=CLOSE") << QStringList{"/ACTION=CLOSE"} << cur << "%C" << "" << -1 << 1;
-        QTest::newRow("/ACTION=minimize") << QStringList{"/ACTION=minimize"} << cur << "%C" << "" << -1 << 2;
-        QTest::newRow("/ACTION= other") << QStringList{"/ACTION=CLOSE NOW"} << cur << "%C" << "" << -1 << 0;
-        QTest::newRow("no arguments cancel a pending action") << QStringList{} << cur << "%C" << "" << -1 << 0;
+            << QStringList{"/CLIP", "/TEXT=Hello"} << "Hello"
+            << ""
+            << "top" << -1 << 0;
+        QTest::newRow("/STATE=1") << QStringList{"/STATE=1"} << cur << "%C"
+                                  << "" << 0 << 0;
+        QTest::newRow("/STATE=2x: first character") << QStringList{"/STATE=2x"} << cur << "%C"
+                                                    << "" << 1 << 0;
+        QTest::newRow("/STATE=3") << QStringList{"/state=3"} << cur << "%C"
+                                  << "" << 2 << 0;
+        QTest::newRow("/STATE= empty") << QStringList{"/STATE="} << cur << "%C"
+                                       << "" << 4 << 0;
+        QTest::newRow("/STATE=9") << QStringList{"/STATE=9"} << cur << "%C"
+                                  << "" << 4 << 0;
+        QTest::newRow("last /STATE= wins") << QStringList{"/STATE=3", "/STATE=1"} << cur << "%C"
+                                           << "" << 0 << 0;
+        QTest::newRow("/ACTION=CLOSE") << QStringList{"/ACTION=CLOSE"} << cur << "%C"
+                                       << "" << -1 << 1;
+        QTest::newRow("/ACTION=minimize") << QStringList{"/ACTION=minimize"} << cur << "%C"
+                                          << "" << -1 << 2;
+        QTest::newRow("/ACTION= other") << QStringList{"/ACTION=CLOSE NOW"} << cur << "%C"
+                                        << "" << -1 << 0;
+        QTest::newRow("no arguments cancel a pending action") << QStringList{} << cur << "%C"
+                                                              << "" << -1 << 0;
         QTest::newRow("everything") << QStringList{"/STATE=2", "/ACTION=Close", "/TEXT=\"All of it.\"", "%A"}
-                                    << "All of it." << "" << "top" << 1 << 1;
+                                    << "All of it."
+                                    << ""
+                                    << "top" << 1 << 1;
     }
     void arguments()
     {
@@ -123,7 +165,7 @@ private slots:
         }
         // A text given on the command line is a change; a document read is not.
         const bool textArg = args.value(0).startsWith("/TEXT=", Qt::CaseInsensitive)
-            || args.value(0).startsWith("/Text=", Qt::CaseInsensitive);
+                             || args.value(0).startsWith("/Text=", Qt::CaseInsensitive);
         if (textArg && button == "top")
             QVERIFY(f.Form->PlusMemo1->GetModified());
     }

@@ -150,7 +150,7 @@ private slots:
     // back as it is (a line break, blanks at either end) opens but stays out of the list.
     void recentListHoldsNamesThatFindTheFileAgain_data()
     {
-        QTest::addColumn<QString>("name");   // as given, relative to the test folder
+        QTest::addColumn<QString>("name"); // as given, relative to the test folder
         QTest::addColumn<bool>("listed");
         QTest::newRow("relative name") << "relative.txt" << true;
         QTest::newRow("relative with dots") << "sub/../dotted.txt" << true;
@@ -279,10 +279,14 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
-        QTest::newRow("no extension gets .lqps") << "notes" << "notes.lqps";
-        QTest::newRow(".txt kept") << "notes.txt" << "notes.txt";
-        QTest::newRow("other extension kept") << "notes.md" << "notes.md";
-        QTest::newRow("dot in the folder only") << "dotted.dir/plain" << "dotted.dir/plain.lqps";
+        QTest::newRow("no extension gets .lqps") << "notes"
+                                                 << "notes.lqps";
+        QTest::newRow(".txt kept") << "notes.txt"
+                                   << "notes.txt";
+        QTest::newRow("other extension kept") << "notes.md"
+                                              << "notes.md";
+        QTest::newRow("dot in the folder only") << "dotted.dir/plain"
+                                                << "dotted.dir/plain.lqps";
     }
     void saveAsNames()
     {
@@ -316,9 +320,9 @@ private slots:
     // Save As onto an existing file asks first; No goes back to the dialog.
     void saveAsAsksBeforeReplacing_data()
     {
-        QTest::addColumn<QStringList>("chosen");  // names the dialog gives, in turn
+        QTest::addColumn<QStringList>("chosen"); // names the dialog gives, in turn
         QTest::addColumn<QList<int>>("answers");
-        QTest::addColumn<QString>("written");     // "" = nothing written
+        QTest::addColumn<QString>("written"); // "" = nothing written
         QTest::newRow("yes replaces it") << QStringList{"exists.txt"} << QList<int>{mrYes} << "exists.txt";
         QTest::newRow("no, then another name")
             << QStringList{"exists.txt", "fresh.txt"} << QList<int>{mrNo} << "fresh.txt";

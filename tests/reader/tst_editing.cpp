@@ -78,14 +78,22 @@ private slots:
     {
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("text just set") << "" << "0000";
-        QTest::newRow("a selection") << "select" << "1100";
-        QTest::newRow("a backward selection") << "selectback" << "1100";
-        QTest::newRow("after typing") << "type" << "0010";
-        QTest::newRow("after typing and undo") << "type undo" << "0001";
-        QTest::newRow("after undo and redo") << "type undo redo" << "0010";
-        QTest::newRow("a document loaded after typing") << "type load" << "0000";
-        QTest::newRow("clear all") << "clearall" << "0010";
+        QTest::newRow("text just set") << ""
+                                       << "0000";
+        QTest::newRow("a selection") << "select"
+                                     << "1100";
+        QTest::newRow("a backward selection") << "selectback"
+                                              << "1100";
+        QTest::newRow("after typing") << "type"
+                                      << "0010";
+        QTest::newRow("after typing and undo") << "type undo"
+                                               << "0001";
+        QTest::newRow("after undo and redo") << "type undo redo"
+                                             << "0010";
+        QTest::newRow("a document loaded after typing") << "type load"
+                                                        << "0000";
+        QTest::newRow("clear all") << "clearall"
+                                   << "0010";
     }
     void menuStates()
     {
@@ -138,18 +146,30 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("selStart");
         QTest::addColumn<int>("selLength");
-        QTest::newRow("paste at the caret") << 5 << 0 << "paste" << "Abc\r\nΩμέγα дом 🙂def" << 17 << 0;
-        QTest::newRow("paste over the selection") << 5 << 3 << "paste" << "Abc\r\nΩμέγα дом 🙂" << 17 << 0;
-        QTest::newRow("paste over a backward selection") << 8 << -3 << "paste" << "Abc\r\nΩμέγα дом 🙂" << 17 << 0;
-        QTest::newRow("clear deletes the next character") << 1 << 0 << "clear" << "Ac\r\ndef" << 1 << 0;
-        QTest::newRow("clear deletes the selection") << 1 << 4 << "clear" << "Adef" << 1 << 0;
-        QTest::newRow("clear at a paragraph end joins") << 3 << 0 << "clear" << "Abcdef" << 3 << 0;
-        QTest::newRow("clear at the end does nothing") << 8 << 0 << "clear" << "Abc\r\ndef" << 8 << 0;
-        QTest::newRow("select all") << 2 << 0 << "selectall" << "Abc\r\ndef" << 8 << -8;
-        QTest::newRow("clear all") << 2 << 1 << "clearall" << "" << 0 << 0;
-        QTest::newRow("clear all, then undo") << 2 << 0 << "clearall undo" << "Abc\r\ndef" << -1 << 0;
-        QTest::newRow("paste, then undo") << 4 << 3 << "paste undo" << "Abc\r\ndef" << -1 << 0;
-        QTest::newRow("clear, undo, redo") << 1 << 4 << "clear undo redo" << "Adef" << -1 << 0;
+        QTest::newRow("paste at the caret") << 5 << 0 << "paste"
+                                            << "Abc\r\nΩμέγα дом 🙂def" << 17 << 0;
+        QTest::newRow("paste over the selection") << 5 << 3 << "paste"
+                                                  << "Abc\r\nΩμέγα дом 🙂" << 17 << 0;
+        QTest::newRow("paste over a backward selection") << 8 << -3 << "paste"
+                                                         << "Abc\r\nΩμέγα дом 🙂" << 17 << 0;
+        QTest::newRow("clear deletes the next character") << 1 << 0 << "clear"
+                                                          << "Ac\r\ndef" << 1 << 0;
+        QTest::newRow("clear deletes the selection") << 1 << 4 << "clear"
+                                                     << "Adef" << 1 << 0;
+        QTest::newRow("clear at a paragraph end joins") << 3 << 0 << "clear"
+                                                        << "Abcdef" << 3 << 0;
+        QTest::newRow("clear at the end does nothing") << 8 << 0 << "clear"
+                                                       << "Abc\r\ndef" << 8 << 0;
+        QTest::newRow("select all") << 2 << 0 << "selectall"
+                                    << "Abc\r\ndef" << 8 << -8;
+        QTest::newRow("clear all") << 2 << 1 << "clearall"
+                                   << "" << 0 << 0;
+        QTest::newRow("clear all, then undo") << 2 << 0 << "clearall undo"
+                                              << "Abc\r\ndef" << -1 << 0;
+        QTest::newRow("paste, then undo") << 4 << 3 << "paste undo"
+                                          << "Abc\r\ndef" << -1 << 0;
+        QTest::newRow("clear, undo, redo") << 1 << 4 << "clear undo redo"
+                                           << "Adef" << -1 << 0;
     }
     void commands()
     {
@@ -191,13 +211,24 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Ctrl+C after the context menu opened with nothing selected") << "copy" << "editor"
-            << "Abc def ghi";
-        QTest::newRow("Ctrl+X likewise") << "cut" << "editor" << "Abc  ghi";
-        QTest::newRow("Ctrl+Z after typing, Edit menu never opened") << "undo" << "editor" << "Abc def ghi";
-        QTest::newRow("Del with the focus on another control") << "del" << "combo" << "Abc ef ghi";
-        QTest::newRow("Ctrl+Alt+A clears all") << "clearall" << "editor" << "";
-        QTest::newRow("Ctrl+V pastes") << "paste" << "editor" << "Abc Pasted.def ghi";
+        QTest::newRow("Ctrl+C after the context menu opened with nothing selected") << "copy"
+                                                                                    << "editor"
+                                                                                    << "Abc def ghi";
+        QTest::newRow("Ctrl+X likewise") << "cut"
+                                         << "editor"
+                                         << "Abc  ghi";
+        QTest::newRow("Ctrl+Z after typing, Edit menu never opened") << "undo"
+                                                                     << "editor"
+                                                                     << "Abc def ghi";
+        QTest::newRow("Del with the focus on another control") << "del"
+                                                               << "combo"
+                                                               << "Abc ef ghi";
+        QTest::newRow("Ctrl+Alt+A clears all") << "clearall"
+                                               << "editor"
+                                               << "";
+        QTest::newRow("Ctrl+V pastes") << "paste"
+                                       << "editor"
+                                       << "Abc Pasted.def ghi";
     }
     void keysFindItemsAsTheirMenusOpen()
     {
@@ -262,11 +293,16 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("button");
-        QTest::newRow("clear all while reading") << "clearall" << "play";
-        QTest::newRow("clear all while reading the selection") << "clearall" << "selection";
-        QTest::newRow("paste over the spoken word") << "paste" << "play";
-        QTest::newRow("clear all, then undo") << "clearall undo" << "play";
-        QTest::newRow("clear all while reading from the top") << "clearall" << "top";
+        QTest::newRow("clear all while reading") << "clearall"
+                                                 << "play";
+        QTest::newRow("clear all while reading the selection") << "clearall"
+                                                               << "selection";
+        QTest::newRow("paste over the spoken word") << "paste"
+                                                    << "play";
+        QTest::newRow("clear all, then undo") << "clearall undo"
+                                              << "play";
+        QTest::newRow("clear all while reading from the top") << "clearall"
+                                                              << "top";
     }
     void editDuringReading()
     {

@@ -48,8 +48,10 @@ void TestEditingX11::findAndReplaceOpenAndClose_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("title");
-    QTest::newRow("Ctrl+F opens Find") << "ctrl+f" << "^Find$";
-    QTest::newRow("Ctrl+H opens Replace") << "ctrl+h" << "^Replace$";
+    QTest::newRow("Ctrl+F opens Find") << "ctrl+f"
+                                       << "^Find$";
+    QTest::newRow("Ctrl+H opens Replace") << "ctrl+h"
+                                          << "^Replace$";
 }
 
 void TestEditingX11::findAndReplaceOpenAndClose()

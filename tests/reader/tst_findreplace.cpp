@@ -32,28 +32,50 @@ private slots:
         QTest::addColumn<QString>("find");
         QTest::addColumn<QString>("options"); // u: upward, w: whole word, c: match case
         QTest::addColumn<int>("start");
-        QTest::newRow("down from the caret") << "one two one two" << 0 << "two" << "" << 4;
-        QTest::newRow("down: hits before the caret are skipped") << "one two one two" << 5 << "two" << "" << 12;
-        QTest::newRow("down: a hit at the caret") << "one two one two" << 4 << "two" << "" << 4;
-        QTest::newRow("up: the hit ending at the caret") << "one two one two" << 15 << "two" << "u" << 12;
-        QTest::newRow("up: a hit ending after the caret is skipped") << "one two one two" << 14 << "two" << "u" << 4;
-        QTest::newRow("up: nothing before") << "one two" << 3 << "two" << "u" << -1;
-        QTest::newRow("case ignored") << "one One" << 1 << "ONE" << "" << 4;
-        QTest::newRow("case matched") << "one One ONE" << 0 << "ONE" << "c" << 8;
-        QTest::newRow("case ignored, Greek") << "λέξη ΩΜΈΓΑ" << 0 << "ωμέγα" << "" << 5;
-        QTest::newRow("case matched, Greek") << "ΩΜΈΓΑ ωμέγα" << 0 << "ωμέγα" << "c" << 6;
-        QTest::newRow("whole word") << "one on" << 0 << "on" << "w" << 4;
-        QTest::newRow("whole word before punctuation") << "ones on, on" << 0 << "on" << "w" << 5;
-        QTest::newRow("whole word, Cyrillic") << "домик дом" << 0 << "дом" << "w" << 6;
-        QTest::newRow("whole word, accented letter after") << "cafe café" << 0 << "caf" << "w" << -1;
-        QTest::newRow("whole word, upward") << "on one on" << 9 << "on" << "uw" << 7;
-        QTest::newRow("down into the next paragraph") << "abc\nxyz abc" << 2 << "abc" << "" << 9;
-        QTest::newRow("up into the previous paragraph") << "abc\nxyz abc" << 8 << "abc" << "u" << 0;
-        QTest::newRow("caret on a paragraph end") << "abc\nabc" << 4 << "abc" << "" << 5;
-        QTest::newRow("no hit") << "abc" << 0 << "x" << "" << -1;
-        QTest::newRow("empty find text") << "abc" << 0 << "" << "" << -1;
-        QTest::newRow("a line break never matches") << "abc\nxyz" << 0 << "c\nx" << "" << -1;
-        QTest::newRow("outside the basic plane") << "a 🙂 b 🙂" << 3 << "🙂" << "" << 7;
+        QTest::newRow("down from the caret") << "one two one two" << 0 << "two"
+                                             << "" << 4;
+        QTest::newRow("down: hits before the caret are skipped") << "one two one two" << 5 << "two"
+                                                                 << "" << 12;
+        QTest::newRow("down: a hit at the caret") << "one two one two" << 4 << "two"
+                                                  << "" << 4;
+        QTest::newRow("up: the hit ending at the caret") << "one two one two" << 15 << "two"
+                                                         << "u" << 12;
+        QTest::newRow("up: a hit ending after the caret is skipped") << "one two one two" << 14 << "two"
+                                                                     << "u" << 4;
+        QTest::newRow("up: nothing before") << "one two" << 3 << "two"
+                                            << "u" << -1;
+        QTest::newRow("case ignored") << "one One" << 1 << "ONE"
+                                      << "" << 4;
+        QTest::newRow("case matched") << "one One ONE" << 0 << "ONE"
+                                      << "c" << 8;
+        QTest::newRow("case ignored, Greek") << "λέξη ΩΜΈΓΑ" << 0 << "ωμέγα"
+                                             << "" << 5;
+        QTest::newRow("case matched, Greek") << "ΩΜΈΓΑ ωμέγα" << 0 << "ωμέγα"
+                                             << "c" << 6;
+        QTest::newRow("whole word") << "one on" << 0 << "on"
+                                    << "w" << 4;
+        QTest::newRow("whole word before punctuation") << "ones on, on" << 0 << "on"
+                                                       << "w" << 5;
+        QTest::newRow("whole word, Cyrillic") << "домик дом" << 0 << "дом"
+                                              << "w" << 6;
+        QTest::newRow("whole word, accented letter after") << "cafe café" << 0 << "caf"
+                                                           << "w" << -1;
+        QTest::newRow("whole word, upward") << "on one on" << 9 << "on"
+                                            << "uw" << 7;
+        QTest::newRow("down into the next paragraph") << "abc\nxyz abc" << 2 << "abc"
+                                                      << "" << 9;
+        QTest::newRow("up into the previous paragraph") << "abc\nxyz abc" << 8 << "abc"
+                                                        << "u" << 0;
+        QTest::newRow("caret on a paragraph end") << "abc\nabc" << 4 << "abc"
+                                                  << "" << 5;
+        QTest::newRow("no hit") << "abc" << 0 << "x"
+                                << "" << -1;
+        QTest::newRow("empty find text") << "abc" << 0 << ""
+                                         << "" << -1;
+        QTest::newRow("a line break never matches") << "abc\nxyz" << 0 << "c\nx"
+                                                    << "" << -1;
+        QTest::newRow("outside the basic plane") << "a 🙂 b 🙂" << 3 << "🙂"
+                                                 << "" << 7;
     }
     void findNext()
     {
@@ -82,20 +104,54 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("caretAfter");
         QTest::addColumn<int>("count");
-        QTest::newRow("only after the caret") << "a b a b a" << 3 << "a" << "c" << "" << "a b c b c" << 9 << 2;
-        QTest::newRow("replacement holds the find text") << "cat cat" << 0 << "cat" << "cats" << ""
+        QTest::newRow("only after the caret") << "a b a b a" << 3 << "a"
+                                              << "c"
+                                              << ""
+                                              << "a b c b c" << 9 << 2;
+        QTest::newRow("replacement holds the find text") << "cat cat" << 0 << "cat"
+                                                         << "cats"
+                                                         << ""
                                                          << "cats cats" << 9 << 2;
-        QTest::newRow("replacement doubles it") << "aa" << 0 << "a" << "aa" << "" << "aaaa" << 4 << 2;
-        QTest::newRow("whole words only") << "a ab a" << 0 << "a" << "x" << "w" << "x ab x" << 6 << 2;
-        QTest::newRow("whole word right behind a replaced one sees the new text") << " --" << 0 << "-" << "z"
-                                                                                 << "w" << " z-" << 2 << 1;
-        QTest::newRow("deleting") << "a b a" << 0 << "a" << "" << "" << " b " << 3 << 2;
-        QTest::newRow("case matched") << "A a A" << 0 << "a" << "b" << "c" << "A b A" << 3 << 1;
-        QTest::newRow("case ignored") << "A a" << 0 << "a" << "b" << "" << "b b" << 3 << 2;
-        QTest::newRow("over paragraphs") << "a\na" << 0 << "a" << "bb" << "" << "bb\r\nbb" << 6 << 2;
-        QTest::newRow("Unicode both ways") << "дом и дом" << 0 << "дом" << "σπίτι" << "" << "σπίτι и σπίτι" << 13 << 2;
-        QTest::newRow("nothing found: caret stays") << "abc" << 1 << "z" << "y" << "" << "abc" << 1 << 0;
-        QTest::newRow("empty find text: nothing") << "abc" << 0 << "" << "y" << "" << "abc" << 0 << 0;
+        QTest::newRow("replacement doubles it") << "aa" << 0 << "a"
+                                                << "aa"
+                                                << ""
+                                                << "aaaa" << 4 << 2;
+        QTest::newRow("whole words only") << "a ab a" << 0 << "a"
+                                          << "x"
+                                          << "w"
+                                          << "x ab x" << 6 << 2;
+        QTest::newRow("whole word right behind a replaced one sees the new text") << " --" << 0 << "-"
+                                                                                  << "z"
+                                                                                  << "w"
+                                                                                  << " z-" << 2 << 1;
+        QTest::newRow("deleting") << "a b a" << 0 << "a"
+                                  << ""
+                                  << ""
+                                  << " b " << 3 << 2;
+        QTest::newRow("case matched") << "A a A" << 0 << "a"
+                                      << "b"
+                                      << "c"
+                                      << "A b A" << 3 << 1;
+        QTest::newRow("case ignored") << "A a" << 0 << "a"
+                                      << "b"
+                                      << ""
+                                      << "b b" << 3 << 2;
+        QTest::newRow("over paragraphs") << "a\na" << 0 << "a"
+                                         << "bb"
+                                         << ""
+                                         << "bb\r\nbb" << 6 << 2;
+        QTest::newRow("Unicode both ways") << "дом и дом" << 0 << "дом"
+                                           << "σπίτι"
+                                           << ""
+                                           << "σπίτι и σπίτι" << 13 << 2;
+        QTest::newRow("nothing found: caret stays") << "abc" << 1 << "z"
+                                                    << "y"
+                                                    << ""
+                                                    << "abc" << 1 << 0;
+        QTest::newRow("empty find text: nothing") << "abc" << 0 << ""
+                                                  << "y"
+                                                  << ""
+                                                  << "abc" << 0 << 0;
     }
     void replaceAll()
     {
@@ -130,15 +186,22 @@ private slots:
         QTest::addColumn<QString>("previous");
         QTest::addColumn<QString>("preset");
         const QString s63 = QString(kLong).mid(0, 63);
-        QTest::newRow("caret inside a word") << 6 << 0 << "old" << "quick";
-        QTest::newRow("caret at a word's start") << 4 << 0 << "old" << "quick";
-        QTest::newRow("caret between two blanks") << 10 << 0 << "old" << "";
-        QTest::newRow("separators bound the word") << 14 << 0 << "old" << "fox";
-        QTest::newRow("a short selection") << 4 << 9 << "old" << "quick  fo";
-        QTest::newRow("a backward selection") << 13 << -9 << "old" << "quick  fo";
+        QTest::newRow("caret inside a word") << 6 << 0 << "old"
+                                             << "quick";
+        QTest::newRow("caret at a word's start") << 4 << 0 << "old"
+                                                 << "quick";
+        QTest::newRow("caret between two blanks") << 10 << 0 << "old"
+                                                  << "";
+        QTest::newRow("separators bound the word") << 14 << 0 << "old"
+                                                   << "fox";
+        QTest::newRow("a short selection") << 4 << 9 << "old"
+                                           << "quick  fo";
+        QTest::newRow("a backward selection") << 13 << -9 << "old"
+                                              << "quick  fo";
         QTest::newRow("63 characters") << 0 << 63 << "old" << s63;
         QTest::newRow("63 characters backward") << 63 << -63 << "old" << s63;
-        QTest::newRow("64 characters keep the old text") << 0 << 64 << "old" << "old";
+        QTest::newRow("64 characters keep the old text") << 0 << 64 << "old"
+                                                         << "old";
     }
     void presetFindText()
     {
@@ -158,7 +221,7 @@ private slots:
             dialog->SetFindText(previous);
             f.Select(start, length);
             TMenuItem *menuItem = w->mnuEdit->FindItem(item) ? w->mnuEdit->FindItem(item)
-                                                              : w->PopupMenu1->FindItem(item);
+                                                             : w->PopupMenu1->FindItem(item);
             menuItem->Click();
             QVERIFY2(dialog->isVisible(), item);
             QVERIFY2(!other->isVisible(), item);
@@ -180,7 +243,7 @@ private slots:
         w->FindDialog1->SetFindText("fish");
         w->FindDialog1->ClickFindNext();
         QCOMPARE(f.SelText(), QStringLiteral("fish"));
-        QCOMPARE(f.SelStart(), 8);  // the caret at the hit's end, so the next search goes on
+        QCOMPARE(f.SelStart(), 8); // the caret at the hit's end, so the next search goes on
         QCOMPARE(f.SelLength(), -4);
         QVERIFY(w->RepeatFind1->Enabled());
         QVERIFY(w->mnuPopupRepeatFind->Enabled());
@@ -249,10 +312,10 @@ private slots:
         QTest::addColumn<int>("selStart");
         QTest::addColumn<bool>("repeatFind");
         QTest::newRow("Find Next searches down, Repeat Find stays off") << "next" << 0 << 0
-            << "cat dog cat" << 3 << false;
+                                                                        << "cat dog cat" << 3 << false;
         QTest::newRow("Replace replaces the selection") << "replace" << 8 << 3 << "cat dog bird" << 12 << true;
         QTest::newRow("Replace with nothing selected inserts at the caret") << "replace" << 4 << 0
-            << "cat birddog cat" << 8 << true;
+                                                                            << "cat birddog cat" << 8 << true;
         QTest::newRow("Replace All from the caret") << "all" << 1 << 0 << "cat dog bird" << 12 << true;
         QTest::newRow("Replace All finding nothing, silently") << "nothing" << 0 << 0 << "cat dog cat" << 0 << true;
     }

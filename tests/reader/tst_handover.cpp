@@ -101,10 +101,10 @@ private slots:
     {
         QTest::addColumn<bool>("promptSave");
         QTest::addColumn<QStringList>("params");
-        QTest::addColumn<int>("answer");     // -1: no question expected
-        QTest::addColumn<QString>("text");   // editor text afterwards
+        QTest::addColumn<int>("answer");   // -1: no question expected
+        QTest::addColumn<QString>("text"); // editor text afterwards
         QTest::addColumn<int>("action");
-        QTest::addColumn<bool>("saved");     // the old text went to the save dialog's file
+        QTest::addColumn<bool>("saved"); // the old text went to the save dialog's file
 
         const QString mine = "My unsaved words.";
         const QStringList handed{"/TEXT=Handed text.", "/ACTION=MINIMIZE"};
@@ -159,9 +159,9 @@ private slots:
     void failedDocumentKeepsTheText_data()
     {
         QTest::addColumn<bool>("reading");
-        QTest::addColumn<QString>("bad");    // "missing" or "fifo"
+        QTest::addColumn<QString>("bad"); // "missing" or "fifo"
         QTest::addColumn<QStringList>("more");
-        QTest::addColumn<QString>("text");   // editor text afterwards ("" = unchanged)
+        QTest::addColumn<QString>("text"); // editor text afterwards ("" = unchanged)
         QTest::newRow("missing, idle") << false << "missing" << QStringList{"/ACTION=CLOSE"} << "";
         QTest::newRow("fifo, while reading") << true << "fifo" << QStringList{"/ACTION=CLOSE"} << "";
         QTest::newRow("missing, then a document") << false << "missing" << QStringList{FDir.filePath("handed.txt")}

@@ -235,11 +235,11 @@ private slots:
         QVERIFY(w->FSpeaking);
         w->mnuHelpSamples->Items(0)->Click();
         UseShippedHelp();
-        QVERIFY(!w->FSpeaking);                  // stopped first
-        QCOMPARE(f.Boxes->Shown.size(), 1);      // the load error
+        QVERIFY(!w->FSpeaking);             // stopped first
+        QCOMPARE(f.Boxes->Shown.size(), 1); // the load error
         QVERIFY(f.Boxes->Shown[0].Text.contains("lqInstructions.txt"));
         QCOMPARE(f.Text(), QStringLiteral("Reading this now. And then this."));
-        QCOMPARE(f.Spoken().size(), 1);          // no new reading
+        QCOMPARE(f.Spoken().size(), 1); // no new reading
     }
 
     // The help pages: the English one links to the French one and back, every local link works.

@@ -86,7 +86,10 @@ private slots:
         Write(FDocs + "script.txt.py", "print('hello')\n");
         Write(FDocs + "tool", "binary", QFileDevice::ExeOwner);
         Write(FDocs + "starter.desktop", "[Desktop Entry]\nType=Application\nExec=true\n");
-        Write(FDocs + "program.elf", QByteArray("\x7f" "ELF\x02\x01\x01", 7) + QByteArray(64, '\0'));
+        Write(FDocs + "program.elf", QByteArray("\x7f"
+                                                "ELF\x02\x01\x01",
+                                                7)
+                                         + QByteArray(64, '\0'));
         TfrmMain::SaveDialogForTests = [](QWidget *, const QString &, const QString &) { return QString(); };
     }
 
@@ -95,31 +98,82 @@ private slots:
     void clickLink_data()
     {
         QTest::addColumn<QString>("link");
-        QTest::addColumn<QString>("loaded");   // text now in the editor ("" : unchanged)
-        QTest::addColumn<QString>("desktop");  // file handed to the desktop, relative to docs/
-        QTest::addColumn<QString>("message");  // start of the message shown
-        QTest::newRow(".txt beside the document") << "[chapter2.txt]" << "Chapter two begins here." << "" << "";
-        QTest::newRow(".LQPS, extension in capitals") << "[Notes.LQPS]" << "Some notes." << "" << "";
-        QTest::newRow("relative folder") << "[sub/inner.txt]" << "Inside the sub folder." << "" << "";
-        QTest::newRow("relative folder with backslashes") << "[sub\\inner.txt]" << "Inside the sub folder." << ""
+        QTest::addColumn<QString>("loaded");  // text now in the editor ("" : unchanged)
+        QTest::addColumn<QString>("desktop"); // file handed to the desktop, relative to docs/
+        QTest::addColumn<QString>("message"); // start of the message shown
+        QTest::newRow(".txt beside the document") << "[chapter2.txt]"
+                                                  << "Chapter two begins here."
+                                                  << ""
+                                                  << "";
+        QTest::newRow(".LQPS, extension in capitals") << "[Notes.LQPS]"
+                                                      << "Some notes."
+                                                      << ""
+                                                      << "";
+        QTest::newRow("relative folder") << "[sub/inner.txt]"
+                                         << "Inside the sub folder."
+                                         << ""
+                                         << "";
+        QTest::newRow("relative folder with backslashes") << "[sub\\inner.txt]"
+                                                          << "Inside the sub folder."
+                                                          << ""
                                                           << "";
-        QTest::newRow("parent folder") << "[../outside.txt]" << "One folder up." << "" << "";
-        QTest::newRow("non-ASCII name") << QString::fromUtf8("[Ünïcödé ñame.txt]") << "Non-ASCII name opened." << ""
+        QTest::newRow("parent folder") << "[../outside.txt]"
+                                       << "One folder up."
+                                       << ""
+                                       << "";
+        QTest::newRow("non-ASCII name") << QString::fromUtf8("[Ünïcödé ñame.txt]") << "Non-ASCII name opened."
+                                        << ""
                                         << "";
-        QTest::newRow("another document type goes to the desktop") << "[other.lqnp]" << "" << "other.lqnp" << "";
-        QTest::newRow("no extension goes to the desktop") << "[readme]" << "" << "readme" << "";
-        QTest::newRow("a picture") << "[picture.png]" << "" << "picture.png" << "";
+        QTest::newRow("another document type goes to the desktop") << "[other.lqnp]"
+                                                                   << ""
+                                                                   << "other.lqnp"
+                                                                   << "";
+        QTest::newRow("no extension goes to the desktop") << "[readme]"
+                                                          << ""
+                                                          << "readme"
+                                                          << "";
+        QTest::newRow("a picture") << "[picture.png]"
+                                   << ""
+                                   << "picture.png"
+                                   << "";
         QTest::newRow("non-ASCII name to the desktop") << QString::fromUtf8("[café menu.pdf]") << ""
                                                        << QString::fromUtf8("café menu.pdf") << "";
-        QTest::newRow("missing file") << "[missing.txt]" << "" << "" << "The linked file";
-        QTest::newRow("missing file of another type") << "[missing.pdf]" << "" << "" << "The linked file";
-        QTest::newRow("a folder is no file") << "[sub]" << "" << "" << "The linked file";
-        QTest::newRow("script refused") << "[run.sh]" << "" << "" << "\"";
-        QTest::newRow("script by its type refused") << "[script.txt.py]" << "" << "" << "\"";
-        QTest::newRow("execute bit refused") << "[tool]" << "" << "" << "\"";
-        QTest::newRow("desktop entry refused") << "[starter.desktop]" << "" << "" << "\"";
-        QTest::newRow("program refused") << "[program.elf]" << "" << "" << "\"";
-        QTest::newRow("empty link does nothing") << "[]" << "" << "" << "";
+        QTest::newRow("missing file") << "[missing.txt]"
+                                      << ""
+                                      << ""
+                                      << "The linked file";
+        QTest::newRow("missing file of another type") << "[missing.pdf]"
+                                                      << ""
+                                                      << ""
+                                                      << "The linked file";
+        QTest::newRow("a folder is no file") << "[sub]"
+                                             << ""
+                                             << ""
+                                             << "The linked file";
+        QTest::newRow("script refused") << "[run.sh]"
+                                        << ""
+                                        << ""
+                                        << "\"";
+        QTest::newRow("script by its type refused") << "[script.txt.py]"
+                                                    << ""
+                                                    << ""
+                                                    << "\"";
+        QTest::newRow("execute bit refused") << "[tool]"
+                                             << ""
+                                             << ""
+                                             << "\"";
+        QTest::newRow("desktop entry refused") << "[starter.desktop]"
+                                               << ""
+                                               << ""
+                                               << "\"";
+        QTest::newRow("program refused") << "[program.elf]"
+                                         << ""
+                                         << ""
+                                         << "\"";
+        QTest::newRow("empty link does nothing") << "[]"
+                                                 << ""
+                                                 << ""
+                                                 << "";
     }
     void clickLink()
     {
@@ -158,9 +212,9 @@ private slots:
     {
         QTest::addColumn<bool>("named");
         QTest::addColumn<bool>("modified");
-        QTest::addColumn<int>("answer");    // to the save question; mrNone: none expected
+        QTest::addColumn<int>("answer"); // to the save question; mrNone: none expected
         QTest::addColumn<bool>("followed");
-        QTest::addColumn<bool>("saved");    // the named document's file holds the edited text
+        QTest::addColumn<bool>("saved"); // the named document's file holds the edited text
         QTest::newRow("named, modified: saved first, no question") << true << true << int(mrNone) << true << true;
         QTest::newRow("named, unmodified: nothing saved") << true << false << int(mrNone) << true << false;
         QTest::newRow("untitled, modified: the question, No") << false << true << int(mrNo) << true << false;

@@ -87,9 +87,9 @@ private slots:
         QTest::newRow("Print with a selection: still the whole text") << "print" << 22 << 25
                                                                       << Simplified(kUnicode);
         QTest::newRow("Print selection: only the selection, Greek") << "selection" << 22 << 25
-                                                                     << "Ελληνικά: καλημέρα κόσμε.";
+                                                                    << "Ελληνικά: καλημέρα κόσμε.";
         QTest::newRow("Print selection over paragraphs, backwards") << "selection" << 86 << -28
-                                                                     << "привет, мир. Français: déjà";
+                                                                    << "привет, мир. Français: déjà";
         QTest::newRow("Ctrl+P in the editor: the whole text") << "ctrl+p" << 22 << 25 << Simplified(kUnicode);
     }
     void printedText()

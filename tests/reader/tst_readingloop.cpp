@@ -37,7 +37,8 @@ class TestReadingLoop : public QObject {
     static void deliverAllWords(TReaderWindowFixture &f)
     {
         const int words = int(f.Engine->CurrentText().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                             Qt::SkipEmptyParts).size());
+                                                            Qt::SkipEmptyParts)
+                                  .size());
         for (int i = 0; i < words; ++i) {
             QVERIFY(f.Engine->DeliverNextWord());
             TReaderWindowFixture::Pump();

@@ -120,7 +120,7 @@ void TestSettings::roundTripKeepsEveryValue()
         "[History]\n0=/a\n1=/b\n3=/d\n"));
     TReaderSettings s = ReadReaderSettings(ini, 1000, 1000);
     QCOMPARE(s.ProgramTitle, QStringLiteral("My Reader"));
-    QCOMPARE(s.ParDelay, 1);            // a pause of 0 would never end
+    QCOMPARE(s.ParDelay, 1); // a pause of 0 would never end
     QCOMPARE(s.AppbarDelay, 500);
     QVERIFY(s.TrayIcon);
     QCOMPARE(s.BackgroundColor, 0x00FF00u);

@@ -116,12 +116,16 @@ void TestStartup::missingFileWrittenAtExit()
 
 void TestStartup::defaultFileWrittenBackAlike()
 {
-    { TfrmMain w; }
+    {
+        TfrmMain w;
+    }
     const QByteArray first = FHome->ReadSettings();
     QVERIFY(first.contains("[Files]"));
     // Nothing changed in the second run: the file is rewritten all the same, key for key.
     FHome->WriteSettings(first + "; a note\n");
-    { TfrmMain w; }
+    {
+        TfrmMain w;
+    }
     QCOMPARE(FHome->ReadSettings(), first);
 }
 

@@ -114,16 +114,26 @@ private slots:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("expected"); // one letter per entry: 1 enabled, 0 disabled
-        QTest::newRow("idle") << "idle" << "100110";
-        QTest::newRow("idle with selection") << "selected" << "100111";
-        QTest::newRow("reading") << "play" << "011000";
-        QTest::newRow("reading from the top") << "top" << "011000";
-        QTest::newRow("reading the selection") << "selection" << "011000";
-        QTest::newRow("paused") << "paused" << "011000";
-        QTest::newRow("paragraph pause") << "parpause" << "011000";
-        QTest::newRow("reading a pasted text") << "clipplay" << "011000";
-        QTest::newRow("play that could not start") << "failed" << "100110";
-        QTest::newRow("after the reading") << "after" << "100110";
+        QTest::newRow("idle") << "idle"
+                              << "100110";
+        QTest::newRow("idle with selection") << "selected"
+                                             << "100111";
+        QTest::newRow("reading") << "play"
+                                 << "011000";
+        QTest::newRow("reading from the top") << "top"
+                                              << "011000";
+        QTest::newRow("reading the selection") << "selection"
+                                               << "011000";
+        QTest::newRow("paused") << "paused"
+                                << "011000";
+        QTest::newRow("paragraph pause") << "parpause"
+                                         << "011000";
+        QTest::newRow("reading a pasted text") << "clipplay"
+                                               << "011000";
+        QTest::newRow("play that could not start") << "failed"
+                                                   << "100110";
+        QTest::newRow("after the reading") << "after"
+                                           << "100110";
     }
     void controlsMenu()
     {

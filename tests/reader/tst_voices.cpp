@@ -71,7 +71,7 @@ void TestVoices::steppingAcrossLanguages()
     QCOMPARE(w.FVoice->GetScreenName(), QStringLiteral("Andrew"));
     QCOMPARE(w.StatusPanel(1)->text(), QStringLiteral("English - Andrew"));
     QCOMPARE(w.TTS1->ModeID(), modeId(1));
-    QVERIFY(!w.TTS1->Active()); // the engine waits for the first reading
+    QVERIFY(!w.TTS1->Active());            // the engine waits for the first reading
     QVERIFY(!w.imFlag->pixmap().isNull()); // two languages have installed voices
 
     const QList<Position> forward = {{0, 1}, {2, 0}, {0, 0}, {0, 1}};

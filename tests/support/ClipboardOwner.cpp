@@ -14,8 +14,7 @@
 
 namespace {
 
-class TServedMimeData : public QMimeData
-{
+class TServedMimeData : public QMimeData {
 protected:
     QVariant retrieveData(const QString &mimeType, QMetaType type) const override
     {

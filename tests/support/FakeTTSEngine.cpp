@@ -179,7 +179,8 @@ void FakeTTSEngine::Post(std::function<void(ITTSEngineSink *)> f)
     if (!FReceiver || !FSink)
         return;
     ITTSEngineSink *sink = FSink;
-    QMetaObject::invokeMethod(FReceiver.data(), [sink, f] { f(sink); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        FReceiver.data(), [sink, f] { f(sink); }, Qt::QueuedConnection);
 }
 
 bool FakeTTSEngine::Step()

@@ -32,14 +32,14 @@ public:
         std::vector<TTSModeInfo> Modes; // empty: the real engine's modes (same identifiers)
         bool Manual = false;            // false: a timer takes one step every WordIntervalMs
         int WordIntervalMs = 5;
-        bool FailOpen = false;          // activation fails (no sound device)
-        qint32 SpeakResult = 0;         // result of every Speak (non-zero: ESpeechError)
-        qint32 SpeedResult = 0;         // result of SetSpeed for non-zero values
-        qint32 PitchResult = 0;         // result of SetPitch for non-zero values
+        bool FailOpen = false;  // activation fails (no sound device)
+        qint32 SpeakResult = 0; // result of every Speak (non-zero: ESpeechError)
+        qint32 SpeedResult = 0; // result of SetSpeed for non-zero values
+        qint32 PitchResult = 0; // result of SetPitch for non-zero values
     };
     static Config &Defaults();
-    static void Install();   // makes every new TTTS use a fake configured by Defaults()
-    static void Uninstall(); // back to espeak-ng; Defaults() reset
+    static void Install();        // makes every new TTTS use a fake configured by Defaults()
+    static void Uninstall();      // back to espeak-ng; Defaults() reset
     static FakeTTSEngine *Last(); // the newest fake still alive, or null
 
     struct Spoken {
@@ -69,9 +69,9 @@ public:
     // engine was idle); once the text has no word left, its end (and, when nothing else is
     // queued, the end of the cycle).
     bool Step();
-    bool DeliverNextWord();   // steps up to and including the next word notice
-    bool FinishUtterance();   // plays the rest of the current text, up to its end
-    void FinishAll();         // plays everything queued (stops early while paused)
+    bool DeliverNextWord(); // steps up to and including the next word notice
+    bool FinishUtterance(); // plays the rest of the current text, up to its end
+    void FinishAll();       // plays everything queued (stops early while paused)
 
     // State and record.
     bool IsOpen() const { return FOpen; }

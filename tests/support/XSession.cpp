@@ -311,8 +311,7 @@ TXWindow TXSession::WaitForWindow(QProcess *p, const QString &titleRegex, int ti
     while (!deadline.hasExpired() && p->state() == QProcess::Running) {
         for (const TXWindow &w : Windows(p)) {
             const QStringList types = WindowTypes(w);
-            if (IsOverrideRedirect(w) || (!types.isEmpty() && !types.contains(QLatin1String("NORMAL"))
-                                          && !types.contains(QLatin1String("DIALOG"))))
+            if (IsOverrideRedirect(w) || (!types.isEmpty() && !types.contains(QLatin1String("NORMAL")) && !types.contains(QLatin1String("DIALOG"))))
                 continue;
             if (titleRegex.isEmpty() || re.match(Title(w)).hasMatch())
                 return w;

@@ -68,15 +68,15 @@ public:
     TXWindow WaitForWindow(QProcess *p, const QString &titleRegex = {}, int timeoutMs = 60000) const;
     // A mapped menu window of the process (any unmanaged window but a tooltip), other than `except`.
     TXWindow WaitForPopup(QProcess *p, int timeoutMs = 15000, TXWindow except = {}) const;
-    TXWindow Popup(QProcess *p) const;   // the one shown now, if any
+    TXWindow Popup(QProcess *p) const;         // the one shown now, if any
     QList<TXWindow> Popups(QProcess *p) const; // all shown now (a menu and its open submenus)
     bool WaitUntilGone(TXWindow w, int timeoutMs = 15000) const;
     bool IsViewable(TXWindow w) const;
-    bool IsOverrideRedirect(TXWindow w) const;   // not framed by the window manager: menus, tips
+    bool IsOverrideRedirect(TXWindow w) const; // not framed by the window manager: menus, tips
 
     QString Title(TXWindow w) const;
-    QStringList WindowTypes(TXWindow w) const;    // _NET_WM_WINDOW_TYPE, short names ("NORMAL")
-    QStringList WindowState(TXWindow w) const;    // _NET_WM_STATE, short names ("ABOVE")
+    QStringList WindowTypes(TXWindow w) const; // _NET_WM_WINDOW_TYPE, short names ("NORMAL")
+    QStringList WindowState(TXWindow w) const; // _NET_WM_STATE, short names ("ABOVE")
     // The window's own area in root coordinates.
     QRect Geometry(TXWindow w) const;
     // The frame the window manager put around it; waits until _NET_FRAME_EXTENTS is set.
@@ -101,8 +101,8 @@ public:
     void Activate(TXWindow w) const;
     void Key(TXWindow w, const QString &keys) const;
     void Type(TXWindow w, const QString &text) const;
-    void MouseMove(int x, int y) const;                   // root coordinates
-    void Click(int x, int y, int button = 1) const;       // root coordinates
+    void MouseMove(int x, int y) const;                           // root coordinates
+    void Click(int x, int y, int button = 1) const;               // root coordinates
     void ClickIn(TXWindow w, int x, int y, int button = 1) const; // inside the window's own area
 
     // Runs an X tool against the session's display; its standard output.

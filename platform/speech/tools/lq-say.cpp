@@ -52,7 +52,8 @@ int main(int argc, char **argv)
                 std::fflush(stdout);
             }
         });
-        QObject::connect(&tts, &TTTS::OnAudioStopEvent, &app, [&] { app.quit(); }, Qt::QueuedConnection);
+        QObject::connect(
+            &tts, &TTTS::OnAudioStopEvent, &app, [&] { app.quit(); }, Qt::QueuedConnection);
         tts.Speak(text);
         return app.exec();
     } catch (const std::exception &e) {
