@@ -11,7 +11,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkfifo "$dir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" 2>/dev/null &
 server=$!
 if ! read -r -t 30 number <"$dir/display"; then
   echo "with-xvfb: Xvfb did not start" >&2

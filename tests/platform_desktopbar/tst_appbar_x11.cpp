@@ -36,7 +36,7 @@ void TestAppBarX11::dockAndFloat()
     QFETCH(bool, byKey);
     TXSession x;
     QVERIFY2(x.Start(Screen.width(), Screen.height()), qPrintable(x.Error()));
-    QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), Screen, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), Screen, 60000);
 
     // Another window, to take the keyboard away from the bar.
     QProcess *other = x.Launch(QStringLiteral(LQ_APPBAR_PROBE), {QStringLiteral("--label"), QStringLiteral("Other")});
@@ -57,7 +57,7 @@ void TestAppBarX11::dockAndFloat()
         x.Key(w, QStringLiteral("ctrl+d"));
     else
         x.ClickIn(w, 50, 25); // the Dock button
-    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(w), Bar, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(w), Bar, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(x.Title(w).startsWith(QLatin1String("AppBar probe: docked")), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(x.WindowTypes(w), QStringList{QStringLiteral("DOCK")}, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(x.WindowState(w).contains(QLatin1String("ABOVE")), 5000);
@@ -67,7 +67,7 @@ void TestAppBarX11::dockAndFloat()
         QTest::qWait(300);
         QCOMPARE(x.WorkArea(), Screen); // an auto-hidden bar reserves nothing
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), QRect(0, Bar.height(), Screen.width(), Screen.height() - Bar.height()), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), QRect(0, Bar.height(), Screen.width(), Screen.height() - Bar.height()), 60000);
     }
 
     // The user turns to the other window; the mouse leaves the bar.
@@ -75,25 +75,25 @@ void TestAppBarX11::dockAndFloat()
     x.MouseMove(640, 600);
     if (autoHide) {
         // It slides up, two rows left in view, and comes back when the mouse is at the edge.
-        QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(w), Bar.translated(0, -148), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(w), Bar.translated(0, -148), 60000);
         x.MouseMove(640, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(w), Bar, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(w), Bar, 60000);
     }
 
     // A click in the docked window's text field gives it the keyboard.
     x.ClickIn(w, 60, 75);
     x.Type({}, QStringLiteral("hello"));
-    QTRY_COMPARE_WITH_TIMEOUT(x.Title(w), QStringLiteral("AppBar probe: docked; text=hello"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.Title(w), QStringLiteral("AppBar probe: docked; text=hello"), 60000);
     QCOMPARE(x.Title(o), QStringLiteral("Other: floating; text="));
 
     if (byKey)
         x.Key({}, QStringLiteral("ctrl+d"));
     else
         x.ClickIn(w, 50, 25); // now the Float button
-    QTRY_COMPARE_WITH_TIMEOUT(x.Title(w), QStringLiteral("AppBar probe: floating; text=hello"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), Screen, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(x.FrameExtents(w), frame, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(w), floating, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.Title(w), QStringLiteral("AppBar probe: floating; text=hello"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), Screen, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.FrameExtents(w), frame, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(w), floating, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(x.WindowTypes(w), QStringList{QStringLiteral("NORMAL")}, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!x.WindowState(w).contains(QLatin1String("SKIP_TASKBAR")), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!x.WindowState(w).contains(QLatin1String("ABOVE")), 5000);

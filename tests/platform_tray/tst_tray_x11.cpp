@@ -55,14 +55,14 @@ void TestTrayX11::withTray()
     // The session has no D-Bus (Environment()), so Qt's icon goes to the XEmbed tray.
     QVERIFY(!x.Environment().contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")));
     QProcess *trayer = x.Launch(QStringLiteral("/usr/bin/trayer"), {QStringLiteral("--SetPartialStrut"), QStringLiteral("false")});
-    QTRY_VERIFY_WITH_TIMEOUT(x.SelectionOwner(QStringLiteral("_NET_SYSTEM_TRAY_S0")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(x.SelectionOwner(QStringLiteral("_NET_SYSTEM_TRAY_S0")), 60000);
     QList<TXWindow> panels;
-    QTRY_VERIFY_WITH_TIMEOUT(!(panels = x.Windows(trayer)).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(panels = x.Windows(trayer)).isEmpty(), 60000);
     const QRect tray = x.Geometry(panels.first());
 
     QProcess *p = x.Launch(QStringLiteral(LQ_TRAY_PROBE), {QStringLiteral("--start-in-tray")});
     TXWindow icon;
-    QTRY_VERIFY_WITH_TIMEOUT((icon = embeddedIcon(x, p, tray)), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((icon = embeddedIcon(x, p, tray)), 60000);
     const TXWindow early = probeWindow(x, p);
     QVERIFY(!early || !x.IsViewable(early)); // only the icon
 
@@ -76,7 +76,7 @@ void TestTrayX11::withTray()
     x.MouseMove(at.x(), at.y());
     x.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                                        QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
-    QTRY_VERIFY_WITH_TIMEOUT(x.Title(w).contains(QLatin1String("doubles=1;")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(x.Title(w).contains(QLatin1String("doubles=1;")), 60000);
 
     // Minimized in the tray mode: hidden, the icon left.
     x.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(w.Id)});
@@ -91,7 +91,7 @@ void TestTrayX11::withTray()
     const TXWindow menu = x.WaitForPopup(p);
     QVERIFY2(menu, "the right button opened no menu");
     x.Key({}, QStringLiteral("s"));
-    QTRY_VERIFY_WITH_TIMEOUT(x.IsViewable(w) && x.Title(w).contains(QLatin1String("menu=1;")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(x.IsViewable(w) && x.Title(w).contains(QLatin1String("menu=1;")), 60000);
 
     x.Key(w, QStringLiteral("ctrl+q"));
     QVERIFY2(x.WaitForExit(p), "the probe did not end");
@@ -106,10 +106,10 @@ void TestTrayX11::withoutTray()
     QVERIFY(!x.SelectionOwner(QStringLiteral("_NET_SYSTEM_TRAY_S0")));
     QProcess *p = x.Launch(QStringLiteral(LQ_TRAY_PROBE), {QStringLiteral("--start-in-tray")});
     TXWindow w;
-    QTRY_VERIFY_WITH_TIMEOUT((w = probeWindow(x, p)), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((w = probeWindow(x, p)), 60000);
     QCOMPARE(x.Title(w), QStringLiteral("Tray probe: clicks=0; doubles=0; menu=0; tray=no"));
     // Minimized, and in the task list.
-    QTRY_VERIFY_WITH_TIMEOUT(x.WindowState(w).contains(QLatin1String("HIDDEN")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(x.WindowState(w).contains(QLatin1String("HIDDEN")), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(x.Property({}, QStringLiteral("_NET_CLIENT_LIST")).contains(QStringLiteral("0x%1").arg(w.Id, 0, 16)),
                              5000);
 

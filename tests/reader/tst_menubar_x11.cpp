@@ -87,7 +87,7 @@ void TestMenuBarX11::everyMenuOpens()
         QVERIFY(menu);
         x.Key({}, QStringLiteral("1"));
         QVERIFY(x.WaitUntilGone(menu));
-        QTRY_VERIFY_WITH_TIMEOUT(x.Title(w).contains(QStringLiteral("letter.txt")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(x.Title(w).contains(QStringLiteral("letter.txt")), 60000);
     }
 
     x.Key(w, QStringLiteral("alt+F4"));

@@ -123,7 +123,7 @@ bool TXSession::Start(int width, int height)
     FServer->setStandardErrorFile(QProcess::nullDevice());
     FServer->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                             QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
-                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     QByteArray out;
     QDeadlineTimer serverDeadline(60000);
     while (!out.contains('\n') && !serverDeadline.hasExpired() && FServer->state() != QProcess::NotRunning) {
@@ -138,14 +138,17 @@ bool TXSession::Start(int width, int height)
     }
     FDisplay = QStringLiteral(":%1").arg(number);
 
+    const QString wmLog = FRoot->path() + QStringLiteral("/openbox.log");
     FWm = new QProcess;
     FWm->setProcessEnvironment(Environment());
-    FWm->setProcessChannelMode(QProcess::SeparateChannels);
-    FWm->setStandardOutputFile(QProcess::nullDevice());
-    FWm->setStandardErrorFile(QProcess::nullDevice());
+    FWm->setProcessChannelMode(QProcess::MergedChannels);
+    FWm->setStandardOutputFile(wmLog);
     FWm->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!waitForWindowManager(60000)) {
-        FError = QStringLiteral("openbox did not become ready on %1").arg(FDisplay);
+        QFile log(wmLog);
+        const QByteArray said = log.open(QIODevice::ReadOnly) ? log.read(2000).trimmed() : QByteArray();
+        FError = QStringLiteral("openbox did not become ready on %1 (%2; it said: %3)")
+                     .arg(FDisplay, FWm->state() == QProcess::NotRunning ? QStringLiteral("it ended") : QStringLiteral("still running"), QString::fromLocal8Bit(said));
         return false;
     }
     return true;
