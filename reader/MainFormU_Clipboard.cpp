@@ -7,6 +7,7 @@
 // computed, so that the ranges read are exactly the inserted text.
 
 #include "reader/MainFormU.h"
+#include "reader/ReaderServices.h"
 
 #include "clipboard/ClipboardWatcher.h"
 #include "editor/PlusMemoU.h"
@@ -19,8 +20,6 @@
 #include <QKeySequence>
 #include <algorithm>
 #include <stdexcept>
-
-std::function<TClipboardWatcher *(QObject *Owner)> TfrmMain::ClipboardForTests;
 
 namespace {
 
@@ -282,7 +281,7 @@ void TfrmMain::Cut1Click(QObject *)
 void TfrmMain::CreateWnd()
 {
     if (!FClipboard) {
-        FClipboard = ClipboardForTests ? ClipboardForTests(this) : new TQtClipboardWatcher(this);
+        FClipboard = ReaderServices().Clipboard(this);
         connect(FClipboard, &TClipboardWatcher::Changed, this, lq::guard([this] { WMDrawClipboard(); }));
     }
     // Subscribing gives the first notice at once; it only records what is on the clipboard.

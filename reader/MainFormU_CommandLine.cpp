@@ -3,24 +3,13 @@
 // pointing at this program file.
 
 #include "reader/MainFormU.h"
+#include "reader/ReaderServices.h"
 
 #include "document/CommandArgs.h"
 #include "editor/PlusMemoU.h"
 #include "shell/Registry.h"
-#include "ui/Application.h"
 
 #include <QCoreApplication>
-
-std::optional<bool> TfrmMain::OneInstanceForTests;
-
-bool TfrmMain::IsProgramRun()
-{
-    if (OneInstanceForTests)
-        return *OneInstanceForTests;
-    // The program runs on its own application object; test programs keep a plain one and must
-    // neither take part in hand-overs nor rewrite the user's file association.
-    return dynamic_cast<LqApplication *>(QCoreApplication::instance()) != nullptr;
-}
 
 void TfrmMain::ApplyCommandLine(const QStringList &Params)
 {
@@ -107,7 +96,7 @@ void TfrmMain::ShowHandOverFailure(const QString &Message)
 
 void TfrmMain::UpdateFileAssociation()
 {
-    if (!IsProgramRun())
+    if (!ReaderServices().IsProgramRun())
         return;
     // Rewritten only when the entry exists and names another command; never created here.
     UpdateDocumentAssociation(QCoreApplication::applicationFilePath());

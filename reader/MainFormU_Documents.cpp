@@ -1,35 +1,23 @@
 // Documents and the recent-document list: the File menu (New, Open, Close, Save, Save As, Insert
-// File, the recent entries, Exit), the open dialog with its preview pane, and SetDocument, the one
-// way any part of the window makes a file the current document.
+// File, the recent entries, Exit) and SetDocument, the one way any part of the window makes a file
+// the current document.
 
 #include "reader/MainFormU.h"
+#include "reader/ReaderServices.h"
 
 #include "document/DocumentFile.h"
 #include "text/LqIniFile.h"
 #include "editor/PlusMemoU.h"
-#include "text/RegularFile.h"
-#include "text/TextCodec8.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
 #include "ui/MessageService.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QPlainTextEdit>
-#include <QScreen>
 #include <QTextCursor>
 
-std::function<QString(QWidget *, const QString &, const QString &)> TfrmMain::OpenDialogForTests;
-
 namespace {
-
-// The preview pane shows the start of a file only: enough to recognise it, quick for any size.
-constexpr qint64 kPreviewBytes = 64 * 1024;
 
 // The file-type descriptions of the document filter, shown in the interface language.
 [[maybe_unused]] constexpr const char *kFilterDescriptions[] = {
@@ -65,91 +53,6 @@ QString QtFilter(const QString &filter)
 bool HasExtension(const QString &path)
 {
     return QFileInfo(path).fileName().contains(u'.');
-}
-
-// The first lines of a file as the preview pane shows them (a zero byte ends the text).
-QString PreviewOf(const QString &fileName)
-{
-    QFile f(fileName);
-    if (!LqText::OpenRegularFile(f))
-        return QString();
-    QByteArray bytes = f.read(kPreviewBytes);
-    const qsizetype nul = bytes.indexOf('\0');
-    if (nul >= 0) {
-        bytes.truncate(nul);
-    } else if (bytes.size() == kPreviewBytes) {
-        // Do not let a character cut at the end turn the whole preview into the 8-bit code page.
-        qsizetype cut = bytes.size();
-        while (cut > 0 && cut > bytes.size() - 4 && (uchar(bytes.at(cut - 1)) & 0xC0) == 0x80)
-            --cut;
-        if (cut > 0 && (uchar(bytes.at(cut - 1)) & 0x80))
-            bytes.truncate(cut - 1);
-    }
-    return LqText::SplitLines(LqText::Decode8Bit(bytes)).join(u'\n');
-}
-
-// A document dialog with room for its files and whole file types: a comfortable size on the
-// screen, the file-type list as wide as its longest entry.
-void FitDocumentDialog(QFileDialog &dlg, QWidget *parent)
-{
-    if (auto *types = dlg.findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
-        types->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    QSize want = dlg.sizeHint().expandedTo(QSize(960, 560));
-    if (QScreen *screen = (parent ? parent : &dlg)->screen())
-        want = want.boundedTo(screen->availableGeometry().size() * 9 / 10);
-    dlg.resize(want);
-}
-
-// The open dialog with a preview pane beside the file list.
-class TOpenPreviewDialog : public QFileDialog {
-public:
-    TOpenPreviewDialog(QWidget *parent, const QString &dir, const QString &filter)
-        : QFileDialog(parent, QString(), dir, filter)
-    {
-        setOption(QFileDialog::DontUseNativeDialog, true);
-        setFileMode(QFileDialog::ExistingFile);
-        setAcceptMode(QFileDialog::AcceptOpen);
-        Preview = new QPlainTextEdit(this);
-        Preview->setObjectName(QStringLiteral("PreviewText"));
-        Preview->setReadOnly(true);
-        Preview->setLineWrapMode(QPlainTextEdit::WidgetWidth); // word wrap and scale
-        Preview->setMinimumWidth(220);
-        if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
-            const int column = grid->columnCount();
-            grid->addWidget(Preview, 0, column, grid->rowCount(), 1);
-            // The file list keeps most of the width.
-            grid->setColumnStretch(1, 3);
-            grid->setColumnStretch(column, 2);
-        }
-        connect(this, &QFileDialog::currentChanged, this, [this](const QString &path) {
-            lq::guarded([&] {
-                FSelected = path;
-                if (OnPreview)
-                    OnPreview(this, QFileInfo(path).suffix());
-            });
-        });
-    }
-    QString SelectedFile() const { return FSelected; }
-    std::function<void(QObject *Sender, const QString &Ext)> OnPreview;
-    QPlainTextEdit *Preview = nullptr;
-
-private:
-    QString FSelected;
-};
-
-// The save dialog of Save As, the same as the open dialog but for the preview.
-QString RunDocumentSaveDialog(QWidget *parent, const QString &start, const QString &filter)
-{
-    QFileDialog dlg(parent, QString(), start, filter);
-    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
-    // The caller asks before a file is replaced, about the name it will really write.
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-    FitDocumentDialog(dlg, parent);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return QString();
-    return dlg.selectedFiles().constFirst();
 }
 
 } // namespace
@@ -245,15 +148,7 @@ void TfrmMain::Close1Click(QObject *)
 
 QString TfrmMain::RunOpenDialog()
 {
-    if (OpenDialogForTests)
-        return OpenDialogForTests(this, FDocDir, FDocumentFilter);
-    TOpenPreviewDialog dlg(this, FDocDir, QtFilter(FDocumentFilter));
-    dlg.setObjectName(QStringLiteral("PBOpenPreviewDialog1"));
-    FitDocumentDialog(dlg, this);
-    dlg.OnPreview = [this](QObject *Sender, const QString &Ext) { PBOpenPreviewDialog1Preview(Sender, Ext); };
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return QString();
-    return dlg.selectedFiles().constFirst();
+    return ReaderServices().OpenDialog(this, FDocDir, QtFilter(FDocumentFilter));
 }
 
 void TfrmMain::Open1Click(QObject *)
@@ -265,14 +160,6 @@ void TfrmMain::Open1Click(QObject *)
     const QString name = RunOpenDialog();
     if (!name.isEmpty())
         SetDocument(name, true);
-}
-
-void TfrmMain::PBOpenPreviewDialog1Preview(QObject *Sender, const QString &)
-{
-    auto *dlg = dynamic_cast<TOpenPreviewDialog *>(Sender);
-    if (!dlg)
-        return;
-    dlg->Preview->setPlainText(PreviewOf(dlg->SelectedFile()));
 }
 
 bool TfrmMain::ConfirmSaveOverCutDocument()
@@ -306,10 +193,7 @@ QString TfrmMain::RunSaveDialog(const QString &Start, bool AddExtension)
     const QString filter = QtFilter(FSaveDialogHasDocumentFilter ? FDocumentFilter : QString::fromLatin1(kSaveDialogFilter));
     QString name = Start;
     for (;;) {
-        if (SaveDialogForTests)
-            name = SaveDialogForTests(this, name, filter);
-        else
-            name = RunDocumentSaveDialog(this, name, filter);
+        name = ReaderServices().SaveDialog(this, name, filter);
         if (name.isEmpty())
             return QString();
         if (AddExtension && !HasExtension(name))

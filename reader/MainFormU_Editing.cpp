@@ -4,6 +4,7 @@
 // and Print selection of the File menu.
 
 #include "reader/MainFormU.h"
+#include "reader/ReaderServices.h"
 
 #include "clipboard/ClipboardWatcher.h"
 #include "reader/FindDialogU.h"
@@ -21,15 +22,12 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 
 #include <cstdlib>
-
-std::function<void(QWidget *, QPrinter &, const std::function<void(QPrinter *)> &)> TfrmMain::PrintPreviewForTests;
 
 namespace {
 
@@ -374,12 +372,5 @@ void TfrmMain::Print1Click(QObject *Sender)
     printer.setPageMargins(QMarginsF(kMarginLeft, kMarginTop, kMarginRight, kMarginBottom), QPageLayout::Inch);
     printer.setDocName(FCurrentFile.isEmpty() ? windowTitle() : QFileInfo(FCurrentFile).fileName());
     const std::function<void(QPrinter *)> paint = [&](QPrinter *p) { PaintText(p, plain, font); };
-    if (PrintPreviewForTests) {
-        PrintPreviewForTests(this, printer, paint);
-        return;
-    }
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-            [&](QPrinter *p) { lq::guarded([&] { paint(p); }); });
-    preview.exec();
+    ReaderServices().PrintPreview(this, printer, paint);
 }

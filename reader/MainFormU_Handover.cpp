@@ -3,6 +3,7 @@
 // and applies the parameters like its own command line.
 
 #include "reader/MainFormU.h"
+#include "reader/ReaderServices.h"
 
 #include "document/CommandArgs.h"
 #include "document/DocumentFile.h"
@@ -15,12 +16,12 @@
 
 void TfrmMain::CreateOneInstance()
 {
-    if (!IsProgramRun())
+    if (!ReaderServices().IsProgramRun())
         return;
     OneInstance1 = new TOneInstance(this);
     OneInstance1->setObjectName(QStringLiteral("OneInstance1"));
     // The running instance has another working folder: relative names are resolved here.
-    const QStringList params = HandOverArgs(CommandLineParams(), QDir::currentPath());
+    const QStringList params = HandOverArgs(ReaderServices().CommandLine(), QDir::currentPath());
     switch (OneInstance1->Start(params)) {
     case TOneInstance::TStartResult::HandedOver:
         // This process ends without showing its window, reading or writing any settings.

@@ -3,6 +3,7 @@
 // close query, and the settings written at exit.
 
 #include "reader/MainFormU.h"
+#include "reader/ReaderServices.h"
 
 #include "language/LQNPLang.h"
 #include "text/LqIniFile.h"
@@ -56,16 +57,6 @@ QSize screenSize(const QWidget *w)
 }
 
 } // namespace
-
-std::optional<QStringList> TfrmMain::CommandLineForTests;
-std::function<QString(QWidget *, const QString &, const QString &)> TfrmMain::SaveDialogForTests;
-
-QStringList TfrmMain::CommandLineParams() const
-{
-    if (CommandLineForTests)
-        return *CommandLineForTests;
-    return QCoreApplication::arguments().mid(1);
-}
 
 void TfrmMain::Loaded()
 {
@@ -184,7 +175,7 @@ void TfrmMain::FormCreate(QObject *)
         // its settings.
         lq::guarded([&] { ApplyClipboardSetting(s.ClipboardType); });
 
-        const QStringList params = CommandLineParams();
+        const QStringList params = ReaderServices().CommandLine();
         if (!params.isEmpty())
             lq::guarded([&] { ApplyCommandLine(params); });
 
@@ -220,7 +211,7 @@ void TfrmMain::FormCreate(QObject *)
 
     lq::guarded([&] { ApplyDisplaySettings(); });
 
-    const bool noParams = CommandLineParams().isEmpty();
+    const bool noParams = ReaderServices().CommandLine().isEmpty();
     if (noParams && FTrayVisible)
         FBalloonShown = true; // the tray icon shows its balloon once it exists
 

@@ -29,8 +29,8 @@ int main(int argc, char *argv[])
     {
         auto *form = new TfrmMain;
         Application().SetMainForm(form);
-        if (!form->FSecondInstance) {
-            if (form->FShowMainForm)
+        if (!form->SecondInstance()) {
+            if (form->ShowMainForm())
                 form->show();
             result = app.exec();
         }

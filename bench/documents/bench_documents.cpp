@@ -7,6 +7,8 @@
 // Usage: bench_documents [corpus file] [runs]   (default: ../shared/corpus/war-and-peace.txt, 5)
 
 #include "reader/MainFormU.h"
+#include "reader/ReaderServices.h"
+#include "tests/reader/MainFormTestAccess.h"
 
 #include "document/DocumentFile.h"
 #include "editor/PlusMemoU.h"
@@ -62,12 +64,12 @@ int main(int argc, char **argv)
 
     // No voice is needed here: message boxes (such as "no voice") are answered at once.
     TFakeMessageService boxes;
-    TfrmMain::CommandLineForTests = QStringList{}; // the benchmark's arguments are not documents
+    ReaderServices().CommandLine = [] { return QStringList(); }; // the benchmark's arguments are not documents
     auto *form = new TfrmMain;
     form->resize(600, 525);
     form->show();
     QTest::qWait(200);
-    TfrmMain::OpenDialogForTests = [&](QWidget *, const QString &, const QString &) { return corpus; };
+    ReaderServices().OpenDialog = [&](QWidget *, const QString &, const QString &) { return corpus; };
 
     std::vector<double> open, answer, gaps;
     for (int run = 0; run < runs; ++run) {
@@ -80,7 +82,7 @@ int main(int argc, char **argv)
         const double t1 = Now();
         double t2 = -1;
         QTimer::singleShot(0, form, [&] {
-            form->PlusMemo1->viewport()->repaint();
+            Inside(form).PlusMemo1()->viewport()->repaint();
             t2 = Now();
         });
         while (t2 < 0)
@@ -105,21 +107,21 @@ int main(int argc, char **argv)
         gaps.push_back(worst);
         std::printf("run %d: %lld chars, Open %.1f ms, window answers after %.1f ms, "
                     "longest event-loop gap in the next 4 s %.1f ms\n",
-                    run + 1, qlonglong(form->PlusMemo1->GetTextLen()), t1 - t0, t2 - t0, worst);
+                    run + 1, qlonglong(Inside(form).PlusMemo1()->GetTextLen()), t1 - t0, t2 - t0, worst);
     }
     // The parts of Open: the file read and decoded, and the text handed to the editor.
     {
         const double r0 = Now();
         const LqDocument::TDocumentText doc = LqDocument::ReadDocument(corpus);
         const double r1 = Now();
-        form->PlusMemo1->SetText(doc.Text);
+        Inside(form).PlusMemo1()->SetText(doc.Text);
         const double r2 = Now();
         std::printf("parts: file read and decoded %.1f ms, editor SetText %.1f ms\n", r1 - r0, r2 - r1);
     }
     std::printf("Open: %s\n", qPrintable(Summary(open)));
     std::printf("window answers: %s\n", qPrintable(Summary(answer)));
     std::printf("longest gap while laying out: %s\n", qPrintable(Summary(gaps)));
-    form->PlusMemo1->SetModified(false);
+    Inside(form).PlusMemo1()->SetModified(false);
     delete form;
     return 0;
 }

@@ -10,6 +10,7 @@
 // LOQUAVERSE_AUDIO defaults to null (the null sink at real-time pace).
 
 #include "reader/MainFormU.h"
+#include "tests/reader/MainFormTestAccess.h"
 #include "reader/MainFormU_Scroll.h"
 
 #include "speech/EspeakEngine.h"
@@ -152,9 +153,9 @@ class TMarkProbe : public QObject {
 public:
     TMarkProbe(TfrmMain *form, TEngineLog *log) : FForm(form), FLog(log)
     {
-        form->PlusMemo1->viewport()->installEventFilter(this);
+        Inside(form).PlusMemo1()->viewport()->installEventFilter(this);
         // Connected after the window's own handler: the mark is set and the scroll chosen.
-        QObject::connect(form->TTS1, &TTTS::OnWordPositionEvent, form,
+        QObject::connect(Inside(form).TTS1(), &TTTS::OnWordPositionEvent, form,
                          [this](QObject *, quint64, int off) { Mark(off); });
     }
     bool Active = true;
@@ -177,7 +178,7 @@ protected:
         if (e->type() != QEvent::Paint || !FPending)
             return false;
         // Painted after this event returns; the paint itself is a few ms at most.
-        TPlusMemoU *memo = FForm->PlusMemo1;
+        TPlusMemoU *memo = Inside(FForm).PlusMemo1();
         if (!memo->viewport()->rect().intersects(memo->cursorRect()))
             return false;
         const double d = Ms(Clock::now() - FPending->Onset);
@@ -201,7 +202,7 @@ private:
             ++Unshown; // the previous mark never reached the screen
         FPending.reset();
         const auto onset = FLog->Onset(byteOffset);
-        TSmoothScroll *s = FForm->Scroller();
+        TSmoothScroll *s = Inside(FForm).FScroll();
         const bool scroll = s->Running() && s->Target() != FLastTarget;
         if (s->Running())
             FLastTarget = s->Target();
@@ -279,9 +280,9 @@ int main(int argc, char **argv)
     });
     auto *form = new TfrmMain;
     TTTS::SetEngineFactory({});
-    if (!form->FVoice && GetLanguages()->Count() > 0) {
-        form->FLanguage = GetLanguages()->Objects[0];
-        form->FVoice = form->FLanguage->GetVoice(0);
+    if (!Inside(form).FVoice() && GetLanguages()->Count() > 0) {
+        Inside(form).FLanguage() = GetLanguages()->Objects[0];
+        Inside(form).FVoice() = Inside(form).FLanguage()->GetVoice(0);
     }
     form->resize(600, 525);
     form->show();
@@ -298,32 +299,32 @@ int main(int argc, char **argv)
         paras << QStringLiteral("This is paragraph number %1. It holds a few words to read aloud, and then a "
                                 "second sentence that wraps over the end of its line in the window.")
                      .arg(i + 1);
-    form->PlusMemo1->SetText(paras.join('\n'));
+    Inside(form).PlusMemo1()->SetText(paras.join('\n'));
     engine->SampleRate(); // opened with the first reading
     TStats playToSample;
     for (int round = 0; round < 11; ++round) {
-        form->PlusMemo1->SetSelStart(0);
+        Inside(form).PlusMemo1()->SetSelStart(0);
         const Clock::time_point t0 = Clock::now();
-        form->sbtnVCRPlayBegin->Click();
+        Inside(form).sbtnVCRPlayBegin()->Click();
         log.Rate = engine->SampleRate();
         WaitFor([&] { return log.FirstWriteAfter(t0).has_value(); }, 5000);
         if (auto w = log.FirstWriteAfter(t0); w && round > 0) // the first round loads the voice
             playToSample.Add(Ms(*w - t0));
-        form->sbtnVCRStop->Click();
+        Inside(form).sbtnVCRStop()->Click();
         QTest::qWait(30);
     }
     std::printf("Play -> first sample handed to the sink:       %s\n", qPrintable(playToSample.Text()));
 
     // 2: a reading from the eighth paragraph on, where every new line scrolls the view.
-    form->sbtnVCRStop->Click();
+    Inside(form).sbtnVCRStop()->Click();
     QTest::qWait(30);
-    form->PlusMemo1->SetSelStart(form->PlusMemo1->GetText().indexOf(QStringLiteral("paragraph number 8.")));
-    form->PlusMemo1SelMove(form->PlusMemo1);
+    Inside(form).PlusMemo1()->SetSelStart(Inside(form).PlusMemo1()->GetText().indexOf(QStringLiteral("paragraph number 8.")));
+    form->PlusMemo1SelMove(Inside(form).PlusMemo1());
     marks.Reset();
-    form->sbtnVCRPlay->Click();
-    WaitFor([&] { return marks.Marks >= words || !form->FSpeaking; }, 600000);
-    if (form->FSpeaking)
-        form->sbtnVCRStop->Click();
+    Inside(form).sbtnVCRPlay()->Click();
+    WaitFor([&] { return marks.Marks >= words || !Inside(form).FSpeaking(); }, 600000);
+    if (Inside(form).FSpeaking())
+        Inside(form).sbtnVCRStop()->Click();
     std::printf("word onset -> mark shown, no scroll:            %s\n", qPrintable(marks.Plain.Text()));
     std::printf("                                                %s\n", qPrintable(marks.Plain.Outside()));
     std::printf("word onset -> mark shown, needing a scroll:     %s\n", qPrintable(marks.Scrolled.Text()));
@@ -334,7 +335,7 @@ int main(int argc, char **argv)
     QFile f(corpus);
     if (!f.open(QIODevice::ReadOnly)) {
         std::printf("corpus not found: %s\n", qPrintable(corpus));
-        form->PlusMemo1->SetModified(false);
+        Inside(form).PlusMemo1()->SetModified(false);
         delete form;
         return 0;
     }
@@ -342,29 +343,29 @@ int main(int argc, char **argv)
     text.remove(QChar(0xFEFF));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Clock::time_point t = Clock::now();
-    form->PlusMemo1->SetText(text);
+    Inside(form).PlusMemo1()->SetText(text);
     std::printf("war-and-peace.txt (%lld characters) set as the text: %.0f ms\n", qlonglong(text.size()),
                 Ms(Clock::now() - t));
     QTest::qWait(200);
 
-    const int len = form->PlusMemo1->GetTextLen();
+    const int len = Inside(form).PlusMemo1()->GetTextLen();
     const int lastPar = len - std::min(len, 200); // inside the last paragraph
     for (const auto &[name, pos] : {std::pair<const char *, int>{"first paragraph", std::min(len, 1000)},
                                     std::pair<const char *, int>{"last paragraph", lastPar},
                                     std::pair<const char *, int>{"first paragraph", std::min(len, 1000)},
                                     std::pair<const char *, int>{"last paragraph", lastPar}}) {
         t = Clock::now();
-        form->PlusMemo1->SetSelStart(pos);
-        form->PlusMemo1SelMove(form->PlusMemo1);
+        Inside(form).PlusMemo1()->SetSelStart(pos);
+        form->PlusMemo1SelMove(Inside(form).PlusMemo1());
         std::printf("war-and-peace, %-15s: caret placed and buttons updated %.1f ms\n", name, Ms(Clock::now() - t));
         QTest::qWait(50);
         marks.Reset();
         const Clock::time_point t0 = Clock::now();
-        form->sbtnVCRPlay->Click();
+        Inside(form).sbtnVCRPlay()->Click();
         const double click = Ms(Clock::now() - t0);
         WaitFor([&] { return log.FirstWriteAfter(t0).has_value(); }, 60000);
         const auto w = log.FirstWriteAfter(t0);
-        WaitFor([&] { return marks.Marks >= 12 || !form->FSpeaking; }, 60000);
+        WaitFor([&] { return marks.Marks >= 12 || !Inside(form).FSpeaking(); }, 60000);
         QTest::qWait(50);
         std::printf("war-and-peace, %-15s: Play click %.1f ms, Play -> first sample %.1f ms\n", name, click,
                     w ? Ms(*w - t0) : -1.0);
@@ -374,11 +375,11 @@ int main(int argc, char **argv)
         std::printf("war-and-peace, %-15s: word onset -> mark shown: %s (%s)\n", name, qPrintable(all.Text()),
                     qPrintable(all.Outside()));
         t = Clock::now();
-        form->sbtnVCRStop->Click();
+        Inside(form).sbtnVCRStop()->Click();
         std::printf("war-and-peace, %-15s: Stop %.1f ms\n", name, Ms(Clock::now() - t));
     }
     PrintLoad();
-    form->PlusMemo1->SetModified(false);
+    Inside(form).PlusMemo1()->SetModified(false);
     delete form;
     return 0;
 }

@@ -59,26 +59,26 @@ TReaderWindowFixture::TReaderWindowFixture(TEngine engine, bool manual, int word
     Application().ResetTerminated();
     Form = new TfrmMain;
     if (engine == Fake)
-        Engine = dynamic_cast<FakeTTSEngine *>(Form->TTS1->Engine());
-    if (!Form->FVoice) {
+        Engine = dynamic_cast<FakeTTSEngine *>(Inside(Form).TTS1()->Engine());
+    if (!Inside(Form).FVoice()) {
         TLQNPLanguageList *langs = GetLanguages();
         if (langs && langs->Count() > 0) {
-            Form->FLanguage = langs->Objects[0];
-            Form->FVoice = Form->FLanguage->GetVoice(0);
+            Inside(Form).FLanguage() = langs->Objects[0];
+            Inside(Form).FVoice() = Inside(Form).FLanguage()->GetVoice(0);
         }
     }
-    Form->TimerParDelay->SetInterval(30);
+    Inside(Form).TimerParDelay()->SetInterval(30);
     Form->resize(600, 525);
     Form->show();
-    QObject::connect(Form->TTS1, &TTTS::OnWordPositionEvent, Form, [this] { Marks << SelText(); });
+    QObject::connect(Inside(Form).TTS1(), &TTTS::OnWordPositionEvent, Form, [this] { Marks << SelText(); });
 }
 
 TReaderWindowFixture::~TReaderWindowFixture()
 {
     if (Form) {
-        if (Form->FSpeaking)
+        if (Inside(Form).FSpeaking())
             lq::guarded([&] { Form->btnResetClick(Form); });
-        Form->PlusMemo1->SetModified(false);
+        Inside(Form).PlusMemo1()->SetModified(false);
         delete Form;
     }
     Pump();
@@ -87,36 +87,36 @@ TReaderWindowFixture::~TReaderWindowFixture()
 
 void TReaderWindowFixture::SetText(const QString &text)
 {
-    Form->PlusMemo1->SetText(text);
-    Form->PlusMemo1->SetSelStart(0);
+    Inside(Form).PlusMemo1()->SetText(text);
+    Inside(Form).PlusMemo1()->SetSelStart(0);
     Pump();
 }
 
 QString TReaderWindowFixture::Text() const
 {
-    return Form->PlusMemo1->GetText();
+    return Inside(Form).PlusMemo1()->GetText();
 }
 
 QString TReaderWindowFixture::SelText() const
 {
-    return Form->PlusMemo1->GetSelText();
+    return Inside(Form).PlusMemo1()->GetSelText();
 }
 
 int TReaderWindowFixture::SelStart() const
 {
-    return Form->PlusMemo1->GetSelStart();
+    return Inside(Form).PlusMemo1()->GetSelStart();
 }
 
 int TReaderWindowFixture::SelLength() const
 {
-    return Form->PlusMemo1->GetSelLength();
+    return Inside(Form).PlusMemo1()->GetSelLength();
 }
 
 void TReaderWindowFixture::Select(int start, int length)
 {
-    Form->PlusMemo1->SetSelStart(start);
-    Form->PlusMemo1->SetSelLength(length);
-    Form->PlusMemo1SelMove(Form->PlusMemo1);
+    Inside(Form).PlusMemo1()->SetSelStart(start);
+    Inside(Form).PlusMemo1()->SetSelLength(length);
+    Form->PlusMemo1SelMove(Inside(Form).PlusMemo1());
 }
 
 void TReaderWindowFixture::Click(TSpeedButton *button)

@@ -3,6 +3,7 @@
 // uses the engine's default mode, the scripted fake engine (or espeak-ng), the fake message boxes,
 // and helpers to drive the reading and look at the editor.
 
+#include "MainFormTestAccess.h"
 #include "reader/MainFormU.h"
 
 #include <QString>

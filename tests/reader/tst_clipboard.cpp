@@ -57,7 +57,7 @@ private:
 
 void SetMode(TReaderWindowFixture &f, int mode)
 {
-    f.Form->cbClipboard->setCurrentIndex(mode); // as the user picks it
+    Inside(f.Form).cbClipboard()->setCurrentIndex(mode); // as the user picks it
 }
 
 // Lets late clipboard notices and posted messages arrive.
@@ -125,15 +125,15 @@ private slots:
         Settle();
         QCOMPARE(f.Text(), after);
         if (from < 0) {
-            QVERIFY(!f.Form->FSpeaking);
-            QVERIFY(!f.Form->sbtnVCRPastePlay->Down());
+            QVERIFY(!Inside(f.Form).FSpeaking());
+            QVERIFY(!Inside(f.Form).sbtnVCRPastePlay()->Down());
             QVERIFY(f.Spoken().isEmpty());
         } else {
-            QVERIFY(f.Form->FSpeaking);
-            QVERIFY(f.Form->FRangeMode);
-            QVERIFY(f.Form->sbtnVCRPastePlay->Down());
-            QCOMPARE(f.Form->FSpeakStart, from);
-            QCOMPARE(f.Form->FRangeEnd, to);
+            QVERIFY(Inside(f.Form).FSpeaking());
+            QVERIFY(Inside(f.Form).FRangeMode());
+            QVERIFY(Inside(f.Form).sbtnVCRPastePlay()->Down());
+            QCOMPARE(Inside(f.Form).FSpeakStart(), from);
+            QCOMPARE(Inside(f.Form).FRangeEnd(), to);
             QCOMPARE(f.Spoken().size(), 1);
         }
     }
@@ -151,11 +151,11 @@ private slots:
         QCOMPARE(f.Text(), QStringLiteral("Keep this. Replace me. Keep that."));
 
         f.Select(11, 11);
-        f.Form->mainPasteandPlay->Click();
-        QVERIFY(f.PumpUntil([&] { return f.Form->FSpeaking; }));
+        Inside(f.Form).mainPasteandPlay()->Click();
+        QVERIFY(f.PumpUntil([&] { return Inside(f.Form).FSpeaking(); }));
         QCOMPARE(f.Text(), QStringLiteral("Keep this. New words. Keep that."));
-        QCOMPARE(f.Form->FSpeakStart, 11);
-        QCOMPARE(f.Form->FRangeEnd, 21);
+        QCOMPARE(Inside(f.Form).FSpeakStart(), 11);
+        QCOMPARE(Inside(f.Form).FRangeEnd(), 21);
     }
 
     // Every way the editor copies marks the copy as the reader's own; a clipboard manager that
@@ -183,24 +183,24 @@ private slots:
         f.SetText(text);
         SetMode(f, 2);
         f.Form->activateWindow();
-        f.Form->PlusMemo1->setFocus();
+        Inside(f.Form).PlusMemo1()->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(f.Form));
         f.Select(0, 17);
         if (how == QLatin1String("Copy1"))
-            f.Form->Copy1->Click();
+            Inside(f.Form).Copy1()->Click();
         else if (how == QLatin1String("Cut1"))
-            f.Form->Cut1->Click();
+            Inside(f.Form).Cut1()->Click();
         else if (how == QLatin1String("mnuPopupCopy"))
-            f.Form->mnuPopupCopy->Click();
+            Inside(f.Form).mnuPopupCopy()->Click();
         else if (how == QLatin1String("copy()"))
-            f.Form->PlusMemo1->copy();
+            Inside(f.Form).PlusMemo1()->copy();
         else
-            QTest::keySequence(f.Form->PlusMemo1, QKeySequence(how));
+            QTest::keySequence(Inside(f.Form).PlusMemo1(), QKeySequence(how));
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QStringLiteral("Copy these words."), 5000);
         Settle();
         const QString afterCopy = cut ? QStringLiteral(" The rest stays.") : text;
         QCOMPARE(f.Text(), afterCopy);
-        QVERIFY(!f.Form->FSpeaking);
+        QVERIFY(!Inside(f.Form).FSpeaking());
 
         {
             // The clipboard manager takes it over.
@@ -209,13 +209,13 @@ private slots:
             QVERIFY(manager.Served());
             Settle();
             QCOMPARE(f.Text(), afterCopy);
-            QVERIFY(!f.Form->FSpeaking);
+            QVERIFY(!Inside(f.Form).FSpeaking());
         }
         Settle();
         TCopier other({QStringLiteral("--text"), QStringLiteral("Other words.")});
         QVERIFY(other.Ready());
         QVERIFY(f.PumpUntil([&] { return f.Text() == afterCopy + QStringLiteral("\r\n\r\nOther words."); }));
-        QVERIFY(f.Form->FSpeaking);
+        QVERIFY(Inside(f.Form).FSpeaking());
     }
 
     // Copying from the editor while it reads stops the reading; nothing is pasted.
@@ -225,13 +225,13 @@ private slots:
         const QString text = QStringLiteral("A first sentence is read. Then a second one.");
         f.SetText(text);
         SetMode(f, 2);
-        f.Click(f.Form->sbtnVCRPlay);
-        QVERIFY(f.Form->FSpeaking);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
+        QVERIFY(Inside(f.Form).FSpeaking());
         f.Select(2, 5);
-        f.Form->Copy1->Click();
+        Inside(f.Form).Copy1()->Click();
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QStringLiteral("first"), 5000);
         Settle();
-        QVERIFY(!f.Form->FSpeaking);
+        QVERIFY(!Inside(f.Form).FSpeaking());
         QCOMPARE(f.Text(), text);
     }
 
@@ -261,7 +261,7 @@ private slots:
         QVERIFY(f.PumpUntil([&] { return f.Text() == after; }));
         Settle();
         QCOMPARE(f.Text(), after);
-        QVERIFY(!f.Form->Speaking() || f.Form->FRangeEnd == f.Form->FSpeakStart);
+        QVERIFY(!Inside(f.Form).FSpeaking() || Inside(f.Form).FRangeEnd() == Inside(f.Form).FSpeakStart());
     }
 
     // The same text copied again elsewhere changes nothing; after a change of mode it counts.
@@ -288,7 +288,7 @@ private slots:
         TCopier third({QStringLiteral("--text"), QStringLiteral("Same.")});
         QVERIFY(third.Ready());
         QVERIFY(f.PumpUntil([&] { return f.Text() == QStringLiteral("Old.\r\n\r\nSame.\r\n\r\nSame."); }));
-        QVERIFY(f.Form->FSpeaking);
+        QVERIFY(Inside(f.Form).FSpeaking());
     }
 };
 

@@ -3,12 +3,14 @@
 // change while reading.
 
 #include "ReaderWindowFixture.h"
+#include "reader/ReaderServices.h"
 
 #include "clipboard/ClipboardWatcher.h"
 #include "FakeTTSEngine.h"
 #include "editor/PlusMemoU.h"
 #include "ui/Menus.h"
 
+#include <optional>
 #include <QComboBox>
 #include <QPointer>
 #include <QTest>
@@ -33,9 +35,10 @@ public:
 class TestClipboardRules : public QObject {
     Q_OBJECT
 
+    TReaderServicesScope FServices; // the services this test program changes, put back at its end
     QPointer<TFakeClipboard> FClip;
 
-    void SetMode(TReaderWindowFixture &f, int mode) { f.Form->cbClipboard->setCurrentIndex(mode); }
+    void SetMode(TReaderWindowFixture &f, int mode) { Inside(f.Form).cbClipboard()->setCurrentIndex(mode); }
     // Subscribes again, as the window does when it is created.
     void Rejoin(TReaderWindowFixture &f)
     {
@@ -46,7 +49,7 @@ class TestClipboardRules : public QObject {
 private slots:
     void initTestCase()
     {
-        TfrmMain::ClipboardForTests = [this](QObject *owner) {
+        ReaderServices().Clipboard = [this](QObject *owner) -> TClipboardWatcher * {
             FClip = new TFakeClipboard(owner);
             return FClip.data();
         };
@@ -102,15 +105,15 @@ private slots:
     void modeOffAsksNothing()
     {
         QFETCH(QString, change);
-        const auto previous = TfrmMain::ClipboardForTests;
         QPointer<TCountingClipboard> clip;
-        TfrmMain::ClipboardForTests = [&](QObject *owner) {
+        std::optional<TReaderServicesScope> counting(std::in_place);
+        ReaderServices().Clipboard = [&](QObject *owner) -> TClipboardWatcher * {
             clip = new TCountingClipboard(owner);
             FClip = clip.data();
             return clip.data();
         };
         TReaderWindowFixture f;
-        TfrmMain::ClipboardForTests = previous;
+        counting.reset();
         QVERIFY(clip);
         f.SetText(QStringLiteral("Old."));
         SetMode(f, 0);
@@ -195,11 +198,11 @@ private slots:
         SetMode(f, 2);
         f.Select(0, 8);
         f.Form->Copy1Click(f.Form); // goes to the desktop clipboard, not to the test's
-        QVERIFY(f.Form->FOwnClipboardCopy);
+        QVERIFY(Inside(f.Form).FOwnClipboardCopy());
         FClip->SetText(QStringLiteral("Copy me."));
         f.Pump();
         QCOMPARE(f.Text(), QStringLiteral("Copy me. Rest."));
-        QVERIFY(!f.Form->FSpeaking);
+        QVERIFY(!Inside(f.Form).FSpeaking());
     }
 
     // Copy or Cut with nothing selected marks nothing.
@@ -210,7 +213,7 @@ private slots:
         f.Select(2, 0);
         f.Form->Copy1Click(f.Form);
         f.Form->Cut1Click(f.Form);
-        QVERIFY(!f.Form->FOwnClipboardCopy);
+        QVERIFY(!Inside(f.Form).FOwnClipboardCopy());
         QCOMPARE(f.Text(), QStringLiteral("Text."));
     }
 
@@ -226,7 +229,7 @@ private slots:
         FClip->Vanish();
         f.Pump();
         QCOMPARE(f.Text(), QStringLiteral("Kept."));
-        QVERIFY(!f.Form->FSpeaking);
+        QVERIFY(!Inside(f.Form).FSpeaking());
     }
 
     // A change while reading stops the reading and reads the new text.
@@ -235,14 +238,14 @@ private slots:
         TReaderWindowFixture f;
         f.SetText(QStringLiteral("A long first sentence. And a second one."));
         SetMode(f, 2);
-        f.Click(f.Form->sbtnVCRPlay);
-        QVERIFY(f.Form->FSpeaking);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
+        QVERIFY(Inside(f.Form).FSpeaking());
         FClip->SetText(QStringLiteral("Fresh."));
-        QVERIFY(f.PumpUntil([&] { return f.Form->FRangeMode; }));
-        QVERIFY(f.Form->FSpeaking);
-        QVERIFY(f.Form->sbtnVCRPastePlay->Down());
-        QVERIFY(!f.Form->sbtnVCRPlay->Down());
-        QCOMPARE(f.Form->FSpeakStart, 44);
+        QVERIFY(f.PumpUntil([&] { return Inside(f.Form).FRangeMode(); }));
+        QVERIFY(Inside(f.Form).FSpeaking());
+        QVERIFY(Inside(f.Form).sbtnVCRPastePlay()->Down());
+        QVERIFY(!Inside(f.Form).sbtnVCRPlay()->Down());
+        QCOMPARE(Inside(f.Form).FSpeakStart(), 44);
         QCOMPARE(f.Spoken().size(), 2);
     }
 
@@ -255,13 +258,13 @@ private slots:
         FClip->SetText(QStringLiteral("Replacement."));
         f.Pump();
         f.Form->btnResetClick(f.Form);
-        f.Click(f.Form->sbtnVCRPlayBegin);
-        QVERIFY(f.Form->FSpeaking);
+        f.Click(Inside(f.Form).sbtnVCRPlayBegin());
+        QVERIFY(Inside(f.Form).FSpeaking());
         f.Form->PasteandPlay1Click(f.Form);
-        QVERIFY(f.PumpUntil([&] { return f.Form->FRangeMode; }));
+        QVERIFY(f.PumpUntil([&] { return Inside(f.Form).FRangeMode(); }));
         QCOMPARE(f.Text(), QStringLiteral("Replacement."));
-        QVERIFY(!f.Form->sbtnVCRPlayBegin->Down());
-        QCOMPARE(f.Form->FRangeEnd, 12);
+        QVERIFY(!Inside(f.Form).sbtnVCRPlayBegin()->Down());
+        QCOMPARE(Inside(f.Form).FRangeEnd(), 12);
     }
 
     // Manual Paste and Play in mode 4 appends, reads nothing, and leaves ClipPlay up.
@@ -275,8 +278,8 @@ private slots:
         f.Form->PasteandPlay1Click(f.Form);
         f.Pump();
         QCOMPARE(f.Text(), QStringLiteral("Old.\r\n\r\nAppended.\r\n\r\nAppended."));
-        QVERIFY(!f.Form->sbtnVCRPastePlay->Down());
-        QVERIFY(!f.Form->FSpeaking);
+        QVERIFY(!Inside(f.Form).sbtnVCRPastePlay()->Down());
+        QVERIFY(!Inside(f.Form).FSpeaking());
     }
 
     // The menu, the combo and the stored setting show one mode; changing it forgets the text
@@ -286,10 +289,10 @@ private slots:
         TReaderWindowFixture f;
         f.SetText(QStringLiteral("Old."));
         SetMode(f, 4);
-        TMenuItem *items = f.Form->mnuPastePlayOptions->Items();
+        TMenuItem *items = Inside(f.Form).mnuPastePlayOptions()->Items();
         QVERIFY(items->Items(4)->Checked());
         items->Items(1)->Click();
-        QCOMPARE(f.Form->cbClipboard->currentIndex(), 1);
+        QCOMPARE(Inside(f.Form).cbClipboard()->currentIndex(), 1);
         QCOMPARE(f.Form->ClipboardMode(), 1);
         for (int m = 0; m < 5; ++m)
             QCOMPARE(items->Items(m)->Checked(), m == 1);

@@ -2,10 +2,12 @@
 // document or text that can be applied, and which reading starts.
 
 #include "ReaderWindowFixture.h"
+#include "reader/ReaderServices.h"
 
 #include "FakeTTSEngine.h"
 #include "editor/PlusMemoU.h"
 
+#include <optional>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,46 +142,48 @@ private slots:
 
         TReaderWindowFixture f;
         f.Form->SetDocument(expand("%C"), true);
-        f.Form->FActionCode = 1; // a request left from before
-        f.Form->FStateArg = 3;
-        f.Form->FStateArgGiven = true;
+        Inside(f.Form).FActionCode() = 1; // a request left from before
+        Inside(f.Form).FStateArg() = 3;
+        Inside(f.Form).FStateArgGiven() = true;
 
         f.Form->OneInstance1InstanceStarted(f.Form, args);
 
         QCOMPARE(f.Text(), text);
-        QCOMPARE(f.Form->FCurrentFile, expand(file));
-        QCOMPARE(f.Form->FStateArgGiven, state >= 0);
+        QCOMPARE(Inside(f.Form).FCurrentFile(), expand(file));
+        QCOMPARE(Inside(f.Form).FStateArgGiven(), state >= 0);
         if (state >= 0)
-            QCOMPARE(f.Form->FStateArg, state);
-        QCOMPARE(int(f.Form->FActionCode), action);
-        QCOMPARE(f.Form->sbtnVCRPastePlay->Down(), button == "clip");
+            QCOMPARE(Inside(f.Form).FStateArg(), state);
+        QCOMPARE(int(Inside(f.Form).FActionCode()), action);
+        QCOMPARE(Inside(f.Form).sbtnVCRPastePlay()->Down(), button == "clip");
         if (button == "top" && !text.isEmpty()) {
             // The whole text is read from the top.
-            QVERIFY(f.Form->Speaking());
+            QVERIFY(Inside(f.Form).FSpeaking());
             QVERIFY(!f.Spoken().isEmpty());
             QVERIFY(text.startsWith(f.Spoken().first().trimmed().left(5)));
         }
         if (button.isEmpty()) {
-            QVERIFY(!f.Form->Speaking());
+            QVERIFY(!Inside(f.Form).FSpeaking());
             QVERIFY(f.Spoken().isEmpty());
         }
         // A text given on the command line is a change; a document read is not.
         const bool textArg = args.value(0).startsWith("/TEXT=", Qt::CaseInsensitive)
                              || args.value(0).startsWith("/Text=", Qt::CaseInsensitive);
         if (textArg && button == "top")
-            QVERIFY(f.Form->PlusMemo1->GetModified());
+            QVERIFY(Inside(f.Form).PlusMemo1()->GetModified());
     }
 
     // The command line goes through the same handler at start-up, after the home document.
     void startupAppliesTheCommandLine()
     {
-        TfrmMain::CommandLineForTests = QStringList{expand("/FILE=%B"), "/ACTION=MINIMIZE"};
+        std::optional<TReaderServicesScope> services(std::in_place);
+        const QStringList params{expand("/FILE=%B"), "/ACTION=MINIMIZE"};
+        ReaderServices().CommandLine = [params] { return params; };
         TReaderWindowFixture f;
-        TfrmMain::CommandLineForTests.reset();
-        QCOMPARE(f.Form->FCurrentFile, expand("%B"));
+        services.reset();
+        QCOMPARE(Inside(f.Form).FCurrentFile(), expand("%B"));
         QCOMPARE(f.Text(), QStringLiteral("Beta text is here."));
-        QCOMPARE(int(f.Form->FActionCode), 2);
-        QVERIFY(f.Form->Speaking());
+        QCOMPARE(int(Inside(f.Form).FActionCode()), 2);
+        QVERIFY(Inside(f.Form).FSpeaking());
     }
 };
 

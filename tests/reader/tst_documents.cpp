@@ -3,6 +3,7 @@
 // zero byte.
 
 #include "ReaderWindowFixture.h"
+#include "reader/ReaderServices.h"
 
 #include "FakeTTSEngine.h"
 #include "editor/PlusMemoU.h"
@@ -10,6 +11,7 @@
 #include "ui/Menus.h"
 #include "ui/MessageService.h"
 
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,21 +39,17 @@ QByteArray readFile(const QString &path)
 // Answers the open and save dialogs with the names given, one per dialog; "" cancels.
 struct TDialogs {
     QStringList Open, Save;
-    QStringList SaveStarts; // where each save dialog started
+    QStringList SaveStarts;        // where each save dialog started
+    TReaderServicesScope Services; // the dialogs go back to the real ones after
     TDialogs()
     {
-        TfrmMain::OpenDialogForTests = [this](QWidget *, const QString &, const QString &) {
+        ReaderServices().OpenDialog = [this](QWidget *, const QString &, const QString &) {
             return Open.isEmpty() ? QString() : Open.takeFirst();
         };
-        TfrmMain::SaveDialogForTests = [this](QWidget *, const QString &start, const QString &) {
+        ReaderServices().SaveDialog = [this](QWidget *, const QString &start, const QString &) {
             SaveStarts << start;
             return Save.isEmpty() ? QString() : Save.takeFirst();
         };
-    }
-    ~TDialogs()
-    {
-        TfrmMain::OpenDialogForTests = nullptr;
-        TfrmMain::SaveDialogForTests = nullptr;
     }
 };
 
@@ -89,12 +87,12 @@ class TestDocuments : public QObject {
     // Captions of the File menu's recent items, in menu order.
     static QStringList historyCaptions(TfrmMain *w)
     {
-        w->File1Click(w->mnuFile);
+        w->File1Click(Inside(w).mnuFile());
         QStringList out;
-        const int start = w->mnuFile->IndexOf(w->mnuFileHistoryStart);
-        const int stop = w->mnuFile->IndexOf(w->mnuFileHistoryStop);
+        const int start = Inside(w).mnuFile()->IndexOf(Inside(w).mnuFileHistoryStart());
+        const int stop = Inside(w).mnuFile()->IndexOf(Inside(w).mnuFileHistoryStop());
         for (int i = start + 1; i < stop; ++i)
-            out << w->mnuFile->Items(i)->Caption();
+            out << Inside(w).mnuFile()->Items(i)->Caption();
         return out;
     }
 
@@ -132,17 +130,17 @@ private slots:
         };
         TReaderWindowFixture f;
         TDialogs dialogs;
-        *f.Form->FHistory = full(history);
-        f.Form->FHistoryChanged = false;
+        *Inside(f.Form).FHistory() = full(history);
+        Inside(f.Form).FHistoryChanged() = false;
         dialogs.Open = full(opened);
         for (int i = 0; i < opened.size(); ++i)
-            f.Form->Open1Click(f.Form->Open1);
-        QCOMPARE(*f.Form->FHistory, full(expected));
-        QVERIFY(f.Form->FHistoryChanged);
-        QCOMPARE(f.Form->FCurrentFile, path(opened.last()));
+            f.Form->Open1Click(Inside(f.Form).Open1());
+        QCOMPARE(*Inside(f.Form).FHistory(), full(expected));
+        QVERIFY(Inside(f.Form).FHistoryChanged());
+        QCOMPARE(Inside(f.Form).FCurrentFile(), path(opened.last()));
         QCOMPARE(f.Form->windowTitle(), caption(path(opened.last())));
         QCOMPARE(f.Text(), opened.last() + " text.");
-        QVERIFY(!f.Form->PlusMemo1->GetModified());
+        QVERIFY(!Inside(f.Form).PlusMemo1()->GetModified());
     }
 
     // The recent list keeps names that find the same file at the next start: relative names
@@ -170,18 +168,18 @@ private slots:
         const QString oldCurrent = QDir::currentPath();
         QDir::setCurrent(FDir.path());
         TReaderWindowFixture f;
-        *f.Form->FHistory = QStringList{path("older.txt"), "", "", "", ""};
-        f.Form->FHistoryChanged = false;
+        *Inside(f.Form).FHistory() = QStringList{path("older.txt"), "", "", "", ""};
+        Inside(f.Form).FHistoryChanged() = false;
         f.Form->OneInstance1InstanceStarted(f.Form, {name});
         QDir::setCurrent(oldCurrent);
         QCOMPARE(f.Text(), QStringLiteral("Found it."));
-        QCOMPARE(f.Form->FCurrentFile, absolute);
+        QCOMPARE(Inside(f.Form).FCurrentFile(), absolute);
         if (listed) {
-            QCOMPARE(*f.Form->FHistory, (QStringList{absolute, path("older.txt"), "", "", ""}));
-            QVERIFY(f.Form->FHistoryChanged);
+            QCOMPARE(*Inside(f.Form).FHistory(), (QStringList{absolute, path("older.txt"), "", "", ""}));
+            QVERIFY(Inside(f.Form).FHistoryChanged());
         } else {
-            QCOMPARE(*f.Form->FHistory, (QStringList{path("older.txt"), "", "", "", ""}));
-            QVERIFY(!f.Form->FHistoryChanged);
+            QCOMPARE(*Inside(f.Form).FHistory(), (QStringList{path("older.txt"), "", "", "", ""}));
+            QVERIFY(!Inside(f.Form).FHistoryChanged());
         }
     }
 
@@ -195,11 +193,11 @@ private slots:
         f.Form->Open1Click(nullptr);
         f.Form->Open1Click(nullptr);
         writeFile(a, "Changed on disk.");
-        f.Form->PlusMemo1->SetText(QStringLiteral("unsaved"));
-        f.Form->PlusMemo1->SetModified(false);
+        Inside(f.Form).PlusMemo1()->SetText(QStringLiteral("unsaved"));
+        Inside(f.Form).PlusMemo1()->SetModified(false);
         f.Form->Open1Click(nullptr);
         QCOMPARE(f.Text(), QStringLiteral("Changed on disk."));
-        QCOMPARE(f.Form->FHistory->mid(0, 2), (QStringList{a, b}));
+        QCOMPARE(Inside(f.Form).FHistory()->mid(0, 2), (QStringList{a, b}));
         QCOMPARE(f.Form->windowTitle(), caption(a));
     }
 
@@ -209,16 +207,16 @@ private slots:
     {
         TReaderWindowFixture f;
         const QString a = doc("menu-a"), b = doc("menu-b"), c = doc("menu & c");
-        *f.Form->FHistory = QStringList{a, "", b, c, ""};
+        *Inside(f.Form).FHistory() = QStringList{a, "", b, c, ""};
         f.Form->SetDocument(b, true);
-        QCOMPARE(*f.Form->FHistory, (QStringList{b, a, "", c, ""}));
+        QCOMPARE(*Inside(f.Form).FHistory(), (QStringList{b, a, "", c, ""}));
         QCOMPARE(historyCaptions(f.Form), (QStringList{"&1 " + a, "&2 " + QString(c).replace("&", "&&")}));
         // Built afresh each time the menu opens.
         QCOMPARE(historyCaptions(f.Form).size(), 2);
 
-        const int start = f.Form->mnuFile->IndexOf(f.Form->mnuFileHistoryStart);
-        f.Form->mnuFile->Items(start + 2)->Click();
-        QCOMPARE(f.Form->FCurrentFile, c);
+        const int start = Inside(f.Form).mnuFile()->IndexOf(Inside(f.Form).mnuFileHistoryStart());
+        Inside(f.Form).mnuFile()->Items(start + 2)->Click();
+        QCOMPARE(Inside(f.Form).FCurrentFile(), c);
         QCOMPARE(f.Text(), QStringLiteral("menu & c text."));
         QCOMPARE(historyCaptions(f.Form), (QStringList{"&1 " + b, "&2 " + a}));
     }
@@ -255,24 +253,24 @@ private slots:
         const QString a = doc("kept");
         f.Form->SetDocument(a, true);
         if (command == "recent")
-            (*f.Form->FHistory)[1] = bad;
-        const QStringList history = *f.Form->FHistory;
+            (*Inside(f.Form).FHistory())[1] = bad;
+        const QStringList history = *Inside(f.Form).FHistory();
         dialogs.Open = QStringList{bad};
         if (command == "open") {
-            f.Form->Open1->Click();
+            Inside(f.Form).Open1()->Click();
         } else if (command == "insert") {
-            f.Form->InsertFile1->Click();
+            Inside(f.Form).InsertFile1()->Click();
         } else {
-            f.Form->File1Click(f.Form->mnuFile);
-            f.Form->mnuFile->Items(f.Form->mnuFile->IndexOf(f.Form->mnuFileHistoryStart) + 1)->Click();
+            f.Form->File1Click(Inside(f.Form).mnuFile());
+            Inside(f.Form).mnuFile()->Items(Inside(f.Form).mnuFile()->IndexOf(Inside(f.Form).mnuFileHistoryStart()) + 1)->Click();
         }
         QCOMPARE(f.Boxes->Shown.size(), 1);
         QCOMPARE(f.Boxes->Shown[0].Type, mtError);
         QVERIFY(f.Boxes->Shown[0].Text.contains(QFileInfo(bad).fileName()));
         QCOMPARE(f.Text(), QStringLiteral("kept text."));
-        QCOMPARE(f.Form->FCurrentFile, a);
+        QCOMPARE(Inside(f.Form).FCurrentFile(), a);
         QCOMPARE(f.Form->windowTitle(), caption(a));
-        QCOMPARE(*f.Form->FHistory, history);
+        QCOMPARE(*Inside(f.Form).FHistory(), history);
     }
 
     void saveAsNames_data()
@@ -300,21 +298,21 @@ private slots:
         f.SetText(QStringLiteral("First line.\nSecond line, caf\u00e9 \u2603."));
         dialogs.Save = QStringList{path(typed)};
         f.Boxes->Answers << mrYes;
-        f.Form->Save1Click(f.Form->Save1); // untitled: Save is Save As
+        f.Form->Save1Click(Inside(f.Form).Save1()); // untitled: Save is Save As
         QCOMPARE(f.Boxes->Shown.size(), 1);
         QCOMPARE(f.Boxes->Shown[0].Type, mtConfirmation);
         QVERIFY(f.Boxes->Shown[0].Text.contains(path(written)));
-        QCOMPARE(dialogs.SaveStarts, QStringList{f.Form->FDocDir});
+        QCOMPARE(dialogs.SaveStarts, QStringList{Inside(f.Form).FDocDir()});
         QCOMPARE(readFile(path(written)), QStringLiteral("First line.\r\nSecond line, caf\u00e9 \u2603.").toUtf8());
-        QCOMPARE(f.Form->FCurrentFile, path(written));
+        QCOMPARE(Inside(f.Form).FCurrentFile(), path(written));
         QCOMPARE(f.Form->windowTitle(), caption(path(written)));
-        QCOMPARE(f.Form->FHistory->first(), path(written));
-        QVERIFY(!f.Form->PlusMemo1->GetModified());
+        QCOMPARE(Inside(f.Form).FHistory()->first(), path(written));
+        QVERIFY(!Inside(f.Form).PlusMemo1()->GetModified());
 
         // Save As again starts on the current name; a cancelled dialog changes nothing.
         f.Form->SaveAs1Click(nullptr);
         QCOMPARE(dialogs.SaveStarts.last(), path(written));
-        QCOMPARE(f.Form->FCurrentFile, path(written));
+        QCOMPARE(Inside(f.Form).FCurrentFile(), path(written));
     }
 
     // Save As onto an existing file asks first; No goes back to the dialog.
@@ -343,16 +341,16 @@ private slots:
         for (const QString &c : chosen)
             dialogs.Save << dir + '/' + c;
         f.Boxes->Answers = answers;
-        f.Form->SaveAs1Click(f.Form->SaveAs1);
+        f.Form->SaveAs1Click(Inside(f.Form).SaveAs1());
         QCOMPARE(f.Boxes->Shown.size(), answers.size());
         for (const TMessageBoxRequest &box : std::as_const(f.Boxes->Shown))
             QVERIFY(box.Text.contains(dir + "/exists.txt"));
         QCOMPARE(readFile(dir + "/exists.txt"), written == "exists.txt" ? QByteArray("New words.") : QByteArray("old"));
         if (written.isEmpty()) {
-            QCOMPARE(f.Form->FCurrentFile, QString());
-            QVERIFY(f.Form->PlusMemo1->GetModified());
+            QCOMPARE(Inside(f.Form).FCurrentFile(), QString());
+            QVERIFY(Inside(f.Form).PlusMemo1()->GetModified());
         } else {
-            QCOMPARE(f.Form->FCurrentFile, dir + '/' + written);
+            QCOMPARE(Inside(f.Form).FCurrentFile(), dir + '/' + written);
             QCOMPARE(readFile(dir + '/' + written), QByteArray("New words."));
         }
     }
@@ -363,19 +361,20 @@ private slots:
     {
         TReaderWindowFixture f;
         QStringList filters;
-        TfrmMain::SaveDialogForTests = [&](QWidget *, const QString &, const QString &filter) {
+        std::optional<TReaderServicesScope> services(std::in_place);
+        ReaderServices().SaveDialog = [&](QWidget *, const QString &, const QString &filter) {
             filters << filter;
             return QString(); // cancelled
         };
-        f.Form->FPromptSave = true;
+        Inside(f.Form).FPromptSave() = true;
         f.SetText(QStringLiteral("Unsaved."));
-        f.Form->PlusMemo1->SetModified(true);
+        Inside(f.Form).PlusMemo1()->SetModified(true);
         f.Boxes->Answers << mrYes;
         f.Form->New1Click(nullptr);
         f.Form->SaveAs1Click(nullptr);
         f.Boxes->Answers << mrYes;
         f.Form->New1Click(nullptr);
-        TfrmMain::SaveDialogForTests = nullptr;
+        services.reset();
         QCOMPARE(filters.size(), 3);
         QVERIFY2(filters[0].contains("*.txt") && !filters[0].contains("*.lqps"), qPrintable(filters[0]));
         QVERIFY2(filters[1].contains("*.lqnp") && filters[1].contains("*.lqps"), qPrintable(filters[1]));
@@ -393,10 +392,10 @@ private slots:
         QCOMPARE(f.Text(), QString());
         QCOMPARE(f.Form->windowTitle(), caption(a));
         f.SetText(QStringLiteral("New words."));
-        f.Form->Save1->Click();
+        Inside(f.Form).Save1()->Click();
         QCOMPARE(f.Boxes->Shown.size(), 0);
         QCOMPARE(readFile(a), QByteArray("New words."));
-        QVERIFY(!f.Form->PlusMemo1->GetModified());
+        QVERIFY(!Inside(f.Form).PlusMemo1()->GetModified());
     }
 
     // A save that fails leaves the old file whole and says so; Save keeps the text modified,
@@ -409,21 +408,21 @@ private slots:
         writeFile(a, "The old text.");
         f.Form->SetDocument(a, true);
         f.SetText(QString(20000, QLatin1Char('x')));
-        f.Form->PlusMemo1->SetModified(true);
+        Inside(f.Form).PlusMemo1()->SetModified(true);
         {
             TFileSizeLimit limit(4096);
-            f.Form->Save1->Click();
+            Inside(f.Form).Save1()->Click();
         }
         QCOMPARE(f.Boxes->Shown.size(), 1);
         QCOMPARE(f.Boxes->Shown[0].Type, mtError);
         QCOMPARE(readFile(a), QByteArray("The old text."));
-        QVERIFY(f.Form->PlusMemo1->GetModified());
+        QVERIFY(Inside(f.Form).PlusMemo1()->GetModified());
         QCOMPARE(QDir(FDir.path()).entryList({"whole.txt*"}, QDir::Files | QDir::Hidden), QStringList{"whole.txt"});
 
         dialogs.Save = QStringList{path("missing-folder/copy.txt")};
-        f.Form->SaveAs1->Click();
+        Inside(f.Form).SaveAs1()->Click();
         QCOMPARE(f.Boxes->Shown.size(), 2);
-        QCOMPARE(f.Form->FCurrentFile, QString());
+        QCOMPARE(Inside(f.Form).FCurrentFile(), QString());
         QCOMPARE(f.Form->windowTitle(), caption(QString()));
     }
 
@@ -439,16 +438,16 @@ private slots:
         QCOMPARE(f.Text(), QStringLiteral("Before the zero."));
 
         f.Boxes->Answers << mrNo;
-        f.Form->Save1->Click();
+        Inside(f.Form).Save1()->Click();
         QCOMPARE(f.Boxes->Shown.size(), 1);
         QCOMPARE(readFile(a), bytes);
 
         f.Boxes->Answers << mrYes;
-        f.Form->Save1->Click();
+        Inside(f.Form).Save1()->Click();
         QCOMPARE(f.Boxes->Shown.size(), 2);
         QCOMPARE(readFile(a), QByteArray("Before the zero."));
         // Once written whole, the next save asks nothing.
-        f.Form->Save1->Click();
+        Inside(f.Form).Save1()->Click();
         QCOMPARE(f.Boxes->Shown.size(), 2);
 
         // Insert File stops at the zero byte too.
@@ -489,23 +488,23 @@ private slots:
         TDialogs dialogs;
         writeFile(path("insert.txt"), file);
         f.SetText(before);
-        f.Form->PlusMemo1->SetModified(false);
+        Inside(f.Form).PlusMemo1()->SetModified(false);
         f.Form->activateWindow();
         if (focus) {
-            f.Form->PlusMemo1->setFocus();
-            QTRY_VERIFY(f.Form->PlusMemo1->hasFocus());
+            Inside(f.Form).PlusMemo1()->setFocus();
+            QTRY_VERIFY(Inside(f.Form).PlusMemo1()->hasFocus());
         } else {
-            f.Form->btnClose->setFocus();
-            QTRY_VERIFY(!f.Form->PlusMemo1->hasFocus());
+            Inside(f.Form).btnClose()->setFocus();
+            QTRY_VERIFY(!Inside(f.Form).PlusMemo1()->hasFocus());
         }
-        f.Form->PlusMemo1->SetSelStart(caret);
+        Inside(f.Form).PlusMemo1()->SetSelStart(caret);
         dialogs.Open = QStringList{path("insert.txt")};
-        f.Form->InsertFile1->Click();
+        Inside(f.Form).InsertFile1()->Click();
         QCOMPARE(f.Text(), after);
-        QCOMPARE(f.Form->PlusMemo1->GetModified(), modified);
-        QCOMPARE(f.Form->FCurrentFile, QString());
+        QCOMPARE(Inside(f.Form).PlusMemo1()->GetModified(), modified);
+        QCOMPARE(Inside(f.Form).FCurrentFile(), QString());
         // One edit: a single undo takes it back.
-        f.Form->PlusMemo1->undo();
+        Inside(f.Form).PlusMemo1()->undo();
         QCOMPARE(f.Text(), before);
     }
 
@@ -525,47 +524,47 @@ private slots:
         TReaderWindowFixture f;
         TDialogs dialogs;
         const QString other = doc("query-other");
-        *f.Form->FHistory = QStringList{other, "", "", "", ""};
+        *Inside(f.Form).FHistory() = QStringList{other, "", "", "", ""};
         auto run = [&] {
             dialogs.Open = QStringList{other};
             if (command == "history") {
                 historyCaptions(f.Form);
-                f.Form->mnuFile->Items(f.Form->mnuFile->IndexOf(f.Form->mnuFileHistoryStart) + 1)->Click();
+                Inside(f.Form).mnuFile()->Items(Inside(f.Form).mnuFile()->IndexOf(Inside(f.Form).mnuFileHistoryStart()) + 1)->Click();
             } else {
-                f.Form->mnuFile->FindItem(command)->Click();
+                Inside(f.Form).mnuFile()->FindItem(command)->Click();
             }
         };
-        f.Form->FPromptSave = true;
+        Inside(f.Form).FPromptSave() = true;
         f.SetText(QStringLiteral("My own words. And more of them."));
-        f.Form->PlusMemo1->SetModified(true);
+        Inside(f.Form).PlusMemo1()->SetModified(true);
         f.Form->Playfrombeginning1Click(nullptr);
-        QVERIFY(f.Form->Speaking());
+        QVERIFY(Inside(f.Form).FSpeaking());
 
         f.Boxes->Answers << mrCancel;
         run();
         QCOMPARE(f.Boxes->Shown.size(), 1);
         QCOMPARE(f.Boxes->Shown[0].Text, QStringLiteral("Save changes before closing?"));
         QCOMPARE(f.Text(), QStringLiteral("My own words. And more of them."));
-        QVERIFY(f.Form->Speaking());
+        QVERIFY(Inside(f.Form).FSpeaking());
 
         f.Boxes->Answers << mrNo;
         run();
-        QVERIFY(!f.Form->Speaking());
+        QVERIFY(!Inside(f.Form).FSpeaking());
         QVERIFY(f.Text() != QStringLiteral("My own words. And more of them."));
-        QVERIFY(!f.Form->PlusMemo1->GetModified());
+        QVERIFY(!Inside(f.Form).PlusMemo1()->GetModified());
     }
 
     void newMakesAnUntitledText()
     {
         TReaderWindowFixture f;
-        f.Form->FPromptSave = false;
+        Inside(f.Form).FPromptSave() = false;
         const QString a = doc("new-from");
         f.Form->SetDocument(a, true);
-        f.Form->New1->Click();
+        Inside(f.Form).New1()->Click();
         QCOMPARE(f.Text(), QString());
-        QCOMPARE(f.Form->FCurrentFile, QString());
+        QCOMPARE(Inside(f.Form).FCurrentFile(), QString());
         QCOMPARE(f.Form->windowTitle(), caption(QString()));
-        QCOMPARE(f.Form->FHistory->first(), a);
+        QCOMPARE(Inside(f.Form).FHistory()->first(), a);
     }
 
     // Texts of the 8-bit code page are read as such; saving keeps every character.

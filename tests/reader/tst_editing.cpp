@@ -3,6 +3,7 @@
 // the buttons kept up to date after every change of the text, and edits made during a reading.
 
 #include "ReaderWindowFixture.h"
+#include "reader/ReaderServices.h"
 
 #include "clipboard/ClipboardWatcher.h"
 #include "FakeTTSEngine.h"
@@ -33,12 +34,13 @@ QString States(const QList<TMenuItem *> &items)
 class TestEditing : public QObject {
     Q_OBJECT
 
+    TReaderServicesScope FServices; // the services this test program changes, put back at its end
     QPointer<TFakeClipboard> FClip;
 
 private slots:
     void initTestCase()
     {
-        TfrmMain::ClipboardForTests = [this](QObject *owner) {
+        ReaderServices().Clipboard = [this](QObject *owner) -> TClipboardWatcher * {
             FClip = new TFakeClipboard(owner);
             return FClip.data();
         };
@@ -53,24 +55,24 @@ private slots:
                 n << menu->Items(i)->Name();
             return n;
         };
-        QCOMPARE(names(f.Form->mnuEdit),
+        QCOMPARE(names(Inside(f.Form).mnuEdit()),
                  (QStringList{"Undo1", "Redo1", "N1", "Cut1", "Copy1", "Paste1", "N2", "Clear1", "SelectAll1",
                               "ClearAll1", "N3", "Find1", "RepeatFind1", "Replace1"}));
-        QCOMPARE(names(f.Form->PopupMenu1->Items()),
+        QCOMPARE(names(Inside(f.Form).PopupMenu1()->Items()),
                  (QStringList{"mnuPopupUndo", "mnuPopupRedo", "MenuItem3", "mnuPopupCut", "mnuPopupCopy",
                               "mnuPopupPaste", "MenuItem7", "mnuPopupClear", "mnuPopupSelectAll",
                               "mnuPopupClearAll", "MenuItem9", "mnuPopupFind", "mnuPopupRepeatFind",
                               "mnuPopupReplace"}));
         // Twins share caption and shortcut.
-        for (int i = 0; i < f.Form->mnuEdit->Count(); ++i) {
-            TMenuItem *a = f.Form->mnuEdit->Items(i);
-            TMenuItem *b = f.Form->PopupMenu1->Items()->Items(i);
+        for (int i = 0; i < Inside(f.Form).mnuEdit()->Count(); ++i) {
+            TMenuItem *a = Inside(f.Form).mnuEdit()->Items(i);
+            TMenuItem *b = Inside(f.Form).PopupMenu1()->Items()->Items(i);
             QCOMPARE(b->Caption(), a->Caption());
             QCOMPARE(b->ShortCut(), a->ShortCut());
         }
-        QCOMPARE(f.Form->Redo1->Caption(), QStringLiteral("&Redo (Ctrl+Shift+Z)"));
-        QCOMPARE(f.Form->ClearAll1->ShortCut(), QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_A));
-        QVERIFY(!f.Form->RepeatFind1->Enabled()); // until the first find
+        QCOMPARE(Inside(f.Form).Redo1()->Caption(), QStringLiteral("&Redo (Ctrl+Shift+Z)"));
+        QCOMPARE(Inside(f.Form).ClearAll1()->ShortCut(), QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_A));
+        QVERIFY(!Inside(f.Form).RepeatFind1()->Enabled()); // until the first find
     }
 
     // Cut, Copy, Undo, Redo as the Edit menu and the context menu open.
@@ -102,20 +104,20 @@ private slots:
         TReaderWindowFixture f;
         f.SetText(kText);
         TfrmMain *w = f.Form;
-        w->PlusMemo1->setFocus();
+        Inside(w).PlusMemo1()->setFocus();
         for (const QString &step : steps.split(u' ', Qt::SkipEmptyParts)) {
             if (step == "select")
                 f.Select(4, 5);
             else if (step == "selectback")
                 f.Select(9, -5);
             else if (step == "type")
-                QTest::keyClicks(w->PlusMemo1, "Hello ");
+                QTest::keyClicks(Inside(w).PlusMemo1(), "Hello ");
             else if (step == "undo")
-                w->Undo1Click(w->Undo1);
+                w->Undo1Click(Inside(w).Undo1());
             else if (step == "redo")
-                w->Redo1Click(w->Redo1);
+                w->Redo1Click(Inside(w).Redo1());
             else if (step == "clearall")
-                w->ClearAll1Click(w->ClearAll1);
+                w->ClearAll1Click(Inside(w).ClearAll1());
             else if (step == "load") {
                 const QString name = TReaderWindowFixture::HomeDir() + "/MyReadings/load.txt";
                 QFile file(name);
@@ -125,15 +127,15 @@ private slots:
                 w->SetDocument(name, true);
             }
         }
-        w->mnuEdit->Click(); // the Edit menu opens
-        QCOMPARE(States({w->Cut1, w->Copy1, w->Undo1, w->Redo1}), expected);
+        Inside(w).mnuEdit()->Click(); // the Edit menu opens
+        QCOMPARE(States({Inside(w).Cut1(), Inside(w).Copy1(), Inside(w).Undo1(), Inside(w).Redo1()}), expected);
         // The context menu's own opening sets its twins the same way.
-        for (TMenuItem *i : {w->mnuPopupCut, w->mnuPopupCopy, w->mnuPopupUndo, w->mnuPopupRedo})
+        for (TMenuItem *i : {Inside(w).mnuPopupCut(), Inside(w).mnuPopupCopy(), Inside(w).mnuPopupUndo(), Inside(w).mnuPopupRedo()})
             i->SetEnabled(expected == "1111" ? false : true);
-        w->PopupMenu1->OnPopup(w->PopupMenu1);
-        QCOMPARE(States({w->mnuPopupCut, w->mnuPopupCopy, w->mnuPopupUndo, w->mnuPopupRedo}), expected);
+        Inside(w).PopupMenu1()->OnPopup(Inside(w).PopupMenu1());
+        QCOMPARE(States({Inside(w).mnuPopupCut(), Inside(w).mnuPopupCopy(), Inside(w).mnuPopupUndo(), Inside(w).mnuPopupRedo()}), expected);
         // Everything else is always enabled (Repeat Find aside).
-        for (TMenuItem *i : {w->Paste1, w->Clear1, w->SelectAll1, w->ClearAll1, w->Find1, w->Replace1})
+        for (TMenuItem *i : {Inside(w).Paste1(), Inside(w).Clear1(), Inside(w).SelectAll1(), Inside(w).ClearAll1(), Inside(w).Find1(), Inside(w).Replace1()})
             QVERIFY2(i->Enabled(), qPrintable(i->Name()));
     }
 
@@ -186,17 +188,17 @@ private slots:
         f.Select(start, length);
         for (const QString &c : command.split(u' ')) {
             if (c == "paste")
-                w->Paste1Click(w->Paste1);
+                w->Paste1Click(Inside(w).Paste1());
             else if (c == "clear")
-                w->Clear1Click(w->Clear1);
+                w->Clear1Click(Inside(w).Clear1());
             else if (c == "selectall")
-                w->Selectall1Click(w->SelectAll1);
+                w->Selectall1Click(Inside(w).SelectAll1());
             else if (c == "clearall")
-                w->ClearAll1Click(w->ClearAll1);
+                w->ClearAll1Click(Inside(w).ClearAll1());
             else if (c == "undo")
-                w->Undo1Click(w->Undo1);
+                w->Undo1Click(Inside(w).Undo1());
             else if (c == "redo")
-                w->Redo1Click(w->Redo1);
+                w->Redo1Click(Inside(w).Redo1());
         }
         QCOMPARE(f.Text(), text);
         if (selStart >= 0) {
@@ -239,18 +241,18 @@ private slots:
         TfrmMain *w = f.Form;
         f.SetText("Abc def ghi");
         FClip->SetText("Pasted.");
-        QWidget *target = focus == "combo" ? static_cast<QWidget *>(w->cbClipboard) : w->PlusMemo1;
+        QWidget *target = focus == "combo" ? static_cast<QWidget *>(Inside(w).cbClipboard()) : Inside(w).PlusMemo1();
         w->activateWindow();
         target->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), target);
         // The menus were opened while nothing was selected and nothing typed: all dead then.
-        w->PopupMenu1->OnPopup(w->PopupMenu1);
-        w->mnuEdit->Click();
-        QVERIFY(!w->mnuPopupCopy->Enabled());
-        QVERIFY(!w->Undo1->Enabled());
+        Inside(w).PopupMenu1()->OnPopup(Inside(w).PopupMenu1());
+        Inside(w).mnuEdit()->Click();
+        QVERIFY(!Inside(w).mnuPopupCopy()->Enabled());
+        QVERIFY(!Inside(w).Undo1()->Enabled());
         if (key == "undo") {
             f.Select(4, 0);
-            QTest::keyClicks(w->PlusMemo1, "xyz");
+            QTest::keyClicks(Inside(w).PlusMemo1(), "xyz");
             QCOMPARE(f.Text(), QStringLiteral("Abc xyzdef ghi"));
             QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
         } else if (key == "copy" || key == "cut") {
@@ -277,15 +279,15 @@ private slots:
         TfrmMain *w = f.Form;
         f.SetText("One sentence.");
         f.Select(0, 0);
-        QVERIFY(!w->sbtnVCRFastForward->isEnabled());
-        QTextCursor c(w->PlusMemo1->document());
+        QVERIFY(!Inside(w).sbtnVCRFastForward()->isEnabled());
+        QTextCursor c(Inside(w).PlusMemo1()->document());
         c.movePosition(QTextCursor::End);
         c.insertText(" Another one.");
         QCOMPARE(f.SelStart(), 0);
-        QVERIFY(w->sbtnVCRFastForward->isEnabled());
+        QVERIFY(Inside(w).sbtnVCRFastForward()->isEnabled());
         c.select(QTextCursor::Document);
         c.insertText("Only.");
-        QVERIFY(!w->sbtnVCRFastForward->isEnabled());
+        QVERIFY(!Inside(w).sbtnVCRFastForward()->isEnabled());
     }
 
     // The menus work during a reading: the reading goes on or ends within the text it has left.
@@ -314,34 +316,34 @@ private slots:
         FClip->SetText("Pasted words.");
         if (button == "selection") {
             f.Select(60, 80);
-            f.Click(w->sbtnVCRPlaySelection);
+            f.Click(Inside(w).sbtnVCRPlaySelection());
         } else {
             f.Select(60, 0);
-            f.Click(button == "top" ? w->sbtnVCRPlayBegin : w->sbtnVCRPlay);
+            f.Click(button == "top" ? Inside(w).sbtnVCRPlayBegin() : Inside(w).sbtnVCRPlay());
         }
-        QVERIFY(w->FSpeaking);
+        QVERIFY(Inside(w).FSpeaking());
         f.Engine->DeliverNextWord();
         f.Pump();
         for (const QString &c : command.split(u' ')) {
             if (c == "clearall")
-                w->ClearAll1Click(w->ClearAll1);
+                w->ClearAll1Click(Inside(w).ClearAll1());
             else if (c == "paste")
-                w->Paste1Click(w->Paste1);
+                w->Paste1Click(Inside(w).Paste1());
             else if (c == "undo")
-                w->Undo1Click(w->Undo1);
+                w->Undo1Click(Inside(w).Undo1());
         }
-        const int length = w->PlusMemo1->GetTextLen();
-        QVERIFY(w->FSpeakStart <= length);
-        QVERIFY(w->FRangeEnd <= length);
+        const int length = Inside(w).PlusMemo1()->GetTextLen();
+        QVERIFY(Inside(w).FSpeakStart() <= length);
+        QVERIFY(Inside(w).FRangeEnd() <= length);
         // The reading runs to its end within what is left.
-        for (int i = 0; i < 20 && w->FSpeaking; ++i) {
+        for (int i = 0; i < 20 && Inside(w).FSpeaking(); ++i) {
             const qsizetype spoken = f.Spoken().size();
             f.FinishUtterance();
-            TReaderWindowFixture::PumpUntil([&] { return !w->FSpeaking || f.Spoken().size() > spoken; });
+            TReaderWindowFixture::PumpUntil([&] { return !Inside(w).FSpeaking() || f.Spoken().size() > spoken; });
         }
-        QVERIFY(!w->FSpeaking);
-        QVERIFY(w->sbtnVCRPlay->isEnabled());
-        QVERIFY(!w->PlusMemo1->GetDisplayOnly());
+        QVERIFY(!Inside(w).FSpeaking());
+        QVERIFY(Inside(w).sbtnVCRPlay()->isEnabled());
+        QVERIFY(!Inside(w).PlusMemo1()->GetDisplayOnly());
     }
 };
 

@@ -78,11 +78,11 @@ private slots:
         {
             TReaderWindowFixture f(TReaderWindowFixture::Espeak);
             f.SetText(kText);
-            f.Click(f.Form->sbtnVCRPlayBegin);
-            QVERIFY(f.Form->FSpeaking);
-            QVERIFY(f.PumpUntil([&] { return !f.Form->FSpeaking; }, 120000));
+            f.Click(Inside(f.Form).sbtnVCRPlayBegin());
+            QVERIFY(Inside(f.Form).FSpeaking());
+            QVERIFY(f.PumpUntil([&] { return !Inside(f.Form).FSpeaking(); }, 120000));
             QCOMPARE(f.Marks.join(" "), Words(kText).join(" "));
-            QVERIFY(!f.Form->sbtnVCRStop->isEnabled());
+            QVERIFY(!Inside(f.Form).sbtnVCRStop()->isEnabled());
         }
         const TWav w = ReadWav(wav);
         QCOMPARE(w.Channels, 1);
@@ -108,18 +108,18 @@ private slots:
         qputenv("LOQUAVERSE_AUDIO", "null:10");
         TReaderWindowFixture f(TReaderWindowFixture::Espeak);
         f.SetText(kText);
-        f.Click(f.Form->sbtnVCRPlayBegin);
+        f.Click(Inside(f.Form).sbtnVCRPlayBegin());
         QVERIFY(f.PumpUntil([&] { return f.Marks.size() >= 3; }, 20000));
-        f.Click(f.Form->sbtnVCRPause);
+        f.Click(Inside(f.Form).sbtnVCRPause());
         const int marked = f.Marks.size();
         QTest::qWait(300);
         QVERIFY(f.Marks.size() <= marked + 1); // nothing more is heard while paused
-        f.Form->sclSpeed->SetPosition(10);
-        f.Form->sclSpeedChange(f.Form->sclSpeed, 10);
-        f.Click(f.Form->sbtnVCRPause);
-        QVERIFY(f.PumpUntil([&] { return !f.Form->FSpeaking; }, 60000));
+        Inside(f.Form).sclSpeed()->SetPosition(10);
+        f.Form->sclSpeedChange(Inside(f.Form).sclSpeed(), 10);
+        f.Click(Inside(f.Form).sbtnVCRPause());
+        QVERIFY(f.PumpUntil([&] { return !Inside(f.Form).FSpeaking(); }, 60000));
         QCOMPARE(f.Marks.join(" "), Words(kText).join(" "));
-        f.Form->lblSpeedClick(f.Form->lblSpeed);
+        f.Form->lblSpeedClick(Inside(f.Form).lblSpeed());
     }
 };
 

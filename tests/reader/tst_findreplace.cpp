@@ -214,14 +214,14 @@ private slots:
             TfrmMain *w = f.Form;
             f.SetText(QString(kLong));
             const bool find = QByteArray(item).contains("Find");
-            TFindReplaceDialog *dialog = find ? static_cast<TFindReplaceDialog *>(w->FindDialog1)
-                                              : static_cast<TFindReplaceDialog *>(w->ReplaceDialog1);
-            TFindReplaceDialog *other = !find ? static_cast<TFindReplaceDialog *>(w->FindDialog1)
-                                              : static_cast<TFindReplaceDialog *>(w->ReplaceDialog1);
+            TFindReplaceDialog *dialog = find ? static_cast<TFindReplaceDialog *>(Inside(w).FindDialog1())
+                                              : static_cast<TFindReplaceDialog *>(Inside(w).ReplaceDialog1());
+            TFindReplaceDialog *other = !find ? static_cast<TFindReplaceDialog *>(Inside(w).FindDialog1())
+                                              : static_cast<TFindReplaceDialog *>(Inside(w).ReplaceDialog1());
             dialog->SetFindText(previous);
             f.Select(start, length);
-            TMenuItem *menuItem = w->mnuEdit->FindItem(item) ? w->mnuEdit->FindItem(item)
-                                                             : w->PopupMenu1->FindItem(item);
+            TMenuItem *menuItem = Inside(w).mnuEdit()->FindItem(item) ? Inside(w).mnuEdit()->FindItem(item)
+                                                                      : Inside(w).PopupMenu1()->FindItem(item);
             menuItem->Click();
             QVERIFY2(dialog->isVisible(), item);
             QVERIFY2(!other->isVisible(), item);
@@ -237,53 +237,53 @@ private slots:
         TfrmMain *w = f.Form;
         f.SetText("Red fish, blue fish.\nOne fish, two FISH.");
         f.Select(0, 0);
-        QVERIFY(!w->RepeatFind1->Enabled());
-        w->Find1Click(w->Find1);
-        QCOMPARE(w->FindDialog1->FindText(), QStringLiteral("Red"));
-        w->FindDialog1->SetFindText("fish");
-        w->FindDialog1->ClickFindNext();
+        QVERIFY(!Inside(w).RepeatFind1()->Enabled());
+        w->Find1Click(Inside(w).Find1());
+        QCOMPARE(Inside(w).FindDialog1()->FindText(), QStringLiteral("Red"));
+        Inside(w).FindDialog1()->SetFindText("fish");
+        Inside(w).FindDialog1()->ClickFindNext();
         QCOMPARE(f.SelText(), QStringLiteral("fish"));
         QCOMPARE(f.SelStart(), 8); // the caret at the hit's end, so the next search goes on
         QCOMPARE(f.SelLength(), -4);
-        QVERIFY(w->RepeatFind1->Enabled());
-        QVERIFY(w->mnuPopupRepeatFind->Enabled());
-        QVERIFY(w->FindDialog1->isVisible()); // a hit leaves the dialog open
+        QVERIFY(Inside(w).RepeatFind1()->Enabled());
+        QVERIFY(Inside(w).mnuPopupRepeatFind()->Enabled());
+        QVERIFY(Inside(w).FindDialog1()->isVisible()); // a hit leaves the dialog open
         QVERIFY(f.Boxes->Shown.isEmpty());
         // F3, with the editor focused.
         w->activateWindow();
-        w->PlusMemo1->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), w->PlusMemo1);
-        QTest::keyClick(w->PlusMemo1, Qt::Key_F3);
+        Inside(w).PlusMemo1()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), Inside(w).PlusMemo1());
+        QTest::keyClick(Inside(w).PlusMemo1(), Qt::Key_F3);
         QCOMPARE(f.SelStart(), 19);
-        w->RepeatFind1Click(w->RepeatFind1);
+        w->RepeatFind1Click(Inside(w).RepeatFind1());
         QCOMPARE(f.SelStart(), 30);
-        w->RepeatFind1Click(w->RepeatFind1);
+        w->RepeatFind1Click(Inside(w).RepeatFind1());
         QCOMPARE(f.SelText(), QStringLiteral("FISH"));
         QCOMPARE(f.SelStart(), 40);
         // Upward from the caret: the hit ending there first, the caret at the hit's start.
-        w->FindDialog1->SetDown(false);
-        w->FindDialog1->ClickFindNext();
+        Inside(w).FindDialog1()->SetDown(false);
+        Inside(w).FindDialog1()->ClickFindNext();
         QCOMPARE(f.SelStart(), 36);
         QCOMPARE(f.SelLength(), 4);
-        w->FindDialog1->ClickFindNext();
+        Inside(w).FindDialog1()->ClickFindNext();
         QCOMPARE(f.SelStart(), 26);
         QCOMPARE(f.SelText(), QStringLiteral("fish"));
-        w->FindDialog1->SetMatchCase(true);
-        w->FindDialog1->SetDown(true);
+        Inside(w).FindDialog1()->SetMatchCase(true);
+        Inside(w).FindDialog1()->SetDown(true);
         f.Select(0, 0);
-        w->FindDialog1->SetFindText("FISH");
-        w->FindDialog1->ClickFindNext();
+        Inside(w).FindDialog1()->SetFindText("FISH");
+        Inside(w).FindDialog1()->ClickFindNext();
         QCOMPARE(f.SelStart(), 40);
         // Nothing more: the message, the dialog closed, the selection as it was.
-        w->FindDialog1->ClickFindNext();
+        Inside(w).FindDialog1()->ClickFindNext();
         QCOMPARE(f.Boxes->Shown.size(), 1);
         QCOMPARE(f.Boxes->Shown[0].Text, QStringLiteral("Search string not found"));
-        QVERIFY(!w->FindDialog1->isVisible());
+        QVERIFY(!Inside(w).FindDialog1()->isVisible());
         QCOMPARE(f.SelStart(), 40);
         QCOMPARE(f.SelLength(), -4);
         // Repeat Find goes on with the closed dialog's text and options.
         f.Select(0, 0);
-        w->RepeatFind1Click(w->RepeatFind1);
+        w->RepeatFind1Click(Inside(w).RepeatFind1());
         QCOMPARE(f.SelStart(), 40);
     }
 
@@ -293,11 +293,11 @@ private slots:
         TfrmMain *w = f.Form;
         f.SetText("one one");
         f.Select(0, 0);
-        w->FindDialog1->SetFindText("one");
+        Inside(w).FindDialog1()->SetFindText("one");
         w->activateWindow();
-        w->PlusMemo1->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), w->PlusMemo1);
-        QTest::keyClick(w->PlusMemo1, Qt::Key_F3);
+        Inside(w).PlusMemo1()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), Inside(w).PlusMemo1());
+        QTest::keyClick(Inside(w).PlusMemo1(), Qt::Key_F3);
         QCOMPARE(f.SelLength(), 0);
         QCOMPARE(f.Text(), QStringLiteral("one one")); // and the key typed nothing
     }
@@ -331,18 +331,18 @@ private slots:
         TfrmMain *w = f.Form;
         f.SetText("cat dog cat");
         f.Select(start, length);
-        w->Replace1->Click();
-        w->ReplaceDialog1->SetFindText(button == "nothing" ? "cow" : "cat");
-        auto *edit = w->ReplaceDialog1->findChild<QLineEdit *>("edtReplaceText");
+        Inside(w).Replace1()->Click();
+        Inside(w).ReplaceDialog1()->SetFindText(button == "nothing" ? "cow" : "cat");
+        auto *edit = Inside(w).ReplaceDialog1()->findChild<QLineEdit *>("edtReplaceText");
         edit->setText("bird");
         if (button == "next")
-            w->ReplaceDialog1->ClickFindNext();
+            Inside(w).ReplaceDialog1()->ClickFindNext();
         else
-            w->ReplaceDialog1->ClickReplace(button != "replace");
+            Inside(w).ReplaceDialog1()->ClickReplace(button != "replace");
         QCOMPARE(f.Text(), text);
         QCOMPARE(f.SelStart(), selStart);
-        QCOMPARE(w->RepeatFind1->Enabled(), repeatFind);
-        QCOMPARE(w->mnuPopupRepeatFind->Enabled(), repeatFind);
+        QCOMPARE(Inside(w).RepeatFind1()->Enabled(), repeatFind);
+        QCOMPARE(Inside(w).mnuPopupRepeatFind()->Enabled(), repeatFind);
         QVERIFY(f.Boxes->Shown.isEmpty());
     }
 
@@ -350,8 +350,8 @@ private slots:
     {
         TReaderWindowFixture f;
         TfrmMain *w = f.Form;
-        for (TFindReplaceDialog *d : {static_cast<TFindReplaceDialog *>(w->FindDialog1),
-                                      static_cast<TFindReplaceDialog *>(w->ReplaceDialog1)}) {
+        for (TFindReplaceDialog *d : {static_cast<TFindReplaceDialog *>(Inside(w).FindDialog1()),
+                                      static_cast<TFindReplaceDialog *>(Inside(w).ReplaceDialog1())}) {
             d->SetFindText(QString());
             const QList<QPushButton *> buttons = d->findChildren<QPushButton *>();
             for (QPushButton *b : buttons)
@@ -367,23 +367,23 @@ private slots:
         TReaderWindowFixture f;
         TfrmMain *w = f.Form;
         f.SetText("Some text.");
-        w->Find1Click(w->Find1);
-        w->Find1Click(w->Replace1);
-        QVERIFY(w->FindDialog1->isVisible() && w->ReplaceDialog1->isVisible());
+        w->Find1Click(Inside(w).Find1());
+        w->Find1Click(Inside(w).Replace1());
+        QVERIFY(Inside(w).FindDialog1()->isVisible() && Inside(w).ReplaceDialog1()->isVisible());
         w->activateWindow();
-        w->PlusMemo1->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), w->PlusMemo1);
-        QTest::keyClick(w->PlusMemo1, Qt::Key_Escape);
-        QVERIFY(!w->FindDialog1->isVisible() && !w->ReplaceDialog1->isVisible());
+        Inside(w).PlusMemo1()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), Inside(w).PlusMemo1());
+        QTest::keyClick(Inside(w).PlusMemo1(), Qt::Key_Escape);
+        QVERIFY(!Inside(w).FindDialog1()->isVisible() && !Inside(w).ReplaceDialog1()->isVisible());
         // Escape in the dialog itself.
-        w->Find1Click(w->Find1);
-        QTest::keyClick(w->FindDialog1, Qt::Key_Escape);
-        QVERIFY(!w->FindDialog1->isVisible());
+        w->Find1Click(Inside(w).Find1());
+        QTest::keyClick(Inside(w).FindDialog1(), Qt::Key_Escape);
+        QVERIFY(!Inside(w).FindDialog1()->isVisible());
         // With the window.
-        w->Find1Click(w->Find1);
-        w->Find1Click(w->Replace1);
+        w->Find1Click(Inside(w).Find1());
+        w->Find1Click(Inside(w).Replace1());
         w->close();
-        QTRY_VERIFY(!w->FindDialog1->isVisible() && !w->ReplaceDialog1->isVisible());
+        QTRY_VERIFY(!Inside(w).FindDialog1()->isVisible() && !Inside(w).ReplaceDialog1()->isVisible());
     }
 
 private:

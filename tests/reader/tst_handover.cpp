@@ -3,6 +3,7 @@
 // by the save question, and a malformed message is refused while the window goes on.
 
 #include "ReaderWindowFixture.h"
+#include "reader/ReaderServices.h"
 
 #include "FakeTTSEngine.h"
 #include "instance/OneInstance.h"
@@ -20,6 +21,7 @@
 
 class TestHandover : public QObject {
     Q_OBJECT
+    TReaderServicesScope FServices; // the services this test program changes, put back at its end
     QTemporaryDir FRuntime;
     QTemporaryDir FDir;
 
@@ -27,7 +29,7 @@ class TestHandover : public QObject {
     static bool send(TfrmMain *w, const QByteArray &message)
     {
         QLocalSocket s;
-        s.connectToServer(w->OneInstance1->SocketPath());
+        s.connectToServer(Inside(w).OneInstance1()->SocketPath());
         if (!s.waitForConnected(5000))
             return false;
         s.write(message);
@@ -57,41 +59,35 @@ private slots:
         ::chmod(QFile::encodeName(FRuntime.path()).constData(), 0700);
         // A private runtime folder: no hand-over reaches or leaves anything else on this machine.
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(FRuntime.path()));
-        TfrmMain::OneInstanceForTests = true;
-        TfrmMain::CommandLineForTests = QStringList{}; // not this test program's own arguments
+        ReaderServices().IsProgramRun = [] { return true; };
+        ReaderServices().CommandLine = [] { return QStringList(); }; // not this test program's own arguments
         QFile f(FDir.filePath("handed.txt"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("A handed over document.");
     }
-    void cleanupTestCase()
-    {
-        TfrmMain::OneInstanceForTests.reset();
-        TfrmMain::CommandLineForTests.reset();
-    }
-
     // The text stops the reading in progress and is read; a document then replaces it.
     void textAndDocumentAreRead()
     {
         TReaderWindowFixture f;
-        f.Form->FPromptSave = false;
-        QVERIFY(f.Form->OneInstance1);
-        QVERIFY(f.Form->OneInstance1->SocketPath().startsWith(FRuntime.path()));
+        Inside(f.Form).FPromptSave() = false;
+        QVERIFY(Inside(f.Form).OneInstance1());
+        QVERIFY(Inside(f.Form).OneInstance1()->SocketPath().startsWith(FRuntime.path()));
         f.SetText(QStringLiteral("A long reading is going on here. It has many sentences."));
         f.Form->Playfrombeginning1Click(nullptr);
-        QVERIFY(f.Form->Speaking());
+        QVERIFY(Inside(f.Form).FSpeaking());
 
         QVERIFY(handOver(f.Form, {"/TEXT=Handed over text.", "/ACTION=CLOSE"}));
         QVERIFY(f.PumpUntil([&] { return f.Text() == QStringLiteral("Handed over text."); }));
-        QVERIFY(f.Form->Speaking());
+        QVERIFY(Inside(f.Form).FSpeaking());
         QCOMPARE(f.Spoken().last().trimmed(), QStringLiteral("Handed over text."));
-        QCOMPARE(int(f.Form->FActionCode), 1);
+        QCOMPARE(int(Inside(f.Form).FActionCode()), 1);
 
         QVERIFY(handOver(f.Form, {FDir.filePath("handed.txt"), "/STATE=1"}));
-        QVERIFY(f.PumpUntil([&] { return f.Form->FCurrentFile == FDir.filePath("handed.txt"); }));
+        QVERIFY(f.PumpUntil([&] { return Inside(f.Form).FCurrentFile() == FDir.filePath("handed.txt"); }));
         QCOMPARE(f.Text(), QStringLiteral("A handed over document."));
         QCOMPARE(f.Spoken().last().trimmed(), QStringLiteral("A handed over document."));
         // The window state acts only at start-up; the new command line resets the action.
-        QCOMPARE(int(f.Form->FActionCode), 0);
+        QCOMPARE(int(Inside(f.Form).FActionCode()), 0);
         QVERIFY(f.Form->isVisible());
     }
 
@@ -126,24 +122,24 @@ private slots:
         QFETCH(int, action);
         QFETCH(bool, saved);
         const QString saveTo = FDir.filePath(QStringLiteral("saved-%1.txt").arg(QTest::currentDataTag()).replace(' ', '-'));
-        TfrmMain::SaveDialogForTests = [&](QWidget *, const QString &, const QString &) { return saveTo; };
+        const TReaderServicesScope services;
+        ReaderServices().SaveDialog = [&](QWidget *, const QString &, const QString &) { return saveTo; };
         TReaderWindowFixture f;
-        f.Form->FPromptSave = promptSave;
+        Inside(f.Form).FPromptSave() = promptSave;
         f.SetText(QStringLiteral("My unsaved words."));
-        f.Form->PlusMemo1->SetModified(true);
+        Inside(f.Form).PlusMemo1()->SetModified(true);
         if (answer >= 0)
             f.Boxes->Answers << answer;
 
         QVERIFY(handOver(f.Form, params));
-        QVERIFY(f.PumpUntil([&] { return f.Form->FActionCode == action && (answer < 0 || !f.Boxes->Shown.isEmpty()); }));
+        QVERIFY(f.PumpUntil([&] { return Inside(f.Form).FActionCode() == action && (answer < 0 || !f.Boxes->Shown.isEmpty()); }));
         f.Pump();
-        TfrmMain::SaveDialogForTests = nullptr;
 
         QCOMPARE(f.Boxes->Shown.size(), answer >= 0 ? 1 : 0);
         if (answer >= 0)
             QCOMPARE(f.Boxes->Shown[0].Text, QStringLiteral("Save changes before closing?"));
         QCOMPARE(f.Text(), text);
-        QCOMPARE(int(f.Form->FActionCode), action);
+        QCOMPARE(int(Inside(f.Form).FActionCode()), action);
         QCOMPARE(QFile::exists(saveTo), saved);
         if (saved) {
             QFile s(saveTo);
@@ -181,12 +177,12 @@ private slots:
         }
         const QString mine = QStringLiteral("My unsaved words. They go on for a while. And longer still.");
         TReaderWindowFixture f;
-        f.Form->FPromptSave = true;
+        Inside(f.Form).FPromptSave() = true;
         f.SetText(mine);
-        f.Form->PlusMemo1->SetModified(true);
+        Inside(f.Form).PlusMemo1()->SetModified(true);
         if (reading) {
             f.Form->Playfrombeginning1Click(nullptr);
-            QVERIFY(f.Form->Speaking());
+            QVERIFY(Inside(f.Form).FSpeaking());
         }
         const int spokenBefore = int(f.Spoken().size());
 
@@ -201,18 +197,18 @@ private slots:
         }
         QCOMPARE(f.Boxes->Shown.size(), 0);
         QCOMPARE(f.Text(), mine);
-        QVERIFY(f.Form->PlusMemo1->GetModified());
-        QCOMPARE(f.Form->Speaking(), reading);
+        QVERIFY(Inside(f.Form).PlusMemo1()->GetModified());
+        QCOMPARE(Inside(f.Form).FSpeaking(), reading);
         QCOMPARE(int(f.Spoken().size()), spokenBefore);
-        QCOMPARE(int(f.Form->FActionCode), 1);
+        QCOMPARE(int(Inside(f.Form).FActionCode()), 1);
         QVERIFY2(f.Form->StatusPanel(0)->toolTip().contains(badPath), qPrintable(f.Form->StatusPanel(0)->toolTip()));
         if (reading) {
             // The reading goes on to its end, and then the window closes as it was asked to.
-            for (int i = 0; i < 20 && f.Form->Speaking(); ++i) {
+            for (int i = 0; i < 20 && Inside(f.Form).FSpeaking(); ++i) {
                 f.FinishUtterance();
-                f.PumpUntil([&] { return !f.Form->Speaking() || int(f.Spoken().size()) > spokenBefore + i; }, 2000);
+                f.PumpUntil([&] { return !Inside(f.Form).FSpeaking() || int(f.Spoken().size()) > spokenBefore + i; }, 2000);
             }
-            QVERIFY(!f.Form->Speaking());
+            QVERIFY(!Inside(f.Form).FSpeaking());
             QVERIFY(f.PumpUntil([&] { return !f.Form->isVisible(); }));
         }
     }
@@ -234,15 +230,15 @@ private slots:
         TReaderWindowFixture f;
         f.SetText(QStringLiteral("A reading that goes on. Sentence two. Sentence three."));
         f.Form->Playfrombeginning1Click(nullptr);
-        f.Form->FActionCode = 2; // a request left by an earlier command line
-        QVERIFY(f.Form->Speaking());
+        Inside(f.Form).FActionCode() = 2; // a request left by an earlier command line
+        QVERIFY(Inside(f.Form).FSpeaking());
         const int spokenBefore = int(f.Spoken().size());
         QVERIFY(handOver(f.Form, params));
-        QVERIFY(f.PumpUntil([&] { return int(f.Form->FActionCode) == action; }));
+        QVERIFY(f.PumpUntil([&] { return int(Inside(f.Form).FActionCode()) == action; }));
         f.Pump();
-        QVERIFY(f.Form->Speaking());
+        QVERIFY(Inside(f.Form).FSpeaking());
         QCOMPARE(int(f.Spoken().size()), spokenBefore);
-        QCOMPARE(f.Form->FActionCode, action);
+        QCOMPARE(Inside(f.Form).FActionCode(), action);
         QCOMPARE(f.Boxes->Shown.size(), 0);
     }
 
@@ -257,7 +253,8 @@ private slots:
             mine.write("My document.");
         }
         QStringList saveDialogs;
-        TfrmMain::SaveDialogForTests = [&](QWidget *, const QString &start, const QString &) {
+        const TReaderServicesScope services;
+        ReaderServices().SaveDialog = [&](QWidget *, const QString &start, const QString &) {
             saveDialogs << start;
             return QString();
         };
@@ -265,9 +262,8 @@ private slots:
         f.Form->SetDocument(file, true);
         QVERIFY(handOver(f.Form, {"/TEXT=Handed over text."}));
         QVERIFY(f.PumpUntil([&] { return f.Text() == QStringLiteral("Handed over text."); }));
-        QCOMPARE(f.Form->FCurrentFile, QString());
-        f.Form->Save1->Click();
-        TfrmMain::SaveDialogForTests = nullptr;
+        QCOMPARE(Inside(f.Form).FCurrentFile(), QString());
+        Inside(f.Form).Save1()->Click();
         QCOMPARE(saveDialogs.size(), 1);
         QFile mine(file);
         QVERIFY(mine.open(QIODevice::ReadOnly));
@@ -287,10 +283,10 @@ private slots:
     {
         QFETCH(QByteArray, raw);
         TReaderWindowFixture f;
-        f.Form->FPromptSave = false;
+        Inside(f.Form).FPromptSave() = false;
         f.SetText(QStringLiteral("Untouched."));
         QLocalSocket s;
-        s.connectToServer(f.Form->OneInstance1->SocketPath());
+        s.connectToServer(Inside(f.Form).OneInstance1()->SocketPath());
         QVERIFY(s.waitForConnected(5000));
         s.write(raw);
         s.flush();
@@ -300,7 +296,7 @@ private slots:
         QVERIFY(!s.readAll().contains('\x06'));
         f.Pump();
         QCOMPARE(f.Text(), QStringLiteral("Untouched."));
-        QVERIFY(!f.Form->Speaking());
+        QVERIFY(!Inside(f.Form).FSpeaking());
         QCOMPARE(f.Boxes->Shown.size(), 0);
         // The window goes on taking hand-overs.
         QVERIFY(handOver(f.Form, {"/TEXT=Still listening."}));

@@ -3,6 +3,7 @@
 // hidden credits.
 
 #include "ReaderWindowFixture.h"
+#include "reader/ReaderServices.h"
 
 #include "shell/DesktopService.h"
 #include "FakeTTSEngine.h"
@@ -72,13 +73,14 @@ void AltKeys(QWidget *box, const QString &letters, Qt::KeyboardModifiers mods = 
 
 class TestHelp : public QObject {
     Q_OBJECT
+    TReaderServicesScope FServices; // the services this test program changes, put back at its end
 
 private slots:
     void initTestCase()
     {
         UseShippedHelp();
         // A save question answered Yes never waits for a real dialog.
-        TfrmMain::SaveDialogForTests = [](QWidget *, const QString &, const QString &) { return QString(); };
+        ReaderServices().SaveDialog = [](QWidget *, const QString &, const QString &) { return QString(); };
     }
 
     void helpMenuListsItsItems()
@@ -86,20 +88,20 @@ private slots:
         TReaderWindowFixture f;
         TfrmMain *w = f.Form;
         QStringList names, captions;
-        for (int i = 0; i < w->mnuHelp->Count(); ++i) {
-            names << w->mnuHelp->Items(i)->Name();
-            captions << w->mnuHelp->Items(i)->Caption();
+        for (int i = 0; i < Inside(w).mnuHelp()->Count(); ++i) {
+            names << Inside(w).mnuHelp()->Items(i)->Name();
+            captions << Inside(w).mnuHelp()->Items(i)->Caption();
         }
         QCOMPARE(names, (QStringList{"Content1", "N13", "mnuHelpSamples", "N7", "mnuHelpUpgrade", "N14",
                                      "Loquaversecom1", "N15", "About1"}));
         QCOMPARE(captions, (QStringList{"&Contents", "-", "Samples", "-", "&Upgrading to PLUS version", "-",
                                         LqShell::MakerSiteName(), "-", "&About Loquaverse..."}));
-        QCOMPARE(w->Content1->ShortCut(), QKeyCombination(Qt::Key_F1));
-        QVERIFY(!w->mnuHelpUpgrade->Visible()); // the PLUS edition has no upgrade
+        QCOMPARE(Inside(w).Content1()->ShortCut(), QKeyCombination(Qt::Key_F1));
+        QVERIFY(!Inside(w).mnuHelpUpgrade()->Visible()); // the PLUS edition has no upgrade
         QStringList samples;
-        for (int i = 0; i < w->mnuHelpSamples->Count(); ++i) {
-            samples << w->mnuHelpSamples->Items(i)->Caption();
-            QCOMPARE(w->mnuHelpSamples->Items(i)->property("Tag").toInt(), i);
+        for (int i = 0; i < Inside(w).mnuHelpSamples()->Count(); ++i) {
+            samples << Inside(w).mnuHelpSamples()->Items(i)->Caption();
+            QCOMPARE(Inside(w).mnuHelpSamples()->Items(i)->property("Tag").toInt(), i);
         }
         QCOMPARE(samples, (QStringList{"Instructions", "Take the Loquaverse challenge", "Read long documents",
                                        "Children can learn...", "Proofread documents", "Take a Quiz",
@@ -125,11 +127,11 @@ private slots:
         TfrmMain *w = f.Form;
         if (item == "F1") {
             w->activateWindow();
-            w->PlusMemo1->setFocus();
-            QTRY_COMPARE(QApplication::focusWidget(), w->PlusMemo1);
-            QTest::keyClick(w->PlusMemo1, Qt::Key_F1);
+            Inside(w).PlusMemo1()->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), Inside(w).PlusMemo1());
+            QTest::keyClick(Inside(w).PlusMemo1(), Qt::Key_F1);
         } else {
-            w->mnuHelp->FindItem(item)->Click();
+            Inside(w).mnuHelp()->FindItem(item)->Click();
         }
         QCOMPARE(desktop.Opened, QList<QUrl>{url});
         if (url.isLocalFile())
@@ -155,12 +157,12 @@ private slots:
         QVERIFY(expected.size() > 200);
         f.SetText("Something else to read. And more.");
         f.Select(10, 0);
-        w->mnuHelpSamples->Items(tag)->Click();
+        Inside(w).mnuHelpSamples()->Items(tag)->Click();
         QCOMPARE(f.Text(), QString(expected).replace("\n", "\r\n"));
-        QCOMPARE(w->FCurrentFile, file);
-        QVERIFY(!w->PlusMemo1->GetModified());
-        QVERIFY(w->FSpeaking);
-        QVERIFY(w->sbtnVCRPlay->Down());
+        QCOMPARE(Inside(w).FCurrentFile(), file);
+        QVERIFY(!Inside(w).PlusMemo1()->GetModified());
+        QVERIFY(Inside(w).FSpeaking());
+        QVERIFY(Inside(w).sbtnVCRPlay()->Down());
         QVERIFY(f.Boxes->Shown.isEmpty());
         // From the top: the first sentence of the sample is what the voice got.
         const QString first = f.Spoken().value(0);
@@ -198,7 +200,7 @@ private slots:
         QFETCH(bool, loaded);
         TReaderWindowFixture f;
         TfrmMain *w = f.Form;
-        w->FPromptSave = true;
+        Inside(w).FPromptSave() = true;
         if (named) {
             const QString name = TReaderWindowFixture::HomeDir() + "/MyReadings/mine.txt";
             TTestWrite(name, "My own text. It goes on.");
@@ -206,21 +208,21 @@ private slots:
         } else {
             f.SetText("My own text. It goes on.");
         }
-        QTest::keyClicks(w->PlusMemo1, "Typed ");
-        QVERIFY(w->PlusMemo1->GetModified());
+        QTest::keyClicks(Inside(w).PlusMemo1(), "Typed ");
+        QVERIFY(Inside(w).PlusMemo1()->GetModified());
         if (reading) {
-            f.Click(w->sbtnVCRPlay);
-            QVERIFY(w->FSpeaking);
+            f.Click(Inside(w).sbtnVCRPlay());
+            QVERIFY(Inside(w).FSpeaking());
         }
         if (answer != mrNone)
             f.Boxes->Answers << answer;
-        w->mnuHelpSamples->Items(5)->Click();
+        Inside(w).mnuHelpSamples()->Items(5)->Click();
         QCOMPARE(f.Boxes->Shown.size(), answer != mrNone ? 1 : 0);
         QCOMPARE(f.Text().startsWith("Take a Quiz"), loaded);
-        QCOMPARE(w->FSpeaking, loaded);
+        QCOMPARE(Inside(w).FSpeaking(), loaded);
         if (loaded)
             QVERIFY(f.Spoken().constLast().startsWith("Take a Quiz"));
-        w->FPromptSave = false; // the settings outlive the window
+        Inside(w).FPromptSave() = false; // the settings outlive the window
     }
 
     void missingSampleIsReported()
@@ -229,13 +231,13 @@ private slots:
         UseShippedHelp(empty.path() + "/");
         TReaderWindowFixture f;
         TfrmMain *w = f.Form;
-        w->FPromptSave = false;
+        Inside(w).FPromptSave() = false;
         f.SetText("Reading this now. And then this.");
-        f.Click(w->sbtnVCRPlay);
-        QVERIFY(w->FSpeaking);
-        w->mnuHelpSamples->Items(0)->Click();
+        f.Click(Inside(w).sbtnVCRPlay());
+        QVERIFY(Inside(w).FSpeaking());
+        Inside(w).mnuHelpSamples()->Items(0)->Click();
         UseShippedHelp();
-        QVERIFY(!w->FSpeaking);             // stopped first
+        QVERIFY(!Inside(w).FSpeaking());    // stopped first
         QCOMPARE(f.Boxes->Shown.size(), 1); // the load error
         QVERIFY(f.Boxes->Shown[0].Text.contains("lqInstructions.txt"));
         QCOMPARE(f.Text(), QStringLiteral("Reading this now. And then this."));
@@ -281,7 +283,7 @@ private slots:
             QVERIFY(!about->memCopyright->isVisible());
             checked = true;
         });
-        w->About1->Click();
+        Inside(w).About1()->Click();
         QVERIFY(checked);
         QVERIFY(!QApplication::activeModalWidget());
         // A new showing starts with the notice again.
@@ -291,7 +293,7 @@ private slots:
             QVERIFY(!about->memCredits->isVisible());
             checked = true;
         });
-        w->About1Click(w->About1);
+        w->About1Click(Inside(w).About1());
         QVERIFY(checked);
     }
 
@@ -310,7 +312,7 @@ private slots:
             QTest::keyClick(about->OKButton, Qt::Key(key));
             closed = !about->isVisible();
         });
-        f.Form->About1Click(f.Form->About1);
+        f.Form->About1Click(Inside(f.Form).About1());
         QVERIFY(closed);
     }
 

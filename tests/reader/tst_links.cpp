@@ -2,6 +2,7 @@
 // the editor from another program.
 
 #include "ReaderWindowFixture.h"
+#include "reader/ReaderServices.h"
 
 #include "shell/DesktopService.h"
 #include "FakeTTSEngine.h"
@@ -31,7 +32,7 @@ void Write(const QString &name, const QByteArray &bytes, QFileDevice::Permission
 // Clicks the link token that holds `token` as a user does (press and release on it).
 void ClickText(TReaderWindowFixture &f, const QString &token)
 {
-    TPlusMemoU *memo = f.Form->PlusMemo1;
+    TPlusMemoU *memo = Inside(f.Form).PlusMemo1();
     memo->Model()->FormatAll();
     const int at = f.Text().indexOf(token);
     QVERIFY2(at >= 0, qPrintable(token));
@@ -64,7 +65,7 @@ bool Drop(TPlusMemoU *memo, const QString &text, Qt::DropActions actions, const 
 
 class TestLinks : public QObject {
     Q_OBJECT
-
+    TReaderServicesScope FServices; // the services this test program changes, put back at its end
     QTemporaryDir FDir;
     QString FDocs;
 
@@ -90,7 +91,7 @@ private slots:
                                                 "ELF\x02\x01\x01",
                                                 7)
                                          + QByteArray(64, '\0'));
-        TfrmMain::SaveDialogForTests = [](QWidget *, const QString &, const QString &) { return QString(); };
+        ReaderServices().SaveDialog = [](QWidget *, const QString &, const QString &) { return QString(); };
     }
 
     // A click on a link in a named document: what opens in the reader (its text), what the
@@ -187,14 +188,14 @@ private slots:
         w->SetDocument(FDocs + "main.txt", true);
         const QString text = "See " + link + " for more.";
         f.SetText(text);
-        w->PlusMemo1->SetModified(false);
+        Inside(w).PlusMemo1()->SetModified(false);
         ClickText(f, link);
         if (loaded.isEmpty()) {
             QCOMPARE(f.Text(), text);
-            QCOMPARE(w->FCurrentFile, FDocs + "main.txt");
+            QCOMPARE(Inside(w).FCurrentFile(), FDocs + "main.txt");
         } else {
             QCOMPARE(f.Text(), loaded);
-            QCOMPARE(QFileInfo(w->FCurrentFile).canonicalFilePath(),
+            QCOMPARE(QFileInfo(Inside(w).FCurrentFile()).canonicalFilePath(),
                      QFileInfo(FDocs + (link.contains("outside") ? "../outside.txt" : QString(link).mid(1).chopped(1).replace('\\', '/'))).canonicalFilePath());
             QCOMPARE(f.SelStart(), 0);
         }
@@ -234,12 +235,12 @@ private slots:
         Write(dir.path() + "/next.txt", "The next document.");
         TReaderWindowFixture f;
         TfrmMain *w = f.Form;
-        w->FPromptSave = true;
+        Inside(w).FPromptSave() = true;
         const QString text = "Edited text, see [" + dir.path() + "/next.txt].";
         if (named)
             w->SetDocument(mine, true);
         f.SetText(text);
-        w->PlusMemo1->SetModified(modified);
+        Inside(w).PlusMemo1()->SetModified(modified);
         if (answer != mrNone)
             f.Boxes->Answers << answer;
         ClickText(f, "[");
@@ -248,7 +249,7 @@ private slots:
         QFile file(mine);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(file.readAll()), saved ? text : QStringLiteral("Original file text."));
-        w->FPromptSave = false; // the settings outlive the window
+        Inside(w).FPromptSave() = false; // the settings outlive the window
     }
 
     // An untitled text: a name without a folder is looked for in the program folder.
@@ -256,20 +257,20 @@ private slots:
     {
         TReaderWindowFixture f;
         TfrmMain *w = f.Form;
-        Write(w->FExeDir + "fromprogram.txt", "Found in the program folder.");
+        Write(Inside(w).FExeDir() + "fromprogram.txt", "Found in the program folder.");
         w->SetDocument(QString(), false);
         f.SetText("Untitled, see [fromprogram.txt] here.");
-        w->PlusMemo1->SetModified(false);
+        Inside(w).PlusMemo1()->SetModified(false);
         ClickText(f, "[fromprogram");
         QCOMPARE(f.Text(), QStringLiteral("Found in the program folder."));
-        QFile::remove(w->FExeDir + "fromprogram.txt");
+        QFile::remove(Inside(w).FExeDir() + "fromprogram.txt");
     }
 
     void linksAreBlueTokens()
     {
         TReaderWindowFixture f;
         f.SetText("A [link.txt] and [another] one.");
-        TPlusDocument *m = f.Form->PlusMemo1->Model();
+        TPlusDocument *m = Inside(f.Form).PlusMemo1()->Model();
         m->FormatAll();
         int start = 0;
         const TPlusRun *run = m->RunAt(4, &start);
@@ -301,32 +302,32 @@ private slots:
         QFETCH(bool, taken);
         TReaderWindowFixture f;
         TfrmMain *w = f.Form;
-        w->FReadDropText = readDrop;
+        Inside(w).FReadDropText() = readDrop;
         const QString base = "First line of text. Second sentence here.\nAnother paragraph at the end.";
         f.SetText(base);
         f.Select(20, 0);
         if (reading) {
-            f.Click(w->sbtnVCRPlay);
-            QVERIFY(w->FSpeaking);
+            f.Click(Inside(w).sbtnVCRPlay());
+            QVERIFY(Inside(w).FSpeaking());
             f.Select(20, 0);
         }
         const int spokenBefore = f.Spoken().size();
         const QString dropped = QString::fromUtf8("Déposé: Ωμέγα 🙂. ");
         // Released far from the caret: over the last paragraph.
-        const QPoint at = w->PlusMemo1->cursorRect(QTextCursor(w->PlusMemo1->document()->lastBlock())).center();
-        QCOMPARE(Drop(w->PlusMemo1, dropped, Qt::DropActions(actions), at), taken);
+        const QPoint at = Inside(w).PlusMemo1()->cursorRect(QTextCursor(Inside(w).PlusMemo1()->document()->lastBlock())).center();
+        QCOMPARE(Drop(Inside(w).PlusMemo1(), dropped, Qt::DropActions(actions), at), taken);
         if (!taken) {
             QCOMPARE(f.Text(), QString(base).replace("\n", "\r\n"));
             return;
         }
         QCOMPARE(f.Text(), QString(base).insert(20, dropped).replace("\n", "\r\n"));
         if (readDrop) {
-            QVERIFY(w->FSpeaking);
-            QVERIFY(w->sbtnVCRPlaySelection->Down());
+            QVERIFY(Inside(w).FSpeaking());
+            QVERIFY(Inside(w).sbtnVCRPlaySelection()->Down());
             QCOMPARE(f.Spoken().size(), spokenBefore + 1);
             QCOMPARE(f.Spoken().constLast(), dropped);
         } else {
-            QVERIFY(!w->FSpeaking);
+            QVERIFY(!Inside(w).FSpeaking());
             QCOMPARE(f.Spoken().size(), spokenBefore);
             QCOMPARE(f.SelText(), dropped);
             QCOMPARE(f.SelStart(), 20 + int(dropped.size())); // caret at the end of the dropped text
@@ -339,13 +340,13 @@ private slots:
         // While reading the editor only shows the text; drops are still taken.
         TReaderWindowFixture f;
         TfrmMain *w = f.Form;
-        w->FReadDropText = false;
+        Inside(w).FReadDropText() = false;
         f.SetText("Reading this. And this.");
-        f.Click(w->sbtnVCRPlay);
-        QVERIFY(w->PlusMemo1->GetDisplayOnly());
+        f.Click(Inside(w).sbtnVCRPlay());
+        QVERIFY(Inside(w).PlusMemo1()->GetDisplayOnly());
         f.Select(0, 0);
-        QVERIFY(Drop(w->PlusMemo1, "New. ", Qt::CopyAction, QPoint(5, 5)));
-        QVERIFY(!w->FSpeaking);
+        QVERIFY(Drop(Inside(w).PlusMemo1(), "New. ", Qt::CopyAction, QPoint(5, 5)));
+        QVERIFY(!Inside(w).FSpeaking());
         QCOMPARE(f.Text(), QStringLiteral("New. Reading this. And this."));
     }
 };

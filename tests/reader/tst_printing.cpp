@@ -3,6 +3,7 @@
 // and the real print preview.
 
 #include "ReaderWindowFixture.h"
+#include "reader/ReaderServices.h"
 
 #include "editor/PlusMemoU.h"
 #include "ui/Menus.h"
@@ -29,6 +30,7 @@ const QString kUnicode = QStringLiteral("Plain English first.\n"
 // Prints through the window's print command into a PDF file; the text pdftotext reads back
 // (blanks and line breaks collapsed to one blank) and the number of pages.
 struct TPrintCapture {
+    TReaderServicesScope Services; // the real print preview comes back after
     QTemporaryDir Dir;
     QString Pdf;
     int Calls = 0;
@@ -37,8 +39,7 @@ struct TPrintCapture {
     TPrintCapture()
     {
         Pdf = Dir.path() + "/print.pdf";
-        TfrmMain::PrintPreviewForTests = [this](QWidget *, QPrinter &printer,
-                                                const std::function<void(QPrinter *)> &paint) {
+        ReaderServices().PrintPreview = [this](QWidget *, QPrinter &printer, const std::function<void(QPrinter *)> &paint) {
             ++Calls;
             Layout = printer.pageLayout();
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -46,7 +47,6 @@ struct TPrintCapture {
             paint(&printer);
         };
     }
-    ~TPrintCapture() { TfrmMain::PrintPreviewForTests = nullptr; }
 
     QString Text(int *pages = nullptr) const
     {
@@ -104,16 +104,16 @@ private slots:
         f.SetText(kUnicode);
         f.Select(start, length);
         if (command == "print") {
-            w->Print1->Click();
+            Inside(w).Print1()->Click();
         } else if (command == "selection") {
-            w->mnuFile->Click(); // the File menu opens: Print selection is enabled by the selection
-            QVERIFY(w->Printselection1->Enabled());
-            w->Printselection1->Click();
+            Inside(w).mnuFile()->Click(); // the File menu opens: Print selection is enabled by the selection
+            QVERIFY(Inside(w).Printselection1()->Enabled());
+            Inside(w).Printselection1()->Click();
         } else {
             w->activateWindow();
-            w->PlusMemo1->setFocus();
-            QTRY_COMPARE(QApplication::focusWidget(), w->PlusMemo1);
-            QTest::keyClick(w->PlusMemo1, Qt::Key_P, Qt::ControlModifier);
+            Inside(w).PlusMemo1()->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), Inside(w).PlusMemo1());
+            QTest::keyClick(Inside(w).PlusMemo1(), Qt::Key_P, Qt::ControlModifier);
         }
         QCOMPARE(capture.Calls, 1);
         QCOMPARE(capture.Text(), printed);
@@ -128,12 +128,12 @@ private slots:
         TfrmMain *w = f.Form;
         f.SetText(kUnicode);
         f.Select(3, 0);
-        w->mnuFile->Click();
-        QVERIFY(!w->Printselection1->Enabled());
-        QVERIFY(w->Print1->Enabled());
+        Inside(w).mnuFile()->Click();
+        QVERIFY(!Inside(w).Printselection1()->Enabled());
+        QVERIFY(Inside(w).Print1()->Enabled());
         f.Select(3, -2);
-        w->mnuFile->Click();
-        QVERIFY(w->Printselection1->Enabled());
+        Inside(w).mnuFile()->Click();
+        QVERIFY(Inside(w).Printselection1()->Enabled());
     }
 
     // A long text runs over several pages without losing a line at a page break.
@@ -145,7 +145,7 @@ private slots:
         for (int i = 1; i <= 150; ++i)
             lines << QStringLiteral("Line %1 of the long text, with enough words to fill it.").arg(i);
         f.SetText(lines.join('\n'));
-        f.Form->Print1Click(f.Form->Print1);
+        f.Form->Print1Click(Inside(f.Form).Print1());
         int pages = 0;
         const QString text = capture.Text(&pages);
         QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
@@ -162,12 +162,12 @@ private slots:
         TPrintCapture capture;
         TReaderWindowFixture f;
         TfrmMain *w = f.Form;
-        w->PlusMemo1->SetFontColor(QColor(200, 0, 0));
-        w->PlusMemo1->SetBackColor(QColor(0, 0, 90));
+        Inside(w).PlusMemo1()->SetFontColor(QColor(200, 0, 0));
+        Inside(w).PlusMemo1()->SetBackColor(QColor(0, 0, 90));
         f.SetText("Red words on blue. See [notes.txt] and www.loquaverse.example now.");
-        w->PlusMemo1->Model()->FormatAll();
+        Inside(w).PlusMemo1()->Model()->FormatAll();
         f.Select(4, 5); // a selection shown in its colours
-        w->Print1Click(w->Print1);
+        w->Print1Click(Inside(w).Print1());
         QProcess render;
         render.start("pdftoppm", {"-r", "40", "-png", "-f", "1", "-l", "1", capture.Pdf, capture.Dir.path() + "/page"});
         QVERIFY(render.waitForFinished(30000));
@@ -200,7 +200,7 @@ private slots:
             pages = widget->pageCount();
             preview->reject();
         });
-        f.Form->Print1Click(f.Form->Print1);
+        f.Form->Print1Click(Inside(f.Form).Print1());
         QCOMPARE(pages, 1);
         QVERIFY(f.Boxes->Shown.isEmpty());
     }

@@ -48,17 +48,17 @@ class TestReadingLoop : public QObject {
     static void expectIdle(TReaderWindowFixture &f)
     {
         TfrmMain *m = f.Form;
-        QVERIFY(!m->FSpeaking);
-        for (TSpeedButton *b : {m->sbtnVCRPlay, m->sbtnVCRPlaySelection, m->sbtnVCRPastePlay, m->sbtnVCRPlayBegin, m->sbtnVCRPause})
+        QVERIFY(!Inside(m).FSpeaking());
+        for (TSpeedButton *b : {Inside(m).sbtnVCRPlay(), Inside(m).sbtnVCRPlaySelection(), Inside(m).sbtnVCRPastePlay(), Inside(m).sbtnVCRPlayBegin(), Inside(m).sbtnVCRPause()})
             QVERIFY2(!b->Down(), qPrintable(b->objectName()));
-        QVERIFY(m->sbtnVCRPlay->isEnabled());
-        QVERIFY(m->sbtnVCRPlayBegin->isEnabled());
-        QVERIFY(m->sbtnVCRPastePlay->isEnabled());
-        QVERIFY(!m->sbtnVCRStop->isEnabled());
-        QVERIFY(!m->sbtnVCRPause->isEnabled());
-        QVERIFY(!m->KITTScanner1->Scanning());
-        QCOMPARE(m->KITTScanner1->ScanColor(), scGreen);
-        QVERIFY(!m->PlusMemo1->GetDisplayOnly());
+        QVERIFY(Inside(m).sbtnVCRPlay()->isEnabled());
+        QVERIFY(Inside(m).sbtnVCRPlayBegin()->isEnabled());
+        QVERIFY(Inside(m).sbtnVCRPastePlay()->isEnabled());
+        QVERIFY(!Inside(m).sbtnVCRStop()->isEnabled());
+        QVERIFY(!Inside(m).sbtnVCRPause()->isEnabled());
+        QVERIFY(!Inside(m).KITTScanner1()->Scanning());
+        QCOMPARE(Inside(m).KITTScanner1()->ScanColor(), scGreen);
+        QVERIFY(!Inside(m).PlusMemo1()->GetDisplayOnly());
     }
 
 private slots:
@@ -67,35 +67,35 @@ private slots:
         TReaderWindowFixture f;
         f.SetText(kText);
         f.Select(8, 0); // inside the first sentence: read from the sentence's own start
-        f.Click(f.Form->sbtnVCRPlay);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
         TfrmMain *m = f.Form;
         QCOMPARE(f.Spoken(), QStringList{kS1});
-        QVERIFY(m->FSpeaking);
-        QVERIFY(!m->FRangeMode);
-        QVERIFY(m->sbtnVCRPlay->Down() && m->sbtnVCRPlay->isEnabled());
-        QVERIFY(!m->sbtnVCRPlayBegin->isEnabled());
-        QVERIFY(!m->sbtnVCRPastePlay->isEnabled());
-        QVERIFY(!m->sbtnVCRPlaySelection->isEnabled());
-        QVERIFY(m->sbtnVCRPause->isEnabled() && m->sbtnVCRStop->isEnabled());
-        QVERIFY(m->KITTScanner1->Scanning());
-        QCOMPARE(m->KITTScanner1->ScanColor(), scRed);
-        QVERIFY(m->PlusMemo1->GetDisplayOnly());
+        QVERIFY(Inside(m).FSpeaking());
+        QVERIFY(!Inside(m).FRangeMode());
+        QVERIFY(Inside(m).sbtnVCRPlay()->Down() && Inside(m).sbtnVCRPlay()->isEnabled());
+        QVERIFY(!Inside(m).sbtnVCRPlayBegin()->isEnabled());
+        QVERIFY(!Inside(m).sbtnVCRPastePlay()->isEnabled());
+        QVERIFY(!Inside(m).sbtnVCRPlaySelection()->isEnabled());
+        QVERIFY(Inside(m).sbtnVCRPause()->isEnabled() && Inside(m).sbtnVCRStop()->isEnabled());
+        QVERIFY(Inside(m).KITTScanner1()->Scanning());
+        QCOMPARE(Inside(m).KITTScanner1()->ScanColor(), scRed);
+        QVERIFY(Inside(m).PlusMemo1()->GetDisplayOnly());
 
         deliverAllWords(f);
         QCOMPARE(f.Marks, (QStringList{"The", "first", "sentence", "is", "here"}));
         f.FinishUtterance();
         QVERIFY(f.PumpUntil([&] { return f.Spoken().size() == 2; }));
         QCOMPARE(f.Spoken().last(), kS2);
-        QVERIFY(!m->TimerParDelay->Running());
+        QVERIFY(!Inside(m).TimerParDelay()->Running());
 
         deliverAllWords(f);
         f.FinishUtterance();
         // The next sentence starts a new paragraph: the pause runs first, nothing is queued.
-        QVERIFY(m->TimerParDelay->Running());
+        QVERIFY(Inside(m).TimerParDelay()->Running());
         QCOMPARE(f.Spoken().size(), 2);
         QVERIFY(f.PumpUntil([&] { return f.Spoken().size() == 3; }));
         QCOMPARE(f.Spoken().last(), kS3);
-        QVERIFY(!m->TimerParDelay->Running());
+        QVERIFY(!Inside(m).TimerParDelay()->Running());
 
         deliverAllWords(f);
         f.FinishUtterance();
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(f.Spoken().last(), kS4);
         deliverAllWords(f);
         f.FinishUtterance();
-        QVERIFY(f.PumpUntil([&] { return !m->FSpeaking; }));
+        QVERIFY(f.PumpUntil([&] { return !Inside(m).FSpeaking(); }));
         expectIdle(f);
         QCOMPARE(f.Marks, (QStringList{"The", "first", "sentence", "is", "here", "The", "second", "one", "follows",
                                        "A", "new", "paragraph", "starts", "now", "It", "ends", "here"}));
@@ -116,10 +116,10 @@ private slots:
         TReaderWindowFixture f;
         f.SetText(kText);
         f.Select(70, 0);
-        f.Click(f.Form->sbtnVCRPlayBegin);
+        f.Click(Inside(f.Form).sbtnVCRPlayBegin());
         QCOMPARE(f.Spoken(), QStringList{kS1});
-        QVERIFY(f.Form->sbtnVCRPlayBegin->Down());
-        QVERIFY(!f.Form->sbtnVCRPlay->isEnabled());
+        QVERIFY(Inside(f.Form).sbtnVCRPlayBegin()->Down());
+        QVERIFY(!Inside(f.Form).sbtnVCRPlay()->isEnabled());
     }
 
     void selectionIsOneUtteranceWithoutMarks_data()
@@ -138,19 +138,19 @@ private slots:
             f.Select(b, a - b);
         else
             f.Select(a, b - a);
-        QVERIFY(f.Form->sbtnVCRPlaySelection->isEnabled());
-        f.Click(f.Form->sbtnVCRPlaySelection);
+        QVERIFY(Inside(f.Form).sbtnVCRPlaySelection()->isEnabled());
+        f.Click(Inside(f.Form).sbtnVCRPlaySelection());
         TfrmMain *m = f.Form;
-        QVERIFY(m->FRangeMode);
+        QVERIFY(Inside(m).FRangeMode());
         QCOMPARE(f.Spoken().size(), 1);
-        QCOMPARE(f.Spoken()[0], m->FSpeakCursor->TextOfRange(a, b));
+        QCOMPARE(f.Spoken()[0], Inside(m).FSpeakCursor()->TextOfRange(a, b));
         QVERIFY(f.Spoken()[0].startsWith(QStringLiteral("first sentence")));
         const int selStart = f.SelStart(), selLength = f.SelLength();
         deliverAllWords(f);
         QCOMPARE(f.SelStart(), selStart); // no word marking for a selection
         QCOMPARE(f.SelLength(), selLength);
         f.FinishUtterance();
-        QVERIFY(f.PumpUntil([&] { return !m->FSpeaking; }));
+        QVERIFY(f.PumpUntil([&] { return !Inside(m).FSpeaking(); }));
         QCOMPARE(f.Spoken().size(), 1);
         expectIdle(f);
     }
@@ -161,16 +161,16 @@ private slots:
         f.SetText(kText);
         TfrmMain *m = f.Form;
         // As the paste-and-play message starts it: ClipPlay down, the pasted range read at once.
-        m->sbtnVCRPastePlay->SetDown(true);
+        Inside(m).sbtnVCRPastePlay()->SetDown(true);
         m->StartSpeaking(kS1.size(), kS1.size() + kS2.size());
-        QVERIFY(m->FRangeMode);
-        QVERIFY(m->sbtnVCRPastePlay->isEnabled());
-        QVERIFY(!m->sbtnVCRPlay->isEnabled());
-        QCOMPARE(f.Spoken(), QStringList{m->FSpeakCursor->TextOfRange(kS1.size(), kS1.size() + kS2.size())});
+        QVERIFY(Inside(m).FRangeMode());
+        QVERIFY(Inside(m).sbtnVCRPastePlay()->isEnabled());
+        QVERIFY(!Inside(m).sbtnVCRPlay()->isEnabled());
+        QCOMPARE(f.Spoken(), QStringList{Inside(m).FSpeakCursor()->TextOfRange(kS1.size(), kS1.size() + kS2.size())});
         deliverAllWords(f);
         QCOMPARE(f.Marks, (QStringList{"The", "second", "one", "follows"}));
         f.FinishUtterance();
-        QVERIFY(f.PumpUntil([&] { return !m->FSpeaking; }));
+        QVERIFY(f.PumpUntil([&] { return !Inside(m).FSpeaking(); }));
         QCOMPARE(f.Spoken().size(), 1);
         expectIdle(f);
     }
@@ -179,7 +179,7 @@ private slots:
     {
         TReaderWindowFixture f;
         f.SetText(QStringLiteral("ab cdef gh."));
-        f.Click(f.Form->sbtnVCRPlay);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
         f.Form->TTSold1WordPositionEvent(nullptr, 0, 7); // byte 7 is character 3
         QCOMPARE(f.SelStart(), 3);
         QCOMPARE(f.SelText(), QStringLiteral("cdef"));
@@ -193,22 +193,22 @@ private slots:
     {
         TReaderWindowFixture f;
         f.SetText(kText);
-        f.Click(f.Form->sbtnVCRPlay);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
         TfrmMain *m = f.Form;
         QVERIFY(f.Engine->DeliverNextWord());
         f.Pump();
         QVERIFY(f.Engine->IsPlaying());
-        f.Click(m->sbtnVCRPause);
-        QVERIFY(m->sbtnVCRPause->Down());
+        f.Click(Inside(m).sbtnVCRPause());
+        QVERIFY(Inside(m).sbtnVCRPause()->Down());
         QVERIFY(f.Engine->IsPaused());
-        QVERIFY(!m->KITTScanner1->Scanning());
-        QCOMPARE(m->KITTScanner1->ScanColor(), scRed);
+        QVERIFY(!Inside(m).KITTScanner1()->Scanning());
+        QCOMPARE(Inside(m).KITTScanner1()->ScanColor(), scRed);
         QVERIFY(!f.Engine->DeliverNextWord()); // nothing plays while paused
 
-        f.Click(m->sbtnVCRPause);
-        QVERIFY(!m->sbtnVCRPause->Down());
+        f.Click(Inside(m).sbtnVCRPause());
+        QVERIFY(!Inside(m).sbtnVCRPause()->Down());
         QVERIFY(!f.Engine->IsPaused());
-        QVERIFY(m->KITTScanner1->Scanning());
+        QVERIFY(Inside(m).KITTScanner1()->Scanning());
         f.Pump();
         // Nothing is queued early: the rest of the paused sentence plays first.
         QCOMPARE(f.Spoken().size(), 1);
@@ -218,23 +218,23 @@ private slots:
         f.FinishUtterance();
         QVERIFY(f.PumpUntil([&] { return f.Spoken().size() == 2; }));
         QCOMPARE(f.Spoken().last(), kS2);
-        QVERIFY(m->FSpeaking);
+        QVERIFY(Inside(m).FSpeaking());
     }
 
     void audioStopDuringPauseIsHeldUntilResume()
     {
         TReaderWindowFixture f;
         f.SetText(kText);
-        f.Click(f.Form->sbtnVCRPlay);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
         TfrmMain *m = f.Form;
-        f.Click(m->sbtnVCRPause);
+        f.Click(Inside(m).sbtnVCRPause());
         m->TTS1AudioStopEvent(nullptr, 0);
-        QVERIFY(m->FAudioStopSeen);
-        QVERIFY(m->FStopWhilePaused);
-        QVERIFY(m->FSpeaking);
+        QVERIFY(Inside(m).FAudioStopSeen());
+        QVERIFY(Inside(m).FStopWhilePaused());
+        QVERIFY(Inside(m).FSpeaking());
         f.Pump();
         QCOMPARE(f.Spoken().size(), 1);
-        f.Click(m->sbtnVCRPause); // resume: the held stop moves on
+        f.Click(Inside(m).sbtnVCRPause()); // resume: the held stop moves on
         QVERIFY(f.PumpUntil([&] { return f.Spoken().size() == 2; }));
         QCOMPARE(f.Spoken().last(), kS2);
     }
@@ -243,15 +243,15 @@ private slots:
     {
         TReaderWindowFixture f;
         f.SetText(kText);
-        f.Click(f.Form->sbtnVCRPlay);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
         f.Engine->DeliverNextWord();
         f.Pump();
         QElapsedTimer t;
         t.start();
-        f.Click(f.Form->sbtnVCRStop);
+        f.Click(Inside(f.Form).sbtnVCRStop());
         QVERIFY(t.elapsed() < 2000);
         QCOMPARE(f.Engine->ResetCount, 1);
-        QVERIFY(f.Form->FAudioStopSeen);
+        QVERIFY(Inside(f.Form).FAudioStopSeen());
         expectIdle(f);
     }
 
@@ -259,13 +259,13 @@ private slots:
     {
         TReaderWindowFixture f;
         f.SetText(kText);
-        f.Click(f.Form->sbtnVCRPlay);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
         f.Engine->DeliverNextWord();
         f.Pump();
-        f.Click(f.Form->sbtnVCRPause);
+        f.Click(Inside(f.Form).sbtnVCRPause());
         TFakeTickSource clock(1000); // a frozen clock: any wait would never end
         TTickSource *previous = lq::SetTickSource(&clock);
-        f.Click(f.Form->sbtnVCRStop);
+        f.Click(Inside(f.Form).sbtnVCRStop());
         lq::SetTickSource(previous);
         expectIdle(f);
         f.Pump(); // the late audio stop of the reset ends the reading once more
@@ -283,17 +283,17 @@ private slots:
         QFETCH(quint32, clockStart);
         TReaderWindowFixture f;
         f.SetText(kText);
-        f.Click(f.Form->sbtnVCRPlay);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
         // A sentence is playing, but the engine's audio stop never reaches the window: Stop ends
         // the reading itself after 5000 ms of ticks.
-        QObject::disconnect(f.Form->TTS1, &TTTS::OnAudioStopEvent, f.Form, nullptr);
+        QObject::disconnect(Inside(f.Form).TTS1(), &TTTS::OnAudioStopEvent, f.Form, nullptr);
         TFakeTickSource clock(clockStart);
         TTickSource *previous = lq::SetTickSource(&clock);
         QTimer advance;
         quint32 advanced = 0;
         QObject::connect(&advance, &QTimer::timeout, [&] { clock.Advance(250); advanced += 250; });
         advance.start(2);
-        f.Click(f.Form->sbtnVCRStop);
+        f.Click(Inside(f.Form).sbtnVCRStop());
         advance.stop();
         lq::SetTickSource(previous);
         QVERIFY2(advanced >= 5000 && advanced <= 6000, qPrintable(QString::number(advanced)));
@@ -305,11 +305,11 @@ private slots:
     {
         TReaderWindowFixture f;
         f.SetText(kText);
-        f.Form->TimerParDelay->SetInterval(100000);
+        Inside(f.Form).TimerParDelay()->SetInterval(100000);
         f.Select(30, 0);
-        f.Click(f.Form->sbtnVCRPlay);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
         f.FinishUtterance();
-        QVERIFY(f.Form->TimerParDelay->Running());
+        QVERIFY(Inside(f.Form).TimerParDelay()->Running());
         // Nothing plays, so no audio stop can come: Stop does not wait for one.
         TFakeTickSource clock(100000);
         TTickSource *previous = lq::SetTickSource(&clock);
@@ -317,12 +317,12 @@ private slots:
         quint32 advanced = 0;
         QObject::connect(&advance, &QTimer::timeout, [&] { clock.Advance(250); advanced += 250; });
         advance.start(2);
-        f.Click(f.Form->sbtnVCRStop);
+        f.Click(Inside(f.Form).sbtnVCRStop());
         advance.stop();
         lq::SetTickSource(previous);
         QVERIFY2(advanced < 5000, qPrintable(QString::number(advanced)));
         expectIdle(f);
-        QVERIFY(!f.Form->TimerParDelay->Running());
+        QVERIFY(!Inside(f.Form).TimerParDelay()->Running());
         f.Pump();
         QCOMPARE(f.Spoken().size(), 1);
         expectIdle(f);
@@ -333,13 +333,13 @@ private slots:
         TReaderWindowFixture f;
         f.SetText(kText);
         f.Select(3, 0);
-        f.Click(f.Form->sbtnVCRPlay);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
         // Stop lands right after the audio stop that posted the next sentence, before it is handled.
         bool stopped = false;
-        QObject::connect(f.Form->TTS1, &TTTS::OnAudioStopEvent, f.Form, [&] {
+        QObject::connect(Inside(f.Form).TTS1(), &TTTS::OnAudioStopEvent, f.Form, [&] {
             if (!stopped) {
                 stopped = true;
-                f.Form->btnResetClick(f.Form->sbtnVCRStop);
+                f.Form->btnResetClick(Inside(f.Form).sbtnVCRStop());
             }
         });
         f.FinishUtterance();
@@ -355,13 +355,13 @@ private slots:
         TReaderWindowFixture f;
         f.SetText(kText);
         f.Select(30, 0);
-        f.Click(f.Form->sbtnVCRPlay);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
         f.FinishUtterance();
-        QVERIFY(f.Form->TimerParDelay->Running());
-        f.Form->FSpeaking = false; // as Stop leaves it before its wait
-        f.Form->TimerParDelayTimer(f.Form->TimerParDelay);
+        QVERIFY(Inside(f.Form).TimerParDelay()->Running());
+        Inside(f.Form).FSpeaking() = false; // as Stop leaves it before its wait
+        f.Form->TimerParDelayTimer(Inside(f.Form).TimerParDelay());
         f.Pump();
-        QVERIFY(!f.Form->TimerParDelay->Running());
+        QVERIFY(!Inside(f.Form).TimerParDelay()->Running());
         QCOMPARE(f.Spoken().size(), 1);
     }
 
@@ -381,15 +381,15 @@ private slots:
         TReaderWindowFixture f;
         f.SetText(kText);
         f.Select(caret, 0);
-        f.Click(f.Form->sbtnVCRPlay);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
         f.Engine->DeliverNextWord();
         f.Pump();
-        f.Click(forward ? f.Form->sbtnVCRFastForward : f.Form->sbtnVCRFastBackward);
+        f.Click(forward ? Inside(f.Form).sbtnVCRFastForward() : Inside(f.Form).sbtnVCRFastBackward());
         QCOMPARE(f.Engine->ResetCount, 1);
-        QVERIFY(!f.Form->FAdvanceOnStop);
+        QVERIFY(!Inside(f.Form).FAdvanceOnStop());
         QVERIFY(f.PumpUntil([&] { return f.Spoken().size() == 2; }));
         QCOMPARE(f.Spoken().last(), next);
-        QVERIFY(f.Form->FSpeaking);
+        QVERIFY(Inside(f.Form).FSpeaking());
         f.Marks.clear();
         deliverAllWords(f);
         QCOMPARE(f.Marks.first(), next.trimmed().section(' ', 0, 0));
@@ -400,13 +400,13 @@ private slots:
         TReaderWindowFixture f;
         f.SetText(kText);
         f.Select(70, 0); // the third sentence; the fourth ends the text
-        f.Click(f.Form->sbtnVCRPlay);
-        f.Click(f.Form->sbtnVCRFastForward);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
+        f.Click(Inside(f.Form).sbtnVCRFastForward());
         QVERIFY(f.PumpUntil([&] { return f.Spoken().size() == 2; }, 1000));
         QCOMPARE(f.Spoken().last(), kS4);
-        QVERIFY(f.Form->FSpeaking);
+        QVERIFY(Inside(f.Form).FSpeaking());
         f.FinishUtterance();
-        QVERIFY(f.PumpUntil([&] { return !f.Form->FSpeaking; }));
+        QVERIFY(f.PumpUntil([&] { return !Inside(f.Form).FSpeaking(); }));
         QCOMPARE(f.Spoken().size(), 2);
     }
 
@@ -438,18 +438,18 @@ private slots:
         TReaderWindowFixture f;
         TfrmMain *m = f.Form;
         f.SetText(text);
-        m->TimerParDelay->SetInterval(100000);
+        Inside(m).TimerParDelay()->SetInterval(100000);
         f.Select(caret, 0);
-        f.Click(m->sbtnVCRPlay);
+        f.Click(Inside(m).sbtnVCRPlay());
         f.FinishUtterance();
-        QVERIFY(m->TimerParDelay->Running());
+        QVERIFY(Inside(m).TimerParDelay()->Running());
         if (paused)
-            f.Click(m->sbtnVCRPause);
+            f.Click(Inside(m).sbtnVCRPause());
         // As the keyboard reaches them, whatever the buttons' states.
         if (forward)
-            m->btnFastForwardClick(m->sbtnVCRFastForward);
+            m->btnFastForwardClick(Inside(m).sbtnVCRFastForward());
         else
-            m->btnFastBackwardClick(m->sbtnVCRFastBackward);
+            m->btnFastBackwardClick(Inside(m).sbtnVCRFastBackward());
         if (paused) {
             expectIdle(f);
             QCOMPARE(f.SelText(), next);
@@ -458,11 +458,11 @@ private slots:
             QCOMPARE(f.Spoken().size(), 1);
             return;
         }
-        if (m->TimerParDelay->Running())
-            m->TimerParDelayTimer(m->TimerParDelay);
+        if (Inside(m).TimerParDelay()->Running())
+            m->TimerParDelayTimer(Inside(m).TimerParDelay());
         QVERIFY(f.PumpUntil([&] { return f.Spoken().size() == 2; }, 1000));
         QCOMPARE(f.Spoken().last(), next);
-        QVERIFY(m->FSpeaking);
+        QVERIFY(Inside(m).FSpeaking());
     }
 
     void keptSelectionDoesNotOutliveItsStop()
@@ -472,18 +472,18 @@ private slots:
         TReaderWindowFixture f;
         TfrmMain *m = f.Form;
         f.SetText(kText);
-        m->TimerParDelay->SetInterval(100000);
+        Inside(m).TimerParDelay()->SetInterval(100000);
         f.Select(30, 0);
-        f.Click(m->sbtnVCRPlay);
+        f.Click(Inside(m).sbtnVCRPlay());
         f.FinishUtterance();
-        f.Click(m->sbtnVCRPause);
-        f.Click(m->sbtnVCRFastForward);
+        f.Click(Inside(m).sbtnVCRPause());
+        f.Click(Inside(m).sbtnVCRFastForward());
         f.Pump();
         QVERIFY(f.SelLength() > 0);
-        f.Click(m->sbtnVCRPlay);
+        f.Click(Inside(m).sbtnVCRPlay());
         QVERIFY(f.PumpUntil([&] {
             f.Engine->FinishAll();
-            return !m->FSpeaking;
+            return !Inside(m).FSpeaking();
         }));
         expectIdle(f);
         QCOMPARE(f.SelLength(), 0);
@@ -493,16 +493,16 @@ private slots:
     {
         TReaderWindowFixture f;
         f.SetText(kText);
-        f.Click(f.Form->sbtnVCRPlay);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
         f.Engine->DeliverNextWord();
         f.Pump();
-        f.Click(f.Form->sbtnVCRPause);
-        f.Click(f.Form->sbtnVCRFastForward);
+        f.Click(Inside(f.Form).sbtnVCRPause());
+        f.Click(Inside(f.Form).sbtnVCRFastForward());
         expectIdle(f);
         QCOMPARE(f.SelText(), kS2);
         f.Pump(); // the late audio stop of the reset must not collapse the selection
         QCOMPARE(f.SelText(), kS2);
-        QVERIFY(!f.Form->FKeepSelection);
+        QVERIFY(!Inside(f.Form).FKeepSelection());
         // A further late end of reading collapses it again.
         f.Form->TTS1AudioStopEvent(nullptr, 0);
         QCOMPARE(f.SelLength(), 0);
@@ -514,16 +514,16 @@ private slots:
         TReaderWindowFixture f;
         f.SetText(kText);
         f.Select(3, 0);
-        QVERIFY(!f.Form->sbtnVCRFastBackward->isEnabled());
-        QVERIFY(f.Form->sbtnVCRFastForward->isEnabled());
-        f.Click(f.Form->sbtnVCRFastForward);
+        QVERIFY(!Inside(f.Form).sbtnVCRFastBackward()->isEnabled());
+        QVERIFY(Inside(f.Form).sbtnVCRFastForward()->isEnabled());
+        f.Click(Inside(f.Form).sbtnVCRFastForward());
         QCOMPARE(f.SelText(), kS2);
-        f.Click(f.Form->sbtnVCRFastForward);
+        f.Click(Inside(f.Form).sbtnVCRFastForward());
         QCOMPARE(f.SelText(), kS3);
-        f.Click(f.Form->sbtnVCRFastBackward);
+        f.Click(Inside(f.Form).sbtnVCRFastBackward());
         QCOMPARE(f.SelText(), kS2);
         f.Select(kText.size() - 2, 0);
-        QVERIFY(!f.Form->sbtnVCRFastForward->isEnabled());
+        QVERIFY(!Inside(f.Form).sbtnVCRFastForward()->isEnabled());
         f.Form->btnFastForwardClick(nullptr); // nothing after the last sentence
         QCOMPARE(f.SelLength(), 0);
         QVERIFY(f.Spoken().isEmpty());
@@ -544,10 +544,10 @@ private slots:
         QFETCH(QString, last);
         TReaderWindowFixture f;
         f.SetText(text);
-        f.Select(f.Form->PlusMemo1->GetTextLen(), 0);
-        QVERIFY(f.Form->sbtnVCRFastBackward->isEnabled());
-        QVERIFY(!f.Form->sbtnVCRFastForward->isEnabled());
-        f.Click(f.Form->sbtnVCRFastBackward);
+        f.Select(Inside(f.Form).PlusMemo1()->GetTextLen(), 0);
+        QVERIFY(Inside(f.Form).sbtnVCRFastBackward()->isEnabled());
+        QVERIFY(!Inside(f.Form).sbtnVCRFastForward()->isEnabled());
+        f.Click(Inside(f.Form).sbtnVCRFastBackward());
         QCOMPARE(f.SelText(), last);
     }
 
@@ -555,11 +555,11 @@ private slots:
     {
         TReaderWindowFixture f;
         f.SetText(kText);
-        f.Click(f.Form->sbtnVCRPlay);
-        f.Form->FFaceTalking = true;
+        f.Click(Inside(f.Form).sbtnVCRPlay());
+        Inside(f.Form).FFaceTalking() = true;
         f.Form->TTS1AudioStopEvent(nullptr, 0);
-        QVERIFY(!f.Form->FFaceTalking);
-        QVERIFY(f.Form->FSpeaking);
+        QVERIFY(!Inside(f.Form).FFaceTalking());
+        QVERIFY(Inside(f.Form).FSpeaking());
         f.Pump();
         QCOMPARE(f.Spoken().size(), 1);
     }
@@ -576,8 +576,8 @@ private slots:
         QFETCH(Qt::MouseButton, button);
         TReaderWindowFixture f;
         f.SetText(kText);
-        f.Click(f.Form->sbtnVCRPlay);
-        QWidget *view = f.Form->PlusMemo1->viewport();
+        f.Click(Inside(f.Form).sbtnVCRPlay());
+        QWidget *view = Inside(f.Form).PlusMemo1()->viewport();
         const QPointF at(10, 10);
         QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), button, button, Qt::NoModifier);
         QCoreApplication::sendEvent(view, &press);
@@ -593,43 +593,43 @@ private slots:
     {
         TReaderWindowFixture f;
         f.SetText(kText);
-        f.Form->PlusMemo1->SetModified(true);
-        f.Form->FPromptSave = true;
+        Inside(f.Form).PlusMemo1()->SetModified(true);
+        Inside(f.Form).FPromptSave() = true;
         f.Select(70, 0);
-        f.Click(f.Form->sbtnVCRPlay);
-        f.Form->FActionCode = 1;
+        f.Click(Inside(f.Form).sbtnVCRPlay());
+        Inside(f.Form).FActionCode() = 1;
         QVERIFY(f.PumpUntil([&] {
             f.Engine->FinishAll();
             return !f.Form->isVisible();
         }));
         QVERIFY(f.Boxes->Shown.isEmpty());
-        QCOMPARE(int(f.Form->FActionCode), 0);
+        QCOMPARE(int(Inside(f.Form).FActionCode()), 0);
     }
 
     void aReadingThatCannotStartPutsItsButtonUp()
     {
         TReaderWindowFixture f(TReaderWindowFixture::Fake, true, 2, true);
         f.SetText(kText);
-        f.Click(f.Form->sbtnVCRPlay);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
         QCOMPARE(f.Boxes->Shown.size(), 1);
         // The component's own words (the README tells what to start).
         QVERIFY2(f.Boxes->Shown[0].Text.startsWith(
                      QStringLiteral("The Active property must be TRUE before the Speed method can be called")),
                  qPrintable(f.Boxes->Shown[0].Text));
-        QVERIFY(!f.Form->FSpeaking);
-        QVERIFY(!f.Form->sbtnVCRPlay->Down());
-        QVERIFY(f.Form->sbtnVCRPlay->isEnabled());
-        f.Click(f.Form->sbtnVCRPlay); // and it can be tried again
+        QVERIFY(!Inside(f.Form).FSpeaking());
+        QVERIFY(!Inside(f.Form).sbtnVCRPlay()->Down());
+        QVERIFY(Inside(f.Form).sbtnVCRPlay()->isEnabled());
+        f.Click(Inside(f.Form).sbtnVCRPlay()); // and it can be tried again
         QCOMPARE(f.Boxes->Shown.size(), 2);
-        f.Click(f.Form->sbtnVCRPlayBegin);
+        f.Click(Inside(f.Form).sbtnVCRPlayBegin());
         QCOMPARE(f.Boxes->Shown.size(), 3);
-        QVERIFY(!f.Form->sbtnVCRPlayBegin->Down());
+        QVERIFY(!Inside(f.Form).sbtnVCRPlayBegin()->Down());
         // A pasted text that cannot be read leaves ClipPlay up as well.
-        f.Form->sbtnVCRPastePlay->SetDown(true);
+        Inside(f.Form).sbtnVCRPastePlay()->SetDown(true);
         QVERIFY_THROWS_EXCEPTION(std::exception, f.Form->StartSpeaking(0, 10));
-        QVERIFY(!f.Form->sbtnVCRPastePlay->Down());
-        QVERIFY(f.Form->sbtnVCRPastePlay->isEnabled());
-        QVERIFY(!f.Form->FSpeaking);
+        QVERIFY(!Inside(f.Form).sbtnVCRPastePlay()->Down());
+        QVERIFY(Inside(f.Form).sbtnVCRPastePlay()->isEnabled());
+        QVERIFY(!Inside(f.Form).FSpeaking());
     }
 };
 

@@ -41,20 +41,20 @@ class TestReadingLoopEspeak : public QObject {
     static void expectIdle(TReaderWindowFixture &f)
     {
         TfrmMain *m = f.Form;
-        QVERIFY(!m->FSpeaking);
-        for (TSpeedButton *b : {m->sbtnVCRPlay, m->sbtnVCRPlaySelection, m->sbtnVCRPastePlay, m->sbtnVCRPlayBegin,
-                                m->sbtnVCRPause})
+        QVERIFY(!Inside(m).FSpeaking());
+        for (TSpeedButton *b : {Inside(m).sbtnVCRPlay(), Inside(m).sbtnVCRPlaySelection(), Inside(m).sbtnVCRPastePlay(), Inside(m).sbtnVCRPlayBegin(),
+                                Inside(m).sbtnVCRPause()})
             QVERIFY2(!b->Down(), qPrintable(b->objectName()));
-        QVERIFY(m->sbtnVCRPlay->isEnabled());
-        QVERIFY(!m->sbtnVCRStop->isEnabled());
-        QVERIFY(!m->sbtnVCRPause->isEnabled());
-        QVERIFY(!m->PlusMemo1->GetDisplayOnly());
+        QVERIFY(Inside(m).sbtnVCRPlay()->isEnabled());
+        QVERIFY(!Inside(m).sbtnVCRStop()->isEnabled());
+        QVERIFY(!Inside(m).sbtnVCRPause()->isEnabled());
+        QVERIFY(!Inside(m).PlusMemo1()->GetDisplayOnly());
     }
 
     // Waits for the reading to end, or for the engine to fall silent once the window is idle.
     static bool settle(TReaderWindowFixture &f, int ms = 60000)
     {
-        return f.PumpUntil([&] { return !f.Form->FSpeaking && !f.Form->TTS1->CycleOpen(); }, ms);
+        return f.PumpUntil([&] { return !Inside(f.Form).FSpeaking() && !Inside(f.Form).TTS1()->CycleOpen(); }, ms);
     }
 
 private slots:
@@ -70,11 +70,11 @@ private slots:
         f.SetText(kText);
         f.Select(8, 0); // inside the first sentence: read from its start
         bool pauseRan = false;
-        QObject::connect(f.Form->TTS1, &TTTS::OnAudioStopEvent, f.Form,
-                         [&] { pauseRan = pauseRan || f.Form->TimerParDelay->Running(); });
-        f.Click(f.Form->sbtnVCRPlay);
-        QVERIFY(f.Form->FSpeaking);
-        QVERIFY(f.PumpUntil([&] { return !f.Form->FSpeaking; }, 60000));
+        QObject::connect(Inside(f.Form).TTS1(), &TTTS::OnAudioStopEvent, f.Form,
+                         [&] { pauseRan = pauseRan || Inside(f.Form).TimerParDelay()->Running(); });
+        f.Click(Inside(f.Form).sbtnVCRPlay());
+        QVERIFY(Inside(f.Form).FSpeaking());
+        QVERIFY(f.PumpUntil([&] { return !Inside(f.Form).FSpeaking(); }, 60000));
         expectIdle(f);
         QCOMPARE(f.Marks.join(' '), Words(kText).join(' '));
         QVERIFY(pauseRan);
@@ -87,9 +87,9 @@ private slots:
         f.SetText(kText);
         f.Select(60, 4 - 60); // made backwards, across the paragraph end
         int stops = 0;
-        QObject::connect(f.Form->TTS1, &TTTS::OnAudioStopEvent, f.Form, [&] { ++stops; });
-        f.Click(f.Form->sbtnVCRPlaySelection);
-        QVERIFY(f.Form->FRangeMode);
+        QObject::connect(Inside(f.Form).TTS1(), &TTTS::OnAudioStopEvent, f.Form, [&] { ++stops; });
+        f.Click(Inside(f.Form).sbtnVCRPlaySelection());
+        QVERIFY(Inside(f.Form).FRangeMode());
         QVERIFY(settle(f));
         expectIdle(f);
         QCOMPARE(stops, 1);
@@ -119,11 +119,11 @@ private slots:
         f.SetText(kText);
         const bool back = action.endsWith(QStringLiteral("back"));
         f.Select(back ? 30 : 3, 0); // Back starts in the second sentence
-        f.Click(back ? m->sbtnVCRPlay : m->sbtnVCRPlayBegin);
+        f.Click(back ? Inside(m).sbtnVCRPlay() : Inside(m).sbtnVCRPlayBegin());
         QVERIFY(f.PumpUntil([&] { return f.Marks.size() >= 3; }, 20000));
         const bool paused = action.startsWith(QStringLiteral("pause"));
         if (paused) {
-            f.Click(m->sbtnVCRPause);
+            f.Click(Inside(m).sbtnVCRPause());
             const int marked = f.Marks.size();
             QTest::qWait(200);
             QVERIFY(f.Marks.size() <= marked + 1); // at most a notice already on its way
@@ -131,12 +131,12 @@ private slots:
         QElapsedTimer t;
         t.start();
         if (action == QStringLiteral("pause-resume")) {
-            f.Click(m->sbtnVCRPause);
-            QVERIFY(f.PumpUntil([&] { return !m->FSpeaking; }, 60000));
+            f.Click(Inside(m).sbtnVCRPause());
+            QVERIFY(f.PumpUntil([&] { return !Inside(m).FSpeaking(); }, 60000));
             expectIdle(f);
             QCOMPARE(f.Marks.join(' '), Words(kText).join(' '));
         } else if (action.endsWith(QStringLiteral("stop"))) {
-            f.Click(m->sbtnVCRStop);
+            f.Click(Inside(m).sbtnVCRStop());
             QVERIFY(t.elapsed() < 4500); // the engine's audio stop ended the wait
             expectIdle(f);
             const int marked = f.Marks.size();
@@ -146,9 +146,9 @@ private slots:
         } else if (!paused) {
             // Skipping while reading: the engine's reset ends the utterance and the reading goes on
             // at the next (previous) sentence, to the end of the text.
-            f.Click(back ? m->sbtnVCRFastBackward : m->sbtnVCRFastForward);
+            f.Click(back ? Inside(m).sbtnVCRFastBackward() : Inside(m).sbtnVCRFastForward());
             const int skippedAt = f.Marks.size();
-            QVERIFY(f.PumpUntil([&] { return !m->FSpeaking; }, 60000));
+            QVERIFY(f.PumpUntil([&] { return !Inside(m).FSpeaking(); }, 60000));
             expectIdle(f);
             const QStringList after = f.Marks.mid(skippedAt);
             const QString from = back ? kText : kText.mid(kText.indexOf(kS2));
@@ -156,7 +156,7 @@ private slots:
         } else {
             // Skipping while paused: the reading stops and the next (previous) sentence is left
             // selected; the engine's late audio stop keeps that selection.
-            f.Click(back ? m->sbtnVCRFastBackward : m->sbtnVCRFastForward);
+            f.Click(back ? Inside(m).sbtnVCRFastBackward() : Inside(m).sbtnVCRFastForward());
             expectIdle(f);
             const QString expected = back ? QStringLiteral("The first sentence is here.") : kS2;
             QCOMPARE(f.SelText(), expected);
@@ -172,10 +172,10 @@ private slots:
         TReaderWindowFixture f(TReaderWindowFixture::Espeak);
         TfrmMain *m = f.Form;
         f.SetText(kText);
-        m->TimerParDelay->SetInterval(100000);
+        Inside(m).TimerParDelay()->SetInterval(100000);
         f.Select(30, 0);
-        f.Click(m->sbtnVCRPlay);
-        QVERIFY(f.PumpUntil([&] { return m->TimerParDelay->Running(); }, 30000));
+        f.Click(Inside(m).sbtnVCRPlay());
+        QVERIFY(f.PumpUntil([&] { return Inside(m).TimerParDelay()->Running(); }, 30000));
         // The engine is idle: its reset answers with no audio stop, so Stop does not wait for one
         // (a clock that only moves while Stop handles messages shows whether it waited).
         TFakeTickSource clock(100000);
@@ -184,14 +184,14 @@ private slots:
         quint32 advanced = 0;
         QObject::connect(&advance, &QTimer::timeout, [&] { clock.Advance(250); advanced += 250; });
         advance.start(2);
-        f.Click(m->sbtnVCRStop);
+        f.Click(Inside(m).sbtnVCRStop());
         advance.stop();
         lq::SetTickSource(previous);
         QVERIFY2(advanced < 5000, qPrintable(QString::number(advanced)));
         expectIdle(f);
-        QVERIFY(!m->TimerParDelay->Running());
+        QVERIFY(!Inside(m).TimerParDelay()->Running());
         f.Pump();
-        QVERIFY(!m->TTS1->CycleOpen());
+        QVERIFY(!Inside(m).TTS1()->CycleOpen());
         expectIdle(f);
     }
 
@@ -201,10 +201,10 @@ private slots:
         TfrmMain *m = f.Form;
         f.SetText(kText);
         f.Select(4, 10);
-        m->FFaceTalking = true;
-        m->TTS1->SetActive(true);
-        m->TTS1->Speak(QStringLiteral("Hello there."));
-        QVERIFY(f.PumpUntil([&] { return !m->FFaceTalking; }, 20000));
+        Inside(m).FFaceTalking() = true;
+        Inside(m).TTS1()->SetActive(true);
+        Inside(m).TTS1()->Speak(QStringLiteral("Hello there."));
+        QVERIFY(f.PumpUntil([&] { return !Inside(m).FFaceTalking(); }, 20000));
         // No end of reading ran: the selection is still there.
         QCOMPARE(f.SelStart(), 4);
         QCOMPARE(f.SelLength(), 10);

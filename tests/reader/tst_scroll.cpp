@@ -108,13 +108,13 @@ private slots:
         for (int i = 0; i < 200; ++i)
             paras << QStringLiteral("Line %1 of a long text.").arg(i);
         f.SetText(paras.join('\n'));
-        TPlusMemoU *memo = f.Form->PlusMemo1;
-        auto settle = [&] { QVERIFY(QTest::qWaitFor([&] { return !f.Form->Scroller()->Running(); }, 2000)); };
+        TPlusMemoU *memo = Inside(f.Form).PlusMemo1();
+        auto settle = [&] { QVERIFY(QTest::qWaitFor([&] { return !Inside(f.Form).FScroll()->Running(); }, 2000)); };
 
         // The last word: the target is clamped to the last line's limit.
         const QString text = f.Text();
-        f.Form->PlusMemo1->SetSelStart(text.size() - 5);
-        f.Form->PlusMemo1->SetSelLength(4);
+        Inside(f.Form).PlusMemo1()->SetSelStart(text.size() - 5);
+        Inside(f.Form).PlusMemo1()->SetSelLength(4);
         f.Form->CenterSpokenWord();
         settle();
         const int limit = memo->LineHeight() * (memo->GetDisplayLineCount() + 1) - memo->ClientHeight();
@@ -126,16 +126,16 @@ private slots:
 
         // A word in the middle is centred.
         const int mid = text.indexOf(QStringLiteral("Line 100 "));
-        f.Form->PlusMemo1->SetSelStart(mid);
-        f.Form->PlusMemo1->SetSelLength(4);
+        Inside(f.Form).PlusMemo1()->SetSelStart(mid);
+        Inside(f.Form).PlusMemo1()->SetSelLength(4);
         f.Form->CenterSpokenWord();
         settle();
         const int line = memo->GetDisplayLine(mid);
         QCOMPARE(memo->GetTopOrigin(), line * memo->LineHeight() - memo->ClientHeight() / 2);
 
         // The first word: never above 0.
-        f.Form->PlusMemo1->SetSelStart(0);
-        f.Form->PlusMemo1->SetSelLength(4);
+        Inside(f.Form).PlusMemo1()->SetSelStart(0);
+        Inside(f.Form).PlusMemo1()->SetSelLength(4);
         f.Form->CenterSpokenWord();
         settle();
         QCOMPARE(memo->GetTopOrigin(), 0);
@@ -145,11 +145,11 @@ private slots:
     {
         TReaderWindowFixture f;
         f.SetText(QStringLiteral("Short.\nText."));
-        f.Form->PlusMemo1->SetSelStart(8);
-        f.Form->PlusMemo1->SetSelLength(4);
+        Inside(f.Form).PlusMemo1()->SetSelStart(8);
+        Inside(f.Form).PlusMemo1()->SetSelLength(4);
         f.Form->CenterSpokenWord();
-        QVERIFY(!f.Form->Scroller()->Running());
-        QCOMPARE(f.Form->PlusMemo1->GetTopOrigin(), 0);
+        QVERIFY(!Inside(f.Form).FScroll()->Running());
+        QCOMPARE(Inside(f.Form).PlusMemo1()->GetTopOrigin(), 0);
     }
 };
 

@@ -4,8 +4,10 @@
 
 #include "text/LqIniFile.h"
 #include "reader/MainFormU.h"
+#include "reader/ReaderServices.h"
 #include "editor/PlusMemoU.h"
 #include "reader/ReaderSettings.h"
+#include "MainFormTestAccess.h"
 #include "TestHome.h"
 #include "TestVoicesSupport.h"
 #include "ui/Application.h"
@@ -14,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QtTest>
+#include <optional>
 
 using namespace TestVoicesSupport;
 
@@ -70,6 +73,7 @@ private slots:
 private:
     std::unique_ptr<TTestHome> FHome;
     std::unique_ptr<TFakeMessageService> FBoxes;
+    std::optional<TReaderServicesScope> FServices; // the services each test changes, put back after it
 };
 
 void TestStartup::init()
@@ -77,13 +81,14 @@ void TestStartup::init()
     FHome = std::make_unique<TTestHome>(TTestHome::EmptyLanguage);
     SetUpCatalogue(*FHome, kCatalogue, 3);
     FBoxes = std::make_unique<TFakeMessageService>();
-    TfrmMain::CommandLineForTests = QStringList();
-    TfrmMain::SaveDialogForTests = nullptr;
+    FServices.emplace();
+    ReaderServices().CommandLine = [] { return QStringList(); };
     Application().ResetTerminated();
 }
 
 void TestStartup::cleanup()
 {
+    FServices.reset();
     FBoxes.reset();
     FakeTTSEngine::Uninstall();
     SetTTSEnumFactory(nullptr);
@@ -95,15 +100,15 @@ void TestStartup::missingFileWrittenAtExit()
     QVERIFY(!QFileInfo::exists(FHome->SettingsFile()));
     {
         TfrmMain w;
-        QVERIFY(w.FSettingsLoaded);
+        QVERIFY(Inside(w).FSettingsLoaded());
         QCOMPARE(w.windowTitle(), QStringLiteral("Loquaverse Plus 2003"));
-        QCOMPARE(w.TimerParDelay->Interval(), 300);
-        QCOMPARE(w.TimerAppBarDelay->Interval(), 250);
-        QCOMPARE(w.FVersion, QStringLiteral("2003.1.10"));
-        QCOMPARE(w.FHistory->size(), 5);
-        QVERIFY(!w.FPromptSave);
-        QVERIFY(w.FReadDropText);
-        QCOMPARE(w.FVoice->GetScreenName(), QStringLiteral("Andrew"));
+        QCOMPARE(Inside(w).TimerParDelay()->Interval(), 300);
+        QCOMPARE(Inside(w).TimerAppBarDelay()->Interval(), 250);
+        QCOMPARE(Inside(w).FVersion(), QStringLiteral("2003.1.10"));
+        QCOMPARE(Inside(w).FHistory()->size(), 5);
+        QVERIFY(!Inside(w).FPromptSave());
+        QVERIFY(Inside(w).FReadDropText());
+        QCOMPARE(Inside(w).FVoice()->GetScreenName(), QStringLiteral("Andrew"));
         QVERIFY(FBoxes->Shown.isEmpty());
     }
     TLqIniFile ini(FHome->SettingsFile());
@@ -136,8 +141,8 @@ void TestStartup::settingsFileNotWritable()
     QVERIFY(QDir().mkpath(FHome->SettingsFile()));
     {
         TfrmMain w;
-        QVERIFY(w.FSettingsLoaded);
-        QCOMPARE(w.TimerParDelay->Interval(), 300);
+        QVERIFY(Inside(w).FSettingsLoaded());
+        QCOMPARE(Inside(w).TimerParDelay()->Interval(), 300);
         QVERIFY(FBoxes->Shown.isEmpty());
     }
     QCOMPARE(FBoxes->Shown.size(), 1);
@@ -176,7 +181,7 @@ void TestStartup::placement()
     } else {
         QCOMPARE(w.pos(), QPoint(9, 7));
     }
-    QCOMPARE(w.FShowMainForm, shown);
+    QCOMPARE(Inside(w).FShowMainForm(), shown);
     if (shown)
         w.show();
     QCoreApplication::processEvents();
@@ -208,12 +213,12 @@ void TestStartup::damagedFile()
     TLqIniFile before(FHome->SettingsFile());
     {
         TfrmMain w;
-        QCOMPARE(w.FSettingsLoaded, loaded);
+        QCOMPARE(Inside(w).FSettingsLoaded(), loaded);
         QCOMPARE(FBoxes->Shown.size(), boxes);
-        QVERIFY(!w.FLoading);
-        QVERIFY(w.TimerParDelay->Interval() >= 1);
+        QVERIFY(!Inside(w).FLoading());
+        QVERIFY(Inside(w).TimerParDelay()->Interval() >= 1);
         if (loaded)
-            QCOMPARE(w.PlusMemo1->font().pointSize(), 10);
+            QCOMPARE(Inside(w).PlusMemo1()->font().pointSize(), 10);
     }
     TLqIniFile after(FHome->SettingsFile());
     if (loaded) {
@@ -245,7 +250,7 @@ void TestStartup::failingStepDoesNotStopStartUp()
 {
     QFETCH(QStringList, commandLine);
     QFETCH(QByteArray, settings);
-    TfrmMain::CommandLineForTests = commandLine;
+    ReaderServices().CommandLine = [commandLine] { return commandLine; };
     FakeTTSEngine::Defaults().FailOpen = true;
     FHome->WriteDocument(QStringLiteral("HomeStart.txt"), "Home text.");
     FHome->WriteSettings(settings + "[Startup]\nState=0\n[FullScreen]\nHeight=300\nWidth=400\nTop=7\nLeft=9\n"
@@ -254,13 +259,13 @@ void TestStartup::failingStepDoesNotStopStartUp()
         TfrmMain w;
         QCOMPARE(FBoxes->Shown.size(), 1);
         QCOMPARE(FBoxes->Shown[0].Type, mtError);
-        QVERIFY(!w.FSpeaking);
-        QVERIFY(w.FSettingsLoaded);
-        QVERIFY(!w.FLoading);
+        QVERIFY(!Inside(w).FSpeaking());
+        QVERIFY(Inside(w).FSettingsLoaded());
+        QVERIFY(!Inside(w).FLoading());
         QCOMPARE(w.size(), QSize(400, 300));
         QCOMPARE(w.pos(), QPoint(9, 7));
-        QVERIFY(w.FPromptSave);
-        w.PlusMemo1->SetModified(false);
+        QVERIFY(Inside(w).FPromptSave());
+        Inside(w).PlusMemo1()->SetModified(false);
         w.move(11, 13);
     }
     FakeTTSEngine::Defaults().FailOpen = false;
@@ -287,13 +292,13 @@ void TestStartup::everyKeyRoundTrips()
     FHome->WriteSettings(full);
     {
         TfrmMain w;
-        QVERIFY(w.FSettingsLoaded);
+        QVERIFY(Inside(w).FSettingsLoaded());
         QCOMPARE(w.windowTitle(), QStringLiteral("Reader of Mine"));
-        QCOMPARE(w.FVoice->GetScreenName(), QStringLiteral("Claire"));
-        QCOMPARE(w.TimerParDelay->Interval(), 500);
+        QCOMPARE(Inside(w).FVoice()->GetScreenName(), QStringLiteral("Claire"));
+        QCOMPARE(Inside(w).TimerParDelay()->Interval(), 500);
         QCOMPARE(w.size(), QSize(720, 480));
         QCOMPARE(w.pos(), QPoint(30, 40));
-        w.FHistoryChanged = true; // the list is written only when it changed
+        Inside(w).FHistoryChanged() = true; // the list is written only when it changed
     }
     const TReaderSettings want = settingsOf(full);
     const TReaderSettings got = settingsOf(FHome->ReadSettings());
@@ -308,20 +313,20 @@ void TestStartup::displaySettingsAppliedToEditor()
     FHome->WriteSettings("[FullScreen]\nHomeBackground=255\nHomeText=16711680\nHomeFont=DejaVu Serif\n"
                          "HomeSize=15\nUrls=65280\n[Display]\nBackgroundColor=65535\n");
     TfrmMain w;
-    QCOMPARE(w.PlusMemo1->GetBackColor(), QColor(255, 0, 0));
-    QCOMPARE(w.PlusMemo1->GetFontColor(), QColor(0, 0, 255));
-    QCOMPARE(w.PlusMemo1->font().family(), QStringLiteral("DejaVu Serif"));
-    QCOMPARE(w.PlusMemo1->font().pointSize(), 15);
-    QCOMPARE(w.PlusMemo1->UrlHighlighter().WebURL, QColor(0, 255, 0));
-    QCOMPARE(w.sclFont->Position(), 15);
-    QCOMPARE(w.pnlVCRControls->palette().color(QPalette::Window), QColor(255, 255, 0));
-    QCOMPARE(w.FPanelColor, 65535u);
-    QVERIFY(!w.FLoading);
+    QCOMPARE(Inside(w).PlusMemo1()->GetBackColor(), QColor(255, 0, 0));
+    QCOMPARE(Inside(w).PlusMemo1()->GetFontColor(), QColor(0, 0, 255));
+    QCOMPARE(Inside(w).PlusMemo1()->font().family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(Inside(w).PlusMemo1()->font().pointSize(), 15);
+    QCOMPARE(Inside(w).PlusMemo1()->UrlHighlighter().WebURL, QColor(0, 255, 0));
+    QCOMPARE(Inside(w).sclFont()->Position(), 15);
+    QCOMPARE(Inside(w).pnlVCRControls()->palette().color(QPalette::Window), QColor(255, 255, 0));
+    QCOMPARE(Inside(w).FPanelColor(), 65535u);
+    QVERIFY(!Inside(w).FLoading());
 
     // A style change shows at once but is not stored.
-    w.FDisplay.Font.setItalic(true);
+    Inside(w).FDisplay().Font.setItalic(true);
     w.ApplyDisplaySettings();
-    QVERIFY(w.PlusMemo1->font().italic());
+    QVERIFY(Inside(w).PlusMemo1()->font().italic());
 }
 
 void TestStartup::homeDocument_data()
@@ -343,9 +348,9 @@ void TestStartup::homeDocument()
     FHome->WriteDocument(QStringLiteral("HomeStart.txt"), "Home sweet home.");
     FHome->WriteSettings(settings);
     TfrmMain w;
-    QCOMPARE(w.PlusMemo1->GetText(), text);
-    QVERIFY(!w.PlusMemo1->GetModified());
-    QCOMPARE(w.FHistory->value(0) == FHome->Folder().DocDir() + QStringLiteral("HomeStart.txt"), inHistory);
+    QCOMPARE(Inside(w).PlusMemo1()->GetText(), text);
+    QVERIFY(!Inside(w).PlusMemo1()->GetModified());
+    QCOMPARE(Inside(w).FHistory()->value(0) == FHome->Folder().DocDir() + QStringLiteral("HomeStart.txt"), inHistory);
     QVERIFY(FBoxes->Shown.isEmpty());
 }
 
@@ -361,17 +366,17 @@ void TestStartup::readOnStartup()
 {
     QFETCH(QStringList, commandLine);
     QFETCH(bool, reads);
-    TfrmMain::CommandLineForTests = commandLine;
+    ReaderServices().CommandLine = [commandLine] { return commandLine; };
     FHome->WriteDocument(QStringLiteral("HomeStart.txt"), "Hello there. Second sentence.");
     FHome->WriteSettings("[Startup]\nHomeKind=1\nReadOnStartup=1\n");
     TfrmMain w;
-    QCOMPARE(w.FSpeaking, reads);
-    QCOMPARE(w.sbtnVCRPlayBegin->Down(), reads);
+    QCOMPARE(Inside(w).FSpeaking(), reads);
+    QCOMPARE(Inside(w).sbtnVCRPlayBegin()->Down(), reads);
     if (reads) {
         FakeTTSEngine *fake = FakeTTSEngine::Last();
         QVERIFY(fake && !fake->SpokenTexts.empty());
         QCOMPARE(fake->SpokenTexts[0].Text.trimmed(), QStringLiteral("Hello there."));
-        QTRY_VERIFY_WITH_TIMEOUT(!w.FSpeaking, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Inside(w).FSpeaking(), 10000);
         QCOMPARE(fake->SpokenTexts.size(), size_t(2));
     }
 }
@@ -401,13 +406,13 @@ void TestStartup::closeQuery()
     QFETCH(bool, canClose);
     QFETCH(int, boxes);
     const QString target = FHome->Path() + QStringLiteral("saved.txt");
-    TfrmMain::SaveDialogForTests = [&](QWidget *, const QString &, const QString &) {
+    ReaderServices().SaveDialog = [&](QWidget *, const QString &, const QString &) {
         return dialogChooses ? target : QString();
     };
     FHome->WriteSettings(promptSave ? "[Files]\nPromptSave=1\n" : "[Files]\nPromptSave=0\n");
     TfrmMain w;
-    w.PlusMemo1->SetText(QStringLiteral("First line\nSecond line"));
-    w.PlusMemo1->SetModified(modified);
+    Inside(w).PlusMemo1()->SetText(QStringLiteral("First line\nSecond line"));
+    Inside(w).PlusMemo1()->SetModified(modified);
     FBoxes->Answers << answer;
     bool CanClose = false;
     w.FormCloseQuery(&w, CanClose);
@@ -419,7 +424,7 @@ void TestStartup::closeQuery()
     QCOMPARE(saved, answer == mrYes && dialogChooses && boxes == 1);
     if (saved) {
         QCOMPARE(TTestHome::read(target), QByteArray("First line\r\nSecond line"));
-        QVERIFY(!w.PlusMemo1->GetModified());
+        QVERIFY(!Inside(w).PlusMemo1()->GetModified());
     }
 }
 
@@ -427,14 +432,14 @@ void TestStartup::closeWhileReadingStops()
 {
     FakeTTSEngine::Defaults().Manual = true;
     TfrmMain w;
-    w.PlusMemo1->SetText(QStringLiteral("One sentence. Another one."));
-    w.sbtnVCRPlay->SetDown(true);
-    w.btnPlayClick(w.sbtnVCRPlay);
-    QVERIFY(w.FSpeaking);
+    Inside(w).PlusMemo1()->SetText(QStringLiteral("One sentence. Another one."));
+    Inside(w).sbtnVCRPlay()->SetDown(true);
+    w.btnPlayClick(Inside(w).sbtnVCRPlay());
+    QVERIFY(Inside(w).FSpeaking());
     bool CanClose = false;
     w.FormCloseQuery(&w, CanClose);
     QVERIFY(CanClose);
-    QVERIFY(!w.FSpeaking);
+    QVERIFY(!Inside(w).FSpeaking());
 }
 
 QTEST_MAIN(TestStartup)

@@ -65,9 +65,9 @@ private slots:
         TReaderWindowFixture f;
         f.SetText(text);
         f.Select(caret, 0);
-        f.Click(f.Form->sbtnVCRPlay);
-        QVERIFY(f.Form->FSpeaking);
-        QCOMPARE(f.Form->FSpeakStart, readFrom);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
+        QVERIFY(Inside(f.Form).FSpeaking());
+        QCOMPARE(Inside(f.Form).FSpeakStart(), readFrom);
         QCOMPARE(f.Spoken().value(0), first);
     }
 
@@ -75,10 +75,10 @@ private slots:
     {
         TReaderWindowFixture f;
         f.SetText(kText);
-        f.Click(f.Form->sbtnVCRPlay);
-        f.Click(f.Form->sbtnVCRPlay);
-        QVERIFY(f.Form->sbtnVCRPlay->Down());
-        QVERIFY(f.Form->FSpeaking);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
+        f.Click(Inside(f.Form).sbtnVCRPlay());
+        QVERIFY(Inside(f.Form).sbtnVCRPlay()->Down());
+        QVERIFY(Inside(f.Form).FSpeaking());
         QCOMPARE(f.Spoken().size(), 1);
     }
 
@@ -99,13 +99,13 @@ private slots:
         TReaderWindowFixture f;
         f.SetText(kText);
         f.Select(10, length);
-        QCOMPARE(f.Form->sbtnVCRPlaySelection->isEnabled(), enabled);
+        QCOMPARE(Inside(f.Form).sbtnVCRPlaySelection()->isEnabled(), enabled);
         // The mouse release updates the buttons through a posted message.
-        f.Form->PlusMemo1->SetSelStart(5);
-        f.Form->PlusMemo1->SetSelLength(length == 0 ? 10 : 0);
-        f.Form->PlusMemo1MouseUp(f.Form->PlusMemo1);
+        Inside(f.Form).PlusMemo1()->SetSelStart(5);
+        Inside(f.Form).PlusMemo1()->SetSelLength(length == 0 ? 10 : 0);
+        f.Form->PlusMemo1MouseUp(Inside(f.Form).PlusMemo1());
         f.Pump();
-        QCOMPARE(f.Form->sbtnVCRPlaySelection->isEnabled(), length == 0);
+        QCOMPARE(Inside(f.Form).sbtnVCRPlaySelection()->isEnabled(), length == 0);
     }
 
     // Controls menu entries, as enabled when the menu opens:
@@ -145,39 +145,39 @@ private slots:
         if (state == "selected")
             f.Select(4, 10);
         else if (state == "play" || state == "paused" || state == "after")
-            f.Click(m->sbtnVCRPlay);
+            f.Click(Inside(m).sbtnVCRPlay());
         else if (state == "top")
-            f.Click(m->sbtnVCRPlayBegin);
+            f.Click(Inside(m).sbtnVCRPlayBegin());
         else if (state == "selection") {
             f.Select(4, 10);
-            f.Click(m->sbtnVCRPlaySelection);
+            f.Click(Inside(m).sbtnVCRPlaySelection());
         } else if (state == "parpause") {
-            m->TimerParDelay->SetInterval(100000);
+            Inside(m).TimerParDelay()->SetInterval(100000);
             f.Select(30, 0);
-            f.Click(m->sbtnVCRPlay);
+            f.Click(Inside(m).sbtnVCRPlay());
             f.FinishUtterance();
-            QVERIFY(m->TimerParDelay->Running());
+            QVERIFY(Inside(m).TimerParDelay()->Running());
         } else if (state == "clipplay") {
-            m->sbtnVCRPastePlay->SetDown(true);
+            Inside(m).sbtnVCRPastePlay()->SetDown(true);
             m->StartSpeaking(0, 10);
         } else if (state == "failed") {
-            f.Click(m->sbtnVCRPlay);
+            f.Click(Inside(m).sbtnVCRPlay());
             QCOMPARE(f.Boxes->Shown.size(), 1);
         }
         if (state == "paused")
-            f.Click(m->sbtnVCRPause);
+            f.Click(Inside(m).sbtnVCRPause());
         if (state == "after")
-            f.Click(m->sbtnVCRStop);
-        const QList<TMenuItem *> entries{m->mainPlay, m->mainPause, m->mainStop, m->mainPasteandPlay,
-                                         m->mainPlayfrombeginning, m->mainPlaySelection};
+            f.Click(Inside(m).sbtnVCRStop());
+        const QList<TMenuItem *> entries{Inside(m).mainPlay(), Inside(m).mainPause(), Inside(m).mainStop(), Inside(m).mainPasteandPlay(),
+                                         Inside(m).mainPlayfrombeginning(), Inside(m).mainPlaySelection()};
         for (TMenuItem *a : entries)
-            a->SetEnabled(false); // stale states: the opening must set each entry
-        m->Controls1->Click();    // the menu is about to open
+            a->SetEnabled(false);       // stale states: the opening must set each entry
+        Inside(m).Controls1()->Click(); // the menu is about to open
         QString got;
         for (TMenuItem *a : entries)
             got += a->Enabled() ? '1' : '0';
         QCOMPARE(got, expected);
-        QCOMPARE(m->mainPause->Caption(), QStringLiteral("P&ause [Ctrl-Space]"));
+        QCOMPARE(Inside(m).mainPause()->Caption(), QStringLiteral("P&ause [Ctrl-Space]"));
     }
 
     void menuEntriesRunTheButtons()
@@ -186,19 +186,19 @@ private slots:
         f.SetText(kText);
         TfrmMain *m = f.Form;
         f.Select(60, 0);
-        m->Playfrombeginning1Click(m->mainPlayfrombeginning);
-        QVERIFY(m->sbtnVCRPlayBegin->Down());
+        m->Playfrombeginning1Click(Inside(m).mainPlayfrombeginning());
+        QVERIFY(Inside(m).sbtnVCRPlayBegin()->Down());
         QCOMPARE(f.Spoken().value(0), QStringLiteral("The first sentence is here."));
-        m->mnuTKPauseClick(m->mainPause);
-        QVERIFY(m->sbtnVCRPause->Down());
+        m->mnuTKPauseClick(Inside(m).mainPause());
+        QVERIFY(Inside(m).sbtnVCRPause()->Down());
         QVERIFY(f.Engine->IsPaused());
-        m->mnuTKPauseClick(m->mainPause);
-        QVERIFY(!m->sbtnVCRPause->Down());
-        m->btnResetClick(m->mainStop);
-        QVERIFY(!m->FSpeaking);
+        m->mnuTKPauseClick(Inside(m).mainPause());
+        QVERIFY(!Inside(m).sbtnVCRPause()->Down());
+        m->btnResetClick(Inside(m).mainStop());
+        QVERIFY(!Inside(m).FSpeaking());
         f.Select(4, 10);
-        m->mainPlaySelectionClick(m->mainPlaySelection);
-        QVERIFY(m->FRangeMode);
+        m->mainPlaySelectionClick(Inside(m).mainPlaySelection());
+        QVERIFY(Inside(m).FRangeMode());
     }
 
     void speedSliderAndLabel()
@@ -206,27 +206,27 @@ private slots:
         TReaderWindowFixture f;
         f.SetText(kText);
         TfrmMain *m = f.Form;
-        TLQNPVoice *v = m->FVoice;
+        TLQNPVoice *v = Inside(m).FVoice();
         QVERIFY(v);
         const int defSpeed = v->GetDefSpeed();
         // Idle: only the voice's stored speed changes.
-        m->sclSpeed->SetPosition(4);
-        m->sclSpeedChange(m->sclSpeed, 4);
+        Inside(m).sclSpeed()->SetPosition(4);
+        m->sclSpeedChange(Inside(m).sclSpeed(), 4);
         const int atFour = TLQNPVoice::SpeedFromPosition(4, v->GetMinSpeed(), defSpeed, v->GetMaxSpeed());
         QCOMPARE(v->GetSpeed(), atFour);
         QVERIFY(f.Engine->Log.filter(QStringLiteral("speed")).isEmpty());
 
         // Reading: the engine takes the new speed at once.
-        f.Click(m->sbtnVCRPlay);
+        f.Click(Inside(m).sbtnVCRPlay());
         QCOMPARE(f.Engine->CurrentSpeed, unsigned(atFour));
-        m->sclSpeed->SetPosition(-10);
-        m->sclSpeedChange(m->sclSpeed, -10);
+        Inside(m).sclSpeed()->SetPosition(-10);
+        m->sclSpeedChange(Inside(m).sclSpeed(), -10);
         QCOMPARE(v->GetSpeed(), v->GetMinSpeed());
         QCOMPARE(f.Engine->CurrentSpeed, unsigned(v->GetMinSpeed()));
 
         // The label returns slider, voice and engine to the default speed.
-        m->lblSpeedClick(m->lblSpeed);
-        QCOMPARE(m->sclSpeed->Position(), 0);
+        m->lblSpeedClick(Inside(m).lblSpeed());
+        QCOMPARE(Inside(m).sclSpeed()->Position(), 0);
         QCOMPARE(v->GetSpeed(), defSpeed);
         QCOMPARE(f.Engine->CurrentSpeed, unsigned(defSpeed));
         v->SetSpeed(defSpeed);
@@ -236,15 +236,15 @@ private slots:
     {
         TReaderWindowFixture f;
         TfrmMain *m = f.Form;
-        QCOMPARE(m->sclSpeed->Min(), -10);
-        QCOMPARE(m->sclSpeed->Max(), 10);
-        QVERIFY(m->sclSpeed->ReverseDir());
+        QCOMPARE(Inside(m).sclSpeed()->Min(), -10);
+        QCOMPARE(Inside(m).sclSpeed()->Max(), 10);
+        QVERIFY(Inside(m).sclSpeed()->ReverseDir());
         int changes = 0;
-        auto previous = m->sclSpeed->OnChange;
-        m->sclSpeed->OnChange = [&](QObject *, int) { ++changes; };
-        m->sclSpeed->SetPosition(3);
+        auto previous = Inside(m).sclSpeed()->OnChange;
+        Inside(m).sclSpeed()->OnChange = [&](QObject *, int) { ++changes; };
+        Inside(m).sclSpeed()->SetPosition(3);
         QCOMPARE(changes, 0);
-        m->sclSpeed->OnChange = previous;
+        Inside(m).sclSpeed()->OnChange = previous;
     }
 };
 

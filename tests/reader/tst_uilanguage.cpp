@@ -3,6 +3,8 @@
 
 #include "text/LqIniFile.h"
 #include "reader/MainFormU.h"
+#include "reader/ReaderServices.h"
+#include "MainFormTestAccess.h"
 #include "TestHome.h"
 #include "TestVoicesSupport.h"
 #include "reader/siLang.h"
@@ -15,6 +17,7 @@
 #include <QTimer>
 #include <QStyleOptionComboBox>
 #include <QtTest>
+#include <optional>
 
 using namespace TestVoicesSupport;
 
@@ -34,6 +37,7 @@ private slots:
 private:
     std::unique_ptr<TTestHome> FHome;
     std::unique_ptr<TFakeMessageService> FBoxes;
+    std::optional<TReaderServicesScope> FServices; // the services each test changes, put back after it
 };
 
 void TestUiLanguage::init()
@@ -41,12 +45,14 @@ void TestUiLanguage::init()
     FHome = std::make_unique<TTestHome>(TTestHome::EmptyLanguage);
     SetUpCatalogue(*FHome, kCatalogue, 3);
     FBoxes = std::make_unique<TFakeMessageService>();
-    TfrmMain::CommandLineForTests = QStringList();
+    FServices.emplace();
+    ReaderServices().CommandLine = [] { return QStringList(); };
     Application().ResetTerminated();
 }
 
 void TestUiLanguage::cleanup()
 {
+    FServices.reset();
     FBoxes.reset();
     FakeTTSEngine::Uninstall();
     SetTTSEnumFactory(nullptr);
@@ -58,33 +64,33 @@ void TestUiLanguage::frenchFromSettingsAndBack()
     FHome->WriteSettings("[Current]\nLanguageUI=1\n");
     {
         TfrmMain w;
-        QCOMPARE(w.siLangDispatcher1->ActiveLanguage(), 2);
-        QTRY_COMPARE(w.sbtnVCRPlay->text(), QStringLiteral("Lire"));
-        QTRY_COMPARE(w.mainStop->Caption(), QStringLiteral("&Arr\u00eat"));
-        QCOMPARE(w.MsgSaveConfirmation->text(),
+        QCOMPARE(Inside(w).siLangDispatcher1()->ActiveLanguage(), 2);
+        QTRY_COMPARE(Inside(w).sbtnVCRPlay()->text(), QStringLiteral("Lire"));
+        QTRY_COMPARE(Inside(w).mainStop()->Caption(), QStringLiteral("&Arr\u00eat"));
+        QCOMPARE(Inside(w).MsgSaveConfirmation()->text(),
                  QStringLiteral("Enregistrer les modifications avant de fermer ?"));
-        QCOMPARE(w.siLang1->GetText(QStringLiteral("VoiceNotInstalled")), QStringLiteral("Voix non install\u00e9e"));
-        QCOMPARE(w.siLang1->GetText(QStringLiteral("NoSuchKey")), QStringLiteral("NoSuchKey"));
+        QCOMPARE(Inside(w).siLang1()->GetText(QStringLiteral("VoiceNotInstalled")), QStringLiteral("Voix non install\u00e9e"));
+        QCOMPARE(Inside(w).siLang1()->GetText(QStringLiteral("NoSuchKey")), QStringLiteral("NoSuchKey"));
 
         // A voice that is not installed: the status line says so in French, and follows a
         // switch of language.
         QCOMPARE(w.StatusPanel(1)->text(), QStringLiteral("English - Andrew"));
-        w.FLanguageVoiceIndex = 3;
-        w.FVoiceIndex = 0;
+        Inside(w).FLanguageVoiceIndex() = 3;
+        Inside(w).FVoiceIndex() = 0;
         w.ApplyVoice(false);
         QCOMPARE(w.StatusPanel(1)->text(), QStringLiteral("Erreur de voix"));
         QCOMPARE(FBoxes->Shown.size(), 1);
         QCOMPARE(FBoxes->Shown[0].Text, QStringLiteral("Voix non install\u00e9e"));
 
-        w.siLangDispatcher1->SetActiveLanguage(1);
-        QTRY_COMPARE(w.sbtnVCRPlay->text(), QStringLiteral("Play"));
-        QTRY_COMPARE(w.mainStop->Caption(), QStringLiteral("&Stop"));
-        QCOMPARE(w.MsgSaveConfirmation->text(), QStringLiteral("Save changes before closing?"));
-        QCOMPARE(w.siLang1->GetText(QStringLiteral("VoiceError")), QStringLiteral("Voice error"));
+        Inside(w).siLangDispatcher1()->SetActiveLanguage(1);
+        QTRY_COMPARE(Inside(w).sbtnVCRPlay()->text(), QStringLiteral("Play"));
+        QTRY_COMPARE(Inside(w).mainStop()->Caption(), QStringLiteral("&Stop"));
+        QCOMPARE(Inside(w).MsgSaveConfirmation()->text(), QStringLiteral("Save changes before closing?"));
+        QCOMPARE(Inside(w).siLang1()->GetText(QStringLiteral("VoiceError")), QStringLiteral("Voice error"));
         QTRY_COMPARE(w.StatusPanel(1)->text(), QStringLiteral("Voice error"));
 
-        w.siLangDispatcher1->SetActiveLanguage(2);
-        QTRY_COMPARE(w.sbtnVCRPlay->text(), QStringLiteral("Lire"));
+        Inside(w).siLangDispatcher1()->SetActiveLanguage(2);
+        QTRY_COMPARE(Inside(w).sbtnVCRPlay()->text(), QStringLiteral("Lire"));
     }
     TLqIniFile ini(FHome->SettingsFile());
     QCOMPARE(ini.ReadInteger(QStringLiteral("Current"), QStringLiteral("LanguageUI"), -1), 1);
@@ -106,10 +112,10 @@ void TestUiLanguage::slotsWithoutTexts()
     QFETCH(int, active);
     FHome->WriteSettings("[Current]\nLanguageUI=" + QByteArray::number(languageUI) + "\n");
     TfrmMain w;
-    QCOMPARE(w.siLangDispatcher1->ActiveLanguage(), active);
+    QCOMPARE(Inside(w).siLangDispatcher1()->ActiveLanguage(), active);
     QCoreApplication::processEvents();
-    QCOMPARE(w.sbtnVCRPlay->text(), QStringLiteral("Play"));
-    QCOMPARE(w.FLanguageUI, languageUI); // kept as read, written back as read
+    QCOMPARE(Inside(w).sbtnVCRPlay()->text(), QStringLiteral("Play"));
+    QCOMPARE(Inside(w).FLanguageUI(), languageUI); // kept as read, written back as read
 }
 
 void TestUiLanguage::smallestWindowShowsEveryControl_data()
@@ -137,11 +143,11 @@ void TestUiLanguage::smallestWindowShowsEveryControl()
         w.resize(420, 380);
     QCoreApplication::processEvents();
     QTRY_VERIFY(w.centralWidget()->geometry().bottom() < w.height());
-    const QList<QWidget *> controls{w.sbtnVCRPlay, w.sbtnVCRPause, w.sbtnVCRStop, w.sbtnVCRFastForward,
-                                    w.sbtnVCRFastBackward, w.sbtnVCRPlaySelection, w.sbtnVCRPastePlay,
-                                    w.sbtnVCRPlayBegin, w.btnDock, w.sclSpeed, w.lblSpeed, w.sclFont,
-                                    w.lblFontSize, w.panFace, w.btnPreviousFace, w.btnNextFace, w.imFlag,
-                                    w.cbClipboard};
+    const QList<QWidget *> controls{Inside(w).sbtnVCRPlay(), Inside(w).sbtnVCRPause(), Inside(w).sbtnVCRStop(), Inside(w).sbtnVCRFastForward(),
+                                    Inside(w).sbtnVCRFastBackward(), Inside(w).sbtnVCRPlaySelection(), Inside(w).sbtnVCRPastePlay(),
+                                    Inside(w).sbtnVCRPlayBegin(), Inside(w).btnDock(), Inside(w).sclSpeed(), Inside(w).lblSpeed(), Inside(w).sclFont(),
+                                    Inside(w).lblFontSize(), Inside(w).panFace(), Inside(w).btnPreviousFace(), Inside(w).btnNextFace(), Inside(w).imFlag(),
+                                    Inside(w).cbClipboard()};
     for (QWidget *c : controls) {
         // Inside its panel, and the panel inside the window's central area.
         QWidget *panel = c->parentWidget();
@@ -151,13 +157,13 @@ void TestUiLanguage::smallestWindowShowsEveryControl()
     }
     // Every clipboard mode fits the combo's text field.
     QStyleOptionComboBox opt;
-    opt.initFrom(w.cbClipboard);
+    opt.initFrom(Inside(w).cbClipboard());
     opt.editable = false;
-    const QRect field = w.cbClipboard->style()->subControlRect(QStyle::CC_ComboBox, &opt,
-                                                               QStyle::SC_ComboBoxEditField, w.cbClipboard);
-    for (int i = 0; i < w.cbClipboard->count(); ++i)
-        QVERIFY2(w.cbClipboard->fontMetrics().horizontalAdvance(w.cbClipboard->itemText(i)) <= field.width(),
-                 qPrintable(w.cbClipboard->itemText(i)));
+    const QRect field = Inside(w).cbClipboard()->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                                         QStyle::SC_ComboBoxEditField, Inside(w).cbClipboard());
+    for (int i = 0; i < Inside(w).cbClipboard()->count(); ++i)
+        QVERIFY2(Inside(w).cbClipboard()->fontMetrics().horizontalAdvance(Inside(w).cbClipboard()->itemText(i)) <= field.width(),
+                 qPrintable(Inside(w).cbClipboard()->itemText(i)));
 }
 
 void TestUiLanguage::documentDialogs_data()
@@ -210,11 +216,11 @@ void TestUiLanguage::documentDialogs()
     });
     watch.start(20);
     if (command == "Open")
-        w.Open1Click(w.Open1);
+        w.Open1Click(Inside(w).Open1());
     else if (command == "Insert File")
-        w.InsertFile1Click(w.InsertFile1);
+        w.InsertFile1Click(Inside(w).InsertFile1());
     else
-        w.SaveAs1Click(w.SaveAs1);
+        w.SaveAs1Click(Inside(w).SaveAs1());
     watch.stop();
     QVERIFY(seen);
     QCOMPARE(seenFilters, filters);

@@ -4,8 +4,10 @@
 #include "FakeTTSEngine.h"
 #include "language/LQNPLang.h"
 #include "reader/MainFormU.h"
+#include "reader/ReaderServices.h"
 #include "editor/PlusMemoU.h"
 #include "speech/TTSModes.h"
+#include "MainFormTestAccess.h"
 #include "TestHome.h"
 #include "TestVoicesSupport.h"
 #include "ui/Application.h"
@@ -15,6 +17,7 @@
 
 #include <QBuffer>
 #include <QtTest>
+#include <optional>
 
 using namespace TestVoicesSupport;
 
@@ -39,6 +42,7 @@ private slots:
 private:
     std::unique_ptr<TTestHome> FHome;
     std::unique_ptr<TFakeMessageService> FBoxes;
+    std::optional<TReaderServicesScope> FServices; // the services each test changes, put back after it
     void setUpCatalogue(const QByteArray &ini, int installedModes);
 };
 
@@ -46,12 +50,14 @@ void TestVoices::init()
 {
     FHome = std::make_unique<TTestHome>(TTestHome::EmptyLanguage);
     FBoxes = std::make_unique<TFakeMessageService>();
-    TfrmMain::CommandLineForTests = QStringList();
+    FServices.emplace();
+    ReaderServices().CommandLine = [] { return QStringList(); };
     Application().ResetTerminated();
 }
 
 void TestVoices::cleanup()
 {
+    FServices.reset();
     FBoxes.reset();
     FakeTTSEngine::Uninstall();
     SetTTSEnumFactory(nullptr);
@@ -67,25 +73,25 @@ void TestVoices::steppingAcrossLanguages()
 {
     setUpCatalogue(kCatalogue, 3);
     TfrmMain w;
-    QVERIFY(w.FSettingsLoaded);
-    QCOMPARE(w.FVoice->GetScreenName(), QStringLiteral("Andrew"));
+    QVERIFY(Inside(w).FSettingsLoaded());
+    QCOMPARE(Inside(w).FVoice()->GetScreenName(), QStringLiteral("Andrew"));
     QCOMPARE(w.StatusPanel(1)->text(), QStringLiteral("English - Andrew"));
-    QCOMPARE(w.TTS1->ModeID(), modeId(1));
-    QVERIFY(!w.TTS1->Active());            // the engine waits for the first reading
-    QVERIFY(!w.imFlag->pixmap().isNull()); // two languages have installed voices
+    QCOMPARE(Inside(w).TTS1()->ModeID(), modeId(1));
+    QVERIFY(!Inside(w).TTS1()->Active());            // the engine waits for the first reading
+    QVERIFY(!Inside(w).imFlag()->pixmap().isNull()); // two languages have installed voices
 
     const QList<Position> forward = {{0, 1}, {2, 0}, {0, 0}, {0, 1}};
     for (const Position &p : forward) {
-        w.btnNextFaceClick(w.btnNextFace);
-        QCOMPARE(w.FLanguageVoiceIndex, p.Language);
-        QCOMPARE(w.FVoiceIndex, p.Voice);
-        QCOMPARE(w.TTS1->ModeID(), w.FVoice->GetModeID());
+        w.btnNextFaceClick(Inside(w).btnNextFace());
+        QCOMPARE(Inside(w).FLanguageVoiceIndex(), p.Language);
+        QCOMPARE(Inside(w).FVoiceIndex(), p.Voice);
+        QCOMPARE(Inside(w).TTS1()->ModeID(), Inside(w).FVoice()->GetModeID());
     }
     const QList<Position> backward = {{0, 0}, {2, 0}, {0, 1}};
     for (const Position &p : backward) {
-        w.btnPreviousFaceClick(w.btnPreviousFace);
-        QCOMPARE(w.FLanguageVoiceIndex, p.Language);
-        QCOMPARE(w.FVoiceIndex, p.Voice);
+        w.btnPreviousFaceClick(Inside(w).btnPreviousFace());
+        QCOMPARE(Inside(w).FLanguageVoiceIndex(), p.Language);
+        QCOMPARE(Inside(w).FVoiceIndex(), p.Voice);
     }
     QCOMPARE(w.StatusPanel(1)->text(), QStringLiteral("English - Beth"));
     QVERIFY(FBoxes->Shown.isEmpty());
@@ -96,8 +102,8 @@ void TestVoices::keywordsFollowTheLanguage()
     setUpCatalogue(kCatalogue, 3);
     FHome->WriteSettings("[Display]\nCustomPron=3\n");
     TfrmMain w;
-    QCOMPARE(w.FCustomPron, uint8_t(1)); // bold wins over italic
-    TPlusKeywordList &kw = w.PlusMemo1->Keywords();
+    QCOMPARE(Inside(w).FCustomPron(), uint8_t(1)); // bold wins over italic
+    TPlusKeywordList &kw = Inside(w).PlusMemo1()->Keywords();
     QCOMPARE(kw.Count(), 3);
     QCOMPARE(kw.Item(0).Word, QStringLiteral("USA"));
     QCOMPARE(kw.Item(0).Context, 0x4000);
@@ -110,10 +116,10 @@ void TestVoices::keywordsFollowTheLanguage()
 
     // Another voice of the same language keeps the list; another language rebuilds it.
     kw.Add(QStringLiteral("marker"), 0, QColor(), QColor(), 0, 7, 0);
-    w.btnNextFaceClick(w.btnNextFace);
+    w.btnNextFaceClick(Inside(w).btnNextFace());
     QCOMPARE(kw.Count(), 4);
-    w.btnNextFaceClick(w.btnNextFace);
-    QCOMPARE(w.FLanguage->Name, QStringLiteral("French"));
+    w.btnNextFaceClick(Inside(w).btnNextFace());
+    QCOMPARE(Inside(w).FLanguage()->Name, QStringLiteral("French"));
     QCOMPARE(kw.Count(), 0);
 }
 
@@ -140,16 +146,16 @@ void TestVoices::startWithoutAnyVoice()
     {
         TfrmMain w;
         // Start-up went on: home text loaded, settings taken.
-        QVERIFY(w.FSettingsLoaded);
-        QCOMPARE(w.PlusMemo1->GetText(), QStringLiteral("Home text."));
-        QVERIFY(w.FVoice == nullptr);
+        QVERIFY(Inside(w).FSettingsLoaded());
+        QCOMPARE(Inside(w).PlusMemo1()->GetText(), QStringLiteral("Home text."));
+        QVERIFY(Inside(w).FVoice() == nullptr);
         QCOMPARE(w.StatusPanel(1)->text(), QStringLiteral("Voice error"));
         QCOMPARE(FBoxes->Shown.size(), 1);
         QCOMPARE(FBoxes->Shown[0].Text, QStringLiteral("Voice not installed"));
         // Stepping by hand ends too, and says why nothing changed.
-        QVERIFY(!lq::guarded([&] { w.btnPreviousFaceClick(w.btnPreviousFace); }));
+        QVERIFY(!lq::guarded([&] { w.btnPreviousFaceClick(Inside(w).btnPreviousFace()); }));
         QCOMPARE(FBoxes->Shown.size(), 2);
-        QVERIFY(lq::guarded([&] { w.imgFaceClick(w.imgFace); })); // no voice: nothing spoken
+        QVERIFY(lq::guarded([&] { w.imgFaceClick(Inside(w).imgFace()); })); // no voice: nothing spoken
     }
     QVERIFY(FHome->ReadSettings().contains("[Startup]"));
 }
@@ -160,13 +166,13 @@ void TestVoices::noInstalledVoiceComesBack()
     FHome->WriteSettings("[Current]\nLanguageVoice=2\nVoice=0\n");
     TfrmMain w;
     // The configured voice failed, the walk came back to it and selected it all the same.
-    QCOMPARE(w.FLanguageVoiceIndex, 2);
-    QCOMPARE(w.FVoiceIndex, 0);
-    QCOMPARE(w.FVoice->GetScreenName(), QStringLiteral("Claire"));
+    QCOMPARE(Inside(w).FLanguageVoiceIndex(), 2);
+    QCOMPARE(Inside(w).FVoiceIndex(), 0);
+    QCOMPARE(Inside(w).FVoice()->GetScreenName(), QStringLiteral("Claire"));
     QCOMPARE(w.StatusPanel(1)->text(), QStringLiteral("Voice error"));
     QCOMPARE(FBoxes->Shown.size(), 1);
     QCOMPARE(FBoxes->Shown[0].Text, QStringLiteral("Voice not installed"));
-    QVERIFY(w.imFlag->pixmap().isNull()); // no language has an installed voice
+    QVERIFY(Inside(w).imFlag()->pixmap().isNull()); // no language has an installed voice
 }
 
 void TestVoices::faceClickSpeaksPhrases()
@@ -174,21 +180,21 @@ void TestVoices::faceClickSpeaksPhrases()
     setUpCatalogue(kCatalogue, 3);
     FHome->WriteSettings("[Startup]\nFaceCount=1\n");
     TfrmMain w;
-    w.imgFaceClick(w.imgFace);
+    w.imgFaceClick(Inside(w).imgFace());
     FakeTTSEngine *fake = FakeTTSEngine::Last();
     QVERIFY(fake);
     QCOMPARE(fake->SpokenTexts.size(), size_t(1));
     // Only the first placeholder of each kind is replaced.
     QCOMPARE(fake->SpokenTexts[0].Text, QStringLiteral("This is click 2, \"NumClick\"."));
     QCOMPARE(fake->SpokenTexts[0].Pitch, 100);
-    QCOMPARE(w.FFaceCount, 2);
-    QVERIFY(!w.FFaceTalking);
-    QVERIFY(w.sbtnVCRPlay->isEnabled()); // the reply is over: buttons back to idle
-    QVERIFY(!w.sbtnVCRStop->isEnabled());
+    QCOMPARE(Inside(w).FFaceCount(), 2);
+    QVERIFY(!Inside(w).FFaceTalking());
+    QVERIFY(Inside(w).sbtnVCRPlay()->isEnabled()); // the reply is over: buttons back to idle
+    QVERIFY(!Inside(w).sbtnVCRStop()->isEnabled());
 
-    w.imgFaceClick(w.imgFace); // phrases wrap around
+    w.imgFaceClick(Inside(w).imgFace()); // phrases wrap around
     QCOMPARE(fake->SpokenTexts.back().Text, QStringLiteral("Hello, I am Andrew."));
-    QCOMPARE(w.FFaceCount, 3);
+    QCOMPARE(Inside(w).FFaceCount(), 3);
 }
 
 void TestVoices::faceClickWithFailingEngine()
@@ -196,19 +202,19 @@ void TestVoices::faceClickWithFailingEngine()
     setUpCatalogue(kCatalogue, 3);
     FakeTTSEngine::Defaults().FailOpen = true;
     TfrmMain w;
-    lq::guarded([&] { w.imgFaceClick(w.imgFace); }); // as the click's event binding calls it
-    QVERIFY(!w.FFaceTalking);
-    QVERIFY(w.sbtnVCRPlay->isEnabled());
-    QVERIFY(w.sbtnVCRPlayBegin->isEnabled());
-    QVERIFY(!w.sbtnVCRStop->isEnabled());
-    QCOMPARE(w.FFaceCount, 1);
+    lq::guarded([&] { w.imgFaceClick(Inside(w).imgFace()); }); // as the click's event binding calls it
+    QVERIFY(!Inside(w).FFaceTalking());
+    QVERIFY(Inside(w).sbtnVCRPlay()->isEnabled());
+    QVERIFY(Inside(w).sbtnVCRPlayBegin()->isEnabled());
+    QVERIFY(!Inside(w).sbtnVCRStop()->isEnabled());
+    QCOMPARE(Inside(w).FFaceCount(), 1);
     QCOMPARE(FBoxes->Shown.size(), 1); // the engine's failure is shown
     // Stop works with the inactive engine.
-    QVERIFY(lq::guarded([&] { w.btnResetClick(w.sbtnVCRStop); }));
+    QVERIFY(lq::guarded([&] { w.btnResetClick(Inside(w).sbtnVCRStop()); }));
     QCOMPARE(FBoxes->Shown.size(), 1);
     // A later click is not ignored as if a reply were still running.
-    lq::guarded([&] { w.imgFaceClick(w.imgFace); });
-    QCOMPARE(w.FFaceCount, 2);
+    lq::guarded([&] { w.imgFaceClick(Inside(w).imgFace()); });
+    QCOMPARE(Inside(w).FFaceCount(), 2);
 }
 
 void TestVoices::faceClickStopsReading()
@@ -216,20 +222,20 @@ void TestVoices::faceClickStopsReading()
     setUpCatalogue(kCatalogue, 3);
     FakeTTSEngine::Defaults().WordIntervalMs = 20;
     TfrmMain w;
-    w.PlusMemo1->SetText(QStringLiteral("One long sentence with many words to read. Another one. And a third."));
-    w.sbtnVCRPlay->SetDown(true);
-    w.btnPlayClick(w.sbtnVCRPlay);
-    QVERIFY(w.FSpeaking);
-    w.imgFaceClick(w.imgFace);
+    Inside(w).PlusMemo1()->SetText(QStringLiteral("One long sentence with many words to read. Another one. And a third."));
+    Inside(w).sbtnVCRPlay()->SetDown(true);
+    w.btnPlayClick(Inside(w).sbtnVCRPlay());
+    QVERIFY(Inside(w).FSpeaking());
+    w.imgFaceClick(Inside(w).imgFace());
     // The reading ended, the reply was spoken, and the reading does not go on afterwards.
-    QVERIFY(!w.FSpeaking);
+    QVERIFY(!Inside(w).FSpeaking());
     FakeTTSEngine *fake = FakeTTSEngine::Last();
     QCOMPARE(fake->SpokenTexts.back().Text, QStringLiteral("Hello, I am Andrew."));
     const size_t spoken = fake->SpokenTexts.size();
     QTest::qWait(200);
     QCOMPARE(fake->SpokenTexts.size(), spoken);
-    QVERIFY(!w.FSpeaking);
-    QCOMPARE(w.FFaceCount, 1);
+    QVERIFY(!Inside(w).FSpeaking());
+    QCOMPARE(Inside(w).FFaceCount(), 1);
 }
 
 void TestVoices::voiceChangeGoesOnReading_data()
@@ -256,13 +262,13 @@ void TestVoices::voiceChangeGoesOnReading()
     setUpCatalogue(kCatalogue, 3);
     FakeTTSEngine::Defaults().Manual = true;
     TfrmMain w;
-    w.PlusMemo1->SetText(QStringLiteral("One long sentence here. Another one. And a third."));
-    w.PlusMemo1->SetSelStart(caret);
-    w.PlusMemo1->SetSelLength(length);
-    TSpeedButton *button = selection ? w.sbtnVCRPlaySelection : w.sbtnVCRPlay;
+    Inside(w).PlusMemo1()->SetText(QStringLiteral("One long sentence here. Another one. And a third."));
+    Inside(w).PlusMemo1()->SetSelStart(caret);
+    Inside(w).PlusMemo1()->SetSelLength(length);
+    TSpeedButton *button = selection ? Inside(w).sbtnVCRPlaySelection() : Inside(w).sbtnVCRPlay();
     button->SetDown(true);
     w.btnPlayClick(button);
-    QVERIFY(w.FSpeaking);
+    QVERIFY(Inside(w).FSpeaking());
     FakeTTSEngine *fake = FakeTTSEngine::Last();
     QVERIFY(fake);
     // Two words heard.
@@ -270,27 +276,27 @@ void TestVoices::voiceChangeGoesOnReading()
     QVERIFY(fake->DeliverNextWord());
     QCoreApplication::processEvents();
     const size_t before = fake->SpokenTexts.size();
-    w.btnNextFaceClick(w.btnNextFace);
-    QCOMPARE(w.FVoice->GetScreenName(), QStringLiteral("Beth"));
-    QVERIFY(w.FSpeaking);
+    w.btnNextFaceClick(Inside(w).btnNextFace());
+    QCOMPARE(Inside(w).FVoice()->GetScreenName(), QStringLiteral("Beth"));
+    QVERIFY(Inside(w).FSpeaking());
     QVERIFY(button->Down());
-    QCOMPARE(w.FRangeMode, selection);
+    QCOMPARE(Inside(w).FRangeMode(), selection);
     QCOMPARE(fake->SpokenTexts.size(), before + 1);
     QCOMPARE(fake->SpokenTexts.back().Text, restarted);
     QCOMPARE(fake->SpokenTexts.back().ModeID, modeId(2));
-    w.btnResetClick(w.sbtnVCRStop);
+    w.btnResetClick(Inside(w).sbtnVCRStop());
 }
 
 void TestVoices::dictionaryWordsReadWithPronunciation()
 {
     setUpCatalogue(kCatalogue, 3);
     TfrmMain w;
-    w.PlusMemo1->SetText(QStringLiteral("The USA and the usa, e.g. a colour."));
-    while (w.PlusMemo1->BackgroundFormat(25)) {
+    Inside(w).PlusMemo1()->SetText(QStringLiteral("The USA and the usa, e.g. a colour."));
+    while (Inside(w).PlusMemo1()->BackgroundFormat(25)) {
     }
-    w.PlusMemo1->SetSelStart(0);
-    w.sbtnVCRPlay->SetDown(true);
-    w.btnPlayClick(w.sbtnVCRPlay);
+    Inside(w).PlusMemo1()->SetSelStart(0);
+    Inside(w).sbtnVCRPlay()->SetDown(true);
+    w.btnPlayClick(Inside(w).sbtnVCRPlay());
     FakeTTSEngine *fake = FakeTTSEngine::Last();
     QVERIFY(fake);
     QTRY_VERIFY(!fake->SpokenTexts.empty());
@@ -299,7 +305,7 @@ void TestVoices::dictionaryWordsReadWithPronunciation()
     QVERIFY2(spoken.contains(QLatin1String("usa")), qPrintable(spoken)); // matches case only
     QVERIFY2(spoken.contains(QLatin1String("for example")), qPrintable(spoken));
     QVERIFY2(spoken.contains(QLatin1String("color")), qPrintable(spoken));
-    w.btnResetClick(w.sbtnVCRStop);
+    w.btnResetClick(Inside(w).sbtnVCRStop());
 }
 
 void TestVoices::shippedVoicesWithEspeak()
@@ -309,33 +315,33 @@ void TestVoices::shippedVoicesWithEspeak()
     FHome = std::make_unique<TTestHome>(TTestHome::ShippedLanguage);
     FHome->WriteSettings("[Current]\nLanguageVoice=1\nVoice=0\n");
     TfrmMain w;
-    QVERIFY(w.FVoice);
-    if (!w.FVoice->IsInstalled())
+    QVERIFY(Inside(w).FVoice());
+    if (!Inside(w).FVoice()->IsInstalled())
         QSKIP("espeak-ng has no French voice here");
-    QCOMPARE(w.FLanguage->Name, QStringLiteral("French"));
-    QCOMPARE(w.TTS1->ModeID(), w.FVoice->GetModeID());
-    QVERIFY(!w.imgFace->pixmap().isNull());
-    QVERIFY(!w.imFlag->pixmap().isNull());
-    QVERIFY(w.PlusMemo1->Keywords().Count() > 0); // the French dictionary's words
+    QCOMPARE(Inside(w).FLanguage()->Name, QStringLiteral("French"));
+    QCOMPARE(Inside(w).TTS1()->ModeID(), Inside(w).FVoice()->GetModeID());
+    QVERIFY(!Inside(w).imgFace()->pixmap().isNull());
+    QVERIFY(!Inside(w).imFlag()->pixmap().isNull());
+    QVERIFY(Inside(w).PlusMemo1()->Keywords().Count() > 0); // the French dictionary's words
 
     // One step back leads to the last English voice; the English keywords replace the French.
-    const QString frenchFirst = w.PlusMemo1->Keywords().Item(0).Word;
-    w.btnPreviousFaceClick(w.btnPreviousFace);
-    QCOMPARE(w.FLanguage->Name, QStringLiteral("English"));
-    QCOMPARE(w.FVoiceIndex, w.FLanguage->Count() - 1);
-    QCOMPARE(w.TTS1->ModeID(), w.FVoice->GetModeID());
-    QVERIFY(w.PlusMemo1->Keywords().Count() == 0
-            || w.PlusMemo1->Keywords().Item(0).Word != frenchFirst);
-    w.btnNextFaceClick(w.btnNextFace);
-    QCOMPARE(w.FLanguage->Name, QStringLiteral("French"));
-    QCOMPARE(w.FVoiceIndex, 0);
+    const QString frenchFirst = Inside(w).PlusMemo1()->Keywords().Item(0).Word;
+    w.btnPreviousFaceClick(Inside(w).btnPreviousFace());
+    QCOMPARE(Inside(w).FLanguage()->Name, QStringLiteral("English"));
+    QCOMPARE(Inside(w).FVoiceIndex(), Inside(w).FLanguage()->Count() - 1);
+    QCOMPARE(Inside(w).TTS1()->ModeID(), Inside(w).FVoice()->GetModeID());
+    QVERIFY(Inside(w).PlusMemo1()->Keywords().Count() == 0
+            || Inside(w).PlusMemo1()->Keywords().Item(0).Word != frenchFirst);
+    w.btnNextFaceClick(Inside(w).btnNextFace());
+    QCOMPARE(Inside(w).FLanguage()->Name, QStringLiteral("French"));
+    QCOMPARE(Inside(w).FVoiceIndex(), 0);
 
     // The face speaks its phrase with the real engine and the click returns once it is heard.
-    w.imgFaceClick(w.imgFace);
-    QVERIFY(!w.FFaceTalking);
-    QCOMPARE(w.FFaceCount, 1);
-    QVERIFY(w.TTS1->Active());
-    QVERIFY(w.sbtnVCRPlay->isEnabled());
+    w.imgFaceClick(Inside(w).imgFace());
+    QVERIFY(!Inside(w).FFaceTalking());
+    QCOMPARE(Inside(w).FFaceCount(), 1);
+    QVERIFY(Inside(w).TTS1()->Active());
+    QVERIFY(Inside(w).sbtnVCRPlay()->isEnabled());
     QVERIFY(FBoxes->Shown.isEmpty());
 }
 
