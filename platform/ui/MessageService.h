@@ -66,7 +66,7 @@ public:
     virtual int Show(const TMessageBoxRequest &request) = 0;
 };
 
-// The real boxes (QMessageBox).
+// The real boxes (QMessageBox): the text is plain, and a long run without a blank wraps anywhere.
 class TQtMessageService : public TMessageService {
 public:
     int Show(const TMessageBoxRequest &request) override;
