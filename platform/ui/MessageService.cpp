@@ -100,18 +100,6 @@ int TQtMessageService::Show(const TMessageBoxRequest &r)
     return (buttons & mbCancel) ? mrCancel : mrNone;
 }
 
-TFakeMessageService::TFakeMessageService() : FPrevious(lq::SetMessageService(this)) {}
-
-TFakeMessageService::~TFakeMessageService() { lq::SetMessageService(FPrevious); }
-
-int TFakeMessageService::Show(const TMessageBoxRequest &request)
-{
-    Shown << request;
-    if (OnShow)
-        OnShow(request);
-    return Answers.isEmpty() ? DefaultResult(request) : Answers.takeFirst();
-}
-
 namespace lq {
 
 TMessageService &MessageService() { return g_service ? *g_service : g_real; }

@@ -2,7 +2,7 @@
 // Fakes for what the disc browser asks of the desktop, and a temporary disc that is the current
 // folder while a test runs.
 #include "discfront/DiscServices.h"
-#include "ui/MessageService.h"
+#include "FakeMessageService.h"
 
 #include <QDir>
 #include <QFile>

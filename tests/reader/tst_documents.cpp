@@ -8,7 +8,7 @@
 #include "editor/PlusMemoU.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
-#include "ui/MessageService.h"
+#include "FakeMessageService.h"
 
 #include <QDir>
 #include <QFile>

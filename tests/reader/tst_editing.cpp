@@ -4,7 +4,7 @@
 
 #include "ReaderWindowFixture.h"
 
-#include "clipboard/ClipboardWatcher.h"
+#include "FakeClipboard.h"
 #include "FakeTTSEngine.h"
 #include "editor/PlusMemoU.h"
 #include "ui/Menus.h"
