@@ -1,11 +1,11 @@
 #include "discfront/DiscServices.h"
 #include "html/HTMLView.h"
+#include "ui/Application.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -26,8 +26,7 @@ QUrl ToUrl(const QString &PathOrUrl)
 
 void ReportOpenFailure(const QString &Text)
 {
-    if (auto dialogs = DiscServices().Dialogs)
-        dialogs->Error(nullptr, Text);
+    Application().ShowException(Text);
 }
 
 // Openers still running when the program ends are stopped quietly: what they started goes on.
@@ -124,47 +123,8 @@ private:
     std::unique_ptr<QSoundEffect> FEffect;
 };
 
-// A message box's text wraps at blanks only; a long run without one (a path, a long word) gets
-// a zero-width break chance after each of its characters, so it wraps anywhere instead of being
-// cut off at the box's edge.
-QString BreakLongRuns(const QString &Text)
-{
-    constexpr qsizetype kLongRun = 24;
-    QString out;
-    out.reserve(Text.size() * 2);
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i <= Text.size(); ++i) {
-        if (i < Text.size() && !Text[i].isSpace())
-            continue;
-        const QStringView run = QStringView(Text).mid(runStart, i - runStart);
-        if (run.size() > kLongRun) {
-            for (qsizetype k = 0; k < run.size(); ++k) {
-                out += run[k];
-                // Not inside a surrogate pair, nor before a combining mark.
-                if (k + 1 < run.size() && !run[k].isHighSurrogate() && !run[k + 1].isMark())
-                    out += QChar(0x200B);
-            }
-        } else {
-            out += run;
-        }
-        if (i < Text.size())
-            out += Text[i];
-        runStart = i + 1;
-    }
-    return out;
-}
-
-void ShowBox(QMessageBox::Icon Icon, QWidget *Owner, const QString &Text)
-{
-    QMessageBox box(Icon, ApplicationTitle(), BreakLongRuns(Text), QMessageBox::Ok, Owner);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
 class TQtDialogs : public IDiscDialogs {
 public:
-    void Information(QWidget *Owner, const QString &Text) override { ShowBox(QMessageBox::Information, Owner, Text); }
-    void Error(QWidget *Owner, const QString &Text) override { ShowBox(QMessageBox::Critical, Owner, Text); }
     bool Print(QWidget *Owner, QPrinter &Printer, bool &Range, int &FromPage, int &ToPage) override
     {
         QPrintDialog dlg(&Printer, Owner);
@@ -203,31 +163,6 @@ TDiscServices DesktopDiscServices()
 void SetDiscServices(const TDiscServices &Services)
 {
     DiscServices() = Services;
-}
-
-QString &ApplicationTitle()
-{
-    static QString title = QStringLiteral("Discfront");
-    return title;
-}
-
-void DiscReportException(std::exception_ptr Error) noexcept
-{
-    try {
-        QString text;
-        try {
-            std::rethrow_exception(Error);
-        } catch (const EHTMLViewerError &e) {
-            text = e.Message();
-        } catch (const std::exception &e) {
-            text = QString::fromUtf8(e.what());
-        } catch (...) {
-            text = QStringLiteral("Unknown error");
-        }
-        if (auto dialogs = DiscServices().Dialogs)
-            dialogs->Error(nullptr, text);
-    } catch (...) {
-    }
 }
 
 QStringList SplitWindowsArguments(const QString &Text)

@@ -1,11 +1,12 @@
 #pragma once
 // What the disc browser asks of the desktop, each behind a small interface that tests replace:
-// starting programs and opening documents, playing sounds, message boxes and the print and
-// open dialogs. Nothing here goes through a shell command string.
+// starting programs and opening documents, playing sounds, and the print and open dialogs.
+// Message boxes, the application's title and the error box for failures that escape a handler
+// are platform/ui's (ui/MessageService.h, ui/Application.h, ui/Guard.h). Nothing here goes
+// through a shell command string.
 
 #include <QString>
 #include <QStringList>
-#include <exception>
 #include <memory>
 
 class QPrinter;
@@ -16,7 +17,7 @@ public:
     virtual ~IDiscLauncher() = default;
     // A document, a local file or a web or mail address, opened by the desktop's default program.
     // A local file that the desktop cannot open (no opener, no program for its type, no such
-    // file) is reported in the error box.
+    // file) is reported in the application's error box.
     virtual void OpenDocument(const QString &PathOrUrl) = 0;
     // A program started with its own argument list, without a shell.
     virtual void StartProgram(const QString &Program, const QStringList &Arguments) = 0;
@@ -34,10 +35,6 @@ public:
 class IDiscDialogs {
 public:
     virtual ~IDiscDialogs() = default;
-    // An information box with an OK button; the text is shown as plain text.
-    virtual void Information(QWidget *Owner, const QString &Text) = 0;
-    // The application's error report.
-    virtual void Error(QWidget *Owner, const QString &Text) = 0;
     // The print dialog: false when cancelled; Range tells whether a page range was chosen.
     virtual bool Print(QWidget *Owner, QPrinter &Printer, bool &Range, int &FromPage, int &ToPage) = 0;
     // The open dialog: the chosen file, or empty when cancelled.
@@ -73,24 +70,6 @@ private:
     TDiscServices FPrevious;
 };
 
-// The application's title (our own string, not Qt's display name).
-QString &ApplicationTitle();
-
-// Shows a failure that escaped a handler in the error box; the program goes on.
-void DiscReportException(std::exception_ptr Error) noexcept;
-
-template <typename F>
-bool DiscGuarded(F &&f) noexcept
-{
-    try {
-        f();
-        return true;
-    } catch (...) {
-        DiscReportException(std::current_exception());
-        return false;
-    }
-}
-
 // A link's parameter text split into program arguments by the Windows command-line rules the
 // disc's links are written for: blanks and tabs separate; double quotes group (and "" inside a
 // quoted part is one quote); backslashes are kept unless they stand before a double quote, where
@@ -100,6 +79,6 @@ QStringList SplitWindowsArguments(const QString &Text);
 // A regular file of at most MaxBytes (no folder, device or FIFO).
 bool IsSmallRegularFile(const QString &Path, qint64 MaxBytes);
 
-// The desktop's own launcher and message boxes.
+// The desktop's own launcher and dialogs.
 std::shared_ptr<IDiscLauncher> MakeDesktopLauncher();
 std::shared_ptr<IDiscDialogs> MakeDesktopDialogs();

@@ -2,6 +2,7 @@
 #include "discfront/DiscfrontP.h"
 #include "discfront/DiscServices.h"
 #include "discfront/stringlib.h"
+#include "ui/MessageService.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,7 +74,7 @@ void TfrmMain::ViewerHotSpotClick(QObject *, const QString &SRC, bool &Handled)
     }
     if (SRC.left(7).compare(QLatin1String("msgbox="), Qt::CaseInsensitive) == 0) {
         Handled = true;
-        services.Dialogs->Information(this, SRC.mid(7).left(100));
+        lq::ShowMessage(SRC.mid(7).left(100), this);
         return;
     }
     if (is(QLatin1String("explore"))) {

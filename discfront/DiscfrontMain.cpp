@@ -14,8 +14,7 @@ int main(int argc, char **argv)
     // Declared after the application, so the sound effect goes before it.
     const TDiscServicesScope services(DesktopDiscServices());
     app.setQuitOnLastWindowClosed(false);
-    ApplicationTitle() = QStringLiteral("Discfront");
-    Application().OnException = [](const QString &Message) { DiscServices().Dialogs->Error(nullptr, Message); };
+    Application().SetTitle(QStringLiteral("Discfront"));
     TfrmMain main;
     frmMain = &main;
     TfrmShowSource source;

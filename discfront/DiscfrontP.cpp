@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QStorageInfo>
 #include "text/LqIniFile.h"
+#include "ui/Application.h"
+#include "ui/MessageService.h"
 
 TfrmMain *frmMain = nullptr;
 TfrmShowSource *frmShowSource = nullptr;
@@ -53,7 +55,7 @@ TfrmMain::TfrmMain(QWidget *Parent)
     };
     Viewer->OnMeta = [this](QObject *s, const QString &h, const QString &n, const QString &c) { ViewerMeta(s, h, n, c); };
     Viewer->OnMetaRefresh = [this](QObject *s, int d, const QString &u) { ViewerMetaRefresh(s, d, u); };
-    Viewer->OnError = [](const std::exception &) { DiscReportException(std::current_exception()); };
+    Viewer->OnError = [](const std::exception &) { lq::reportException(std::current_exception()); };
 
     ImageList1 = MakeLinkIcons();
     StatusBarPro1->SetPanelCount(2);
@@ -61,13 +63,13 @@ TfrmMain::TfrmMain(QWidget *Parent)
     StatusBarPro1->Panels(0)->SetWidth(170);
     StatusBarPro1->Panels(0)->SetImageIndex(0);
     StatusBarPro1->Panels(1)->SetWidth(50);
-    StatusBarPro1->Panels(1)->OnClick = [this] { DiscGuarded([&] { StatusBarPro1Panels1Click(); }); };
+    StatusBarPro1->Panels(1)->OnClick = [this] { lq::guarded([&] { StatusBarPro1Panels1Click(); }); };
 
     // The context menu. Every handler runs guarded; the view's own failures reach the error box.
     auto on = [this](void (TfrmMain::*handler)()) -> TNotifyEvent {
-        return [this, handler](QObject *) { DiscGuarded([&] { (this->*handler)(); }); };
+        return [this, handler](QObject *) { lq::guarded([&] { (this->*handler)(); }); };
     };
-    const TNotifyEvent back = [this](QObject *Sender) { DiscGuarded([&] { popBackClick(Sender); }); };
+    const TNotifyEvent back = [this](QObject *Sender) { lq::guarded([&] { popBackClick(Sender); }); };
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     TMenuItem *items = PopupMenu1->Items();
@@ -94,21 +96,21 @@ TfrmMain::TfrmMain(QWidget *Parent)
                                on(&TfrmMain::popViewsourceClick));
     popAboutDiscfront1 = items->Add(QStringLiteral("popAboutDiscfront1"), tr("About..."), {}, on(&TfrmMain::popAboutDiscfront1Click));
     PopupMenu1->OnPopup = [this](QObject *) {
-        DiscGuarded([&] {
+        lq::guarded([&] {
             PopupMenu1Popup();
             PopupMenu1Change();
         });
     };
-    PopupMenu1->OnChange = [this](QObject *, TMenuItem *, bool) { DiscGuarded([&] { PopupMenu1Change(); }); };
+    PopupMenu1->OnChange = [this](QObject *, TMenuItem *, bool) { lq::guarded([&] { PopupMenu1Change(); }); };
     PopupMenu1->AttachTo(Viewer);
     StatusBarPro1->Panels(0)->PopupMenu = PopupMenu1->QtMenu();
 
     MetaTimer = new QTimer(this);
     MetaTimer->setSingleShot(false);
-    connect(MetaTimer, &QTimer::timeout, this, [this] { DiscGuarded([&] { MetaTimerTimer(); }); });
+    lq::connect(MetaTimer, &QTimer::timeout, this, &TfrmMain::MetaTimerTimer);
 
     // A failure here ends the creation handler; the window is still created and shown.
-    DiscGuarded([&] { FormCreate(); });
+    lq::guarded([&] { FormCreate(); });
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -135,7 +137,7 @@ void TfrmMain::FormCreate()
     IsCD = IsCDDrive(DriveRoot);
     Viewer->LoadFromFile(CurrentFileName);
     SetCaption(QLatin1Char(' ') + Viewer->DocumentTitle());
-    ApplicationTitle() = DisplayName;
+    Application().SetTitle(DisplayName);
 }
 
 void TfrmMain::FormActivate()
@@ -238,10 +240,9 @@ void TfrmMain::popPrintClick()
 void TfrmMain::popEditwithHomeSiteClick()
 {
     const QString iniName = ExeFolder + QStringLiteral("Discfront.ini");
-    auto &dialogs = *DiscServices().Dialogs;
-    dialogs.Information(this, QFileInfo(iniName).absoluteFilePath());
+    lq::ShowMessage(QFileInfo(iniName).absoluteFilePath(), this);
     const QString program = TLqIniFile(iniName).ReadString(QStringLiteral("HomeSite"), QStringLiteral("HSPath"), QString());
-    dialogs.Information(this, program);
+    lq::ShowMessage(program, this);
     if (program.isEmpty())
         return; // nothing to start; nothing further is reported
     DiscServices().Launcher->StartProgram(program, {Viewer->CurrentFile()});
@@ -280,7 +281,7 @@ void TfrmMain::PopupMenu1Popup()
 bool TfrmMain::event(QEvent *Event)
 {
     if (Event->type() == QEvent::WindowActivate)
-        DiscGuarded([&] { FormActivate(); });
+        lq::guarded([&] { FormActivate(); });
     return QWidget::event(Event);
 }
 

@@ -6,6 +6,7 @@
 #include "discfront/OuterSize.h"
 #include "editor/PlusMemoU.h"
 #include "text/TextCodec8.h"
+#include "ui/Guard.h"
 #include "discfront/frmAboutP.h"
 
 #include <QApplication>
@@ -60,8 +61,7 @@ TfrmShowSource::TfrmShowSource(QWidget *Parent)
     url.EmailURL = QColor(0, 128, 0);
     url.OtherURL = Qt::magenta;
     url.Launch = false;
-    connect(PlusMemoU1, &TPlusMemoU::OnContext, this,
-            [this](int context, int start, int stop) { DiscGuarded([&] { MemoContext(context, start, stop); }); });
+    lq::connect(PlusMemoU1, &TPlusMemoU::OnContext, this, &TfrmShowSource::MemoContext);
     PlusGutterU1 = new TPlusGutterU(PlusMemoU1, panCentral);
     PlusGutterU1->NumberColor = Qt::blue;
     PlusGutterU1->BackColor = QColor(0xFF, 0xFF, 0xCC);
@@ -71,7 +71,7 @@ TfrmShowSource::TfrmShowSource(QWidget *Parent)
     layEditor->addWidget(PlusMemoU1, 1);
 
     auto on = [this](void (TfrmShowSource::*handler)()) -> TNotifyEvent {
-        return [this, handler](QObject *) { DiscGuarded([&] { (this->*handler)(); }); };
+        return [this, handler](QObject *) { lq::guarded([&] { (this->*handler)(); }); };
     };
     auto key = [](const char *k) { return QKeySequence(QString::fromLatin1(k)); };
     MainMenu1 = new TMainMenu(this);
@@ -114,7 +114,7 @@ TfrmShowSource::TfrmShowSource(QWidget *Parent)
     connect(buttons->addButton(QDialogButtonBox::Cancel), &QPushButton::clicked, FindDialog1, &QDialog::hide);
     fl->addWidget(buttons);
 
-    DiscGuarded([&] { FormCreate(); });
+    lq::guarded([&] { FormCreate(); });
 }
 
 TfrmShowSource::~TfrmShowSource()
@@ -273,6 +273,6 @@ void TfrmShowSource::popMemoCutClick()
 bool TfrmShowSource::event(QEvent *Event)
 {
     if (Event->type() == QEvent::WindowActivate)
-        DiscGuarded([&] { FormActivate(); });
+        lq::guarded([&] { FormActivate(); });
     return QMainWindow::event(Event);
 }

@@ -2,6 +2,7 @@
 #include "discfront/DiscServices.h"
 #include "discfront/DiscfrontP.h"
 #include "discfront/OuterSize.h"
+#include "ui/Guard.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -14,8 +15,8 @@ TfrmAbout::TfrmAbout(QWidget *Parent)
     (new TOuterSize(this))->Set(QSize(325, 267)); // frame included
     Image1->setPixmap(MakeLogo());
     btnWebsite->setText(MakerSiteAddress());
-    connect(btnWebsite, &QPushButton::clicked, this, [this] { DiscGuarded([&] { btnWebsiteClick(); }); });
-    connect(btnOK, &QPushButton::clicked, this, [this] { DiscGuarded([&] { btnOKClick(); }); });
+    lq::connect(btnWebsite, &QPushButton::clicked, this, &TfrmAbout::btnWebsiteClick);
+    lq::connect(btnOK, &QPushButton::clicked, this, &TfrmAbout::btnOKClick);
 }
 
 int TfrmAbout::ShowModal()

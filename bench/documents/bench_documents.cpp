@@ -12,7 +12,7 @@
 
 #include "document/DocumentFile.h"
 #include "editor/PlusMemoU.h"
-#include "ui/MessageService.h"
+#include "FakeMessageService.h"
 
 #include <QApplication>
 #include <QDir>

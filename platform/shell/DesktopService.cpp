@@ -17,13 +17,6 @@ void TQtDesktopService::OpenUrl(const QUrl &url)
     QDesktopServices::openUrl(url);
 }
 
-TFakeDesktopService::TFakeDesktopService() : FPrevious(lq::SetDesktopService(this)) {}
-
-TFakeDesktopService::~TFakeDesktopService()
-{
-    lq::SetDesktopService(FPrevious);
-}
-
 namespace lq {
 
 TDesktopService &DesktopService()

@@ -3,11 +3,7 @@
 // program (never through a shell command). One service that tests replace with a recorder.
 //
 //     lq::DesktopService().OpenUrl(QUrl(LqShell::MakerSiteAddress()));
-//
-// In a test:
-//     TFakeDesktopService desktop;     // installs itself, puts the previous back on scope exit
-//     ... run the code ...
-//     QCOMPARE(desktop.Opened, QList<QUrl>{QUrl("https://www.loquaverse.example/")});
+// Tests install the recorder of tests/support/FakeDesktopService.h.
 
 #include <QList>
 #include <QString>
@@ -24,17 +20,6 @@ public:
 class TQtDesktopService : public TDesktopService {
 public:
     void OpenUrl(const QUrl &url) override;
-};
-
-class TFakeDesktopService : public TDesktopService {
-public:
-    TFakeDesktopService();
-    ~TFakeDesktopService() override;
-    void OpenUrl(const QUrl &url) override { Opened << url; }
-    QList<QUrl> Opened;
-
-private:
-    TDesktopService *FPrevious;
 };
 
 namespace lq {

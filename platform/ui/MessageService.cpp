@@ -26,6 +26,36 @@ const BtnMap kButtons[] = {
     {mbIgnore, QMessageBox::Ignore, mrIgnore},
 };
 
+// A message box's text wraps at blanks only; a long run without one (a path, a long word) gets
+// a zero-width break chance after each of its characters, so it wraps anywhere instead of being
+// cut off at the box's edge.
+QString BreakLongRuns(const QString &Text)
+{
+    constexpr qsizetype kLongRun = 24;
+    QString out;
+    out.reserve(Text.size() * 2);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= Text.size(); ++i) {
+        if (i < Text.size() && !Text[i].isSpace())
+            continue;
+        const QStringView run = QStringView(Text).mid(runStart, i - runStart);
+        if (run.size() > kLongRun) {
+            for (qsizetype k = 0; k < run.size(); ++k) {
+                out += run[k];
+                // Not inside a surrogate pair, nor before a combining mark.
+                if (k + 1 < run.size() && !run[k].isHighSurrogate() && !run[k + 1].isMark())
+                    out += QChar(0x200B);
+            }
+        } else {
+            out += run;
+        }
+        if (i < Text.size())
+            out += Text[i];
+        runStart = i + 1;
+    }
+    return out;
+}
+
 } // namespace
 
 int DefaultResult(const TMessageBoxRequest &r)
@@ -52,7 +82,9 @@ int TQtMessageService::Show(const TMessageBoxRequest &r)
     case mtCustom: break;
     }
     QWidget *parent = r.Parent ? r.Parent : QApplication::activeWindow();
-    QMessageBox box(icon, r.Caption, r.Text, QMessageBox::NoButton, parent);
+    // Texts are shown as they are: a file name is never taken for markup.
+    QMessageBox box(icon, r.Caption, BreakLongRuns(r.Text), QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     const TMsgDlgButtons buttons = r.Buttons ? r.Buttons : mbOK;
     const int def = DefaultResult(r);
     for (const BtnMap &m : kButtons)
@@ -66,18 +98,6 @@ int TQtMessageService::Show(const TMessageBoxRequest &r)
         if (pressed == m.qt)
             return m.result;
     return (buttons & mbCancel) ? mrCancel : mrNone;
-}
-
-TFakeMessageService::TFakeMessageService() : FPrevious(lq::SetMessageService(this)) {}
-
-TFakeMessageService::~TFakeMessageService() { lq::SetMessageService(FPrevious); }
-
-int TFakeMessageService::Show(const TMessageBoxRequest &request)
-{
-    Shown << request;
-    if (OnShow)
-        OnShow(request);
-    return Answers.isEmpty() ? DefaultResult(request) : Answers.takeFirst();
 }
 
 namespace lq {

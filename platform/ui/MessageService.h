@@ -5,17 +5,9 @@
 //     if (lq::MessageDlg(text, mtConfirmation, mbYes | mbNo | mbCancel) == mrYes) ...
 //     lq::MessageBox(this, text, caption, mbOK, mtWarning);
 // Captions default to the application title (TApplication::Title).
-//
-// In a test:
-//     TFakeMessageService boxes;             // installs itself, restores the previous on scope exit
-//     boxes.Answers << mrNo;                 // scripted results, first box first
-//     ... run the code ...
-//     QCOMPARE(boxes.Shown.size(), 1);
-//     QCOMPARE(boxes.Shown[0].Text, "Search string not found");
-// Without a scripted answer the fake answers the box's default button (see DefaultResult).
+// Tests install the recorder of tests/support/FakeMessageService.h.
 
 #include <QList>
-#include <functional>
 #include <QString>
 
 class QWidget;
@@ -66,25 +58,10 @@ public:
     virtual int Show(const TMessageBoxRequest &request) = 0;
 };
 
-// The real boxes (QMessageBox).
+// The real boxes (QMessageBox): the text is plain, and a long run without a blank wraps anywhere.
 class TQtMessageService : public TMessageService {
 public:
     int Show(const TMessageBoxRequest &request) override;
-};
-
-class TFakeMessageService : public TMessageService {
-public:
-    TFakeMessageService();
-    ~TFakeMessageService() override;
-    int Show(const TMessageBoxRequest &request) override;
-
-    QList<TMessageBoxRequest> Shown;
-    QList<int> Answers;
-    // Runs inside Show, before it returns (e.g. to look at the state the box is shown in).
-    std::function<void(const TMessageBoxRequest &)> OnShow;
-
-private:
-    TMessageService *FPrevious;
 };
 
 namespace lq {

@@ -5,8 +5,9 @@
 //     ... if (lq::TicksSince(t0) >= 5000) ...      // correct across the wrap
 // Never write "GetTickCount() < t0 + 5000": that fails near the wrap.
 //
-// Tests control the clock by installing a TTickSource (TFakeTickSource below) with
-// lq::SetTickSource; the default source is the monotonic clock.
+// Tests control the clock by installing a TTickSource (the hand-moved clock of
+// tests/support/FakeTickSource.h) with lq::SetTickSource; the default source is the monotonic
+// clock.
 
 #include <QtGlobal>
 
@@ -14,18 +15,6 @@ class TTickSource {
 public:
     virtual ~TTickSource() = default;
     virtual quint32 Now() = 0;
-};
-
-// A clock the test moves by hand; starts wherever the test wants, e.g. just below the wrap.
-class TFakeTickSource : public TTickSource {
-public:
-    explicit TFakeTickSource(quint32 start = 0) : FNow(start) {}
-    quint32 Now() override { return FNow; }
-    void Advance(quint32 ms) { FNow += ms; }
-    void Set(quint32 ms) { FNow = ms; }
-
-private:
-    quint32 FNow;
 };
 
 // The real clock, offset so that it starts at a chosen value (tests put it near the wrap).

@@ -2,6 +2,7 @@
 // Fakes for what the disc browser asks of the desktop, and a temporary disc that is the current
 // folder while a test runs.
 #include "discfront/DiscServices.h"
+#include "FakeMessageService.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,15 +28,12 @@ struct TFakeSound : ISoundPlayer {
 };
 
 struct TFakeDialogs : IDiscDialogs {
-    QStringList Shown; // "info: text" / "error: text"
     bool PrintAnswer = true, PrintRange = false;
     int PrintFrom = 1, PrintTo = 1;
     QString PdfFile;
     QList<QPair<int, int>> Printed;
     QString OpenAnswer;
     QString OpenFolder;
-    void Information(QWidget *, const QString &t) override { Shown << "info: " + t; }
-    void Error(QWidget *, const QString &t) override { Shown << "error: " + t; }
     bool Print(QWidget *, QPrinter &printer, bool &range, int &from, int &to) override
     {
         if (!PrintAnswer)
@@ -55,14 +53,25 @@ struct TFakeDialogs : IDiscDialogs {
     }
 };
 
-// Installs the fakes for the life of the object.
+// Installs the fakes, and fake message boxes, for the life of the object.
 struct TFakeServices {
     std::shared_ptr<TFakeLauncher> Launcher = std::make_shared<TFakeLauncher>();
     std::shared_ptr<TFakeSound> Sound = std::make_shared<TFakeSound>();
     std::shared_ptr<TFakeDialogs> Dialogs = std::make_shared<TFakeDialogs>();
+    TFakeMessageService Boxes;
     TDiscServices Previous = DiscServices();
     TFakeServices() { SetDiscServices({Launcher, Sound, Dialogs}); }
     ~TFakeServices() { SetDiscServices(Previous); }
+    // The boxes shown, as "info: text" (information) and "error: text" (the error box).
+    QStringList Shown() const
+    {
+        QStringList shown;
+        for (const TMessageBoxRequest &r : Boxes.Shown)
+            shown << (r.Type == mtError ? "error: " : r.Type == mtInformation ? "info: "
+                                                                              : "other: ")
+                         + r.Text;
+        return shown;
+    }
 };
 
 // A disc in a temporary folder, made the current folder.

@@ -3,9 +3,11 @@
 #include <QtTest>
 #include "DiscFakes.h"
 #include "discfront/DiscfrontP.h"
+#include "ui/Guard.h"
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTextBlock>
 
 class TestLinks : public QObject {
@@ -105,7 +107,7 @@ void TestLinks::click()
     bool h = !handled;
     frm->ViewerHotSpotClick(frm->Viewer, link, h);
     QCOMPARE(h, handled);
-    QStringList all = fakes->Launcher->Calls + fakes->Dialogs->Shown;
+    QStringList all = fakes->Launcher->Calls + fakes->Shown();
     for (const QString &p : fakes->Sound->Played)
         all << "play " + p;
     QCOMPARE(all, action.isEmpty() ? QStringList() : QStringList({action}));
@@ -258,11 +260,11 @@ void TestLinks::otherSchemeReported()
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
     frm->Viewer->LoadFromFile(disc->Path("links.html"));
     for (const QString &href : {QString("ftp://example.org/x#y"), QString("myapp:run")}) {
-        fakes->Dialogs->Shown.clear();
+        fakes->Boxes.Shown.clear();
         const QPoint p = LinkPoint(*frm->Viewer, href);
         QVERIFY(!p.isNull());
         QTest::mouseClick(frm->Viewer->viewport(), Qt::LeftButton, {}, p);
-        QTRY_COMPARE(fakes->Dialogs->Shown, QStringList({"error: Can't locate file: " + href.section('#', 0, 0)}));
+        QTRY_COMPARE(fakes->Shown(), QStringList({"error: Can't locate file: " + href.section('#', 0, 0)}));
         QVERIFY(fakes->Launcher->Calls.isEmpty());
         QCOMPARE(frm->Viewer->CurrentFile(), disc->Path("links.html"));
     }
@@ -305,7 +307,8 @@ void TestLinks::longMessageWraps()
 {
     QFETCH(QString, link);
     QFETCH(QString, shown);
-    SetDiscServices({fakes->Launcher, fakes->Sound, MakeDesktopDialogs()});
+    // The real boxes for this test; the fake ones are back after it.
+    const auto realBoxes = qScopeGuard([fake = lq::SetMessageService(nullptr)] { lq::SetMessageService(fake); });
     frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
     QString text;
@@ -323,7 +326,7 @@ void TestLinks::longMessageWraps()
         screen = mb->screen()->availableGeometry();
         mb->accept();
     });
-    DiscGuarded([&] {
+    lq::guarded([&] {
         bool h = false;
         frm->ViewerHotSpotClick(frm->Viewer, link, h);
         if (!h)
@@ -393,7 +396,7 @@ void TestLinks::desktopOpener()
     openerArguments.replaceInStrings("%F", file);
     QCOMPARE(got, openerArguments);
     message.replace("%F", file);
-    QCOMPARE(fakes->Dialogs->Shown, message.isEmpty() ? QStringList() : QStringList({message}));
+    QCOMPARE(fakes->Shown(), message.isEmpty() ? QStringList() : QStringList({message}));
 }
 
 QTEST_MAIN(TestLinks)

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include "DiscFakes.h"
 #include "discfront/DiscfrontP.h"
+#include "ui/Application.h"
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -64,16 +65,16 @@ void TestMainWindow::startUp()
     QCOMPARE(frm->CurrentFileName, disc->Path("index.html"));
     QCOMPARE(frm->StatusBarPro1->Panels(1)->Text(), " " + MakerSiteName());
     QCOMPARE(frm->StatusBarPro1->Panels(1)->toolTip(), "Created with " + MakerSiteName());
-    QCOMPARE(ApplicationTitle(), MakerSiteName());
+    QCOMPARE(Application().Title(), MakerSiteName());
     QVERIFY(frm->ExeFolder.endsWith('/'));
     QVERIFY(!frm->IsCD);
-    QVERIFY(fakes->Dialogs->Shown.isEmpty());
+    QVERIFY(fakes->Shown().isEmpty());
 }
 
 void TestMainWindow::missingStartPage()
 {
     Start();
-    QCOMPARE(fakes->Dialogs->Shown, QStringList({"error: Can't locate file: index.html"}));
+    QCOMPARE(fakes->Shown(), QStringList({"error: Can't locate file: index.html"}));
     QCOMPARE(frm->windowTitle(), QString(" Discfront"));
     QVERIFY(frm->isVisible());
     QCOMPARE(frm->StatusBarPro1->Panels(1)->Text(), " " + MakerSiteName());
@@ -136,12 +137,12 @@ void TestMainWindow::metaBadValue()
     QCOMPARE(frm->BorderStyle(), TBorderStyle::bsSizeToolWin);
     QTRY_COMPARE(frm->frameGeometry().height(), 300);
     QVERIFY(frm->Viewer->toPlainText().contains("rest of the page"));
-    QVERIFY(fakes->Dialogs->Shown.isEmpty());
+    QVERIFY(fakes->Shown().isEmpty());
     // Through Back and Forward the error reaches the error box.
     disc->Write("b.html", "<title>B</title>b");
     frm->Viewer->HotSpotClick("b.html");
     frm->popBack->Click();
-    QCOMPARE(fakes->Dialogs->Shown, QStringList({"error: ''600'' is not a valid integer value"}));
+    QCOMPARE(fakes->Shown(), QStringList({"error: ''600'' is not a valid integer value"}));
 }
 
 void TestMainWindow::manyMetaTags()
@@ -266,7 +267,7 @@ void TestMainWindow::historyMenu()
     for (int i = 0; i < 6; ++i)
         frm->popForward->Click();
     QCOMPARE(frm->Viewer->CurrentFile(), disc->Path("p7.html"));
-    QVERIFY(fakes->Dialogs->Shown.isEmpty());
+    QVERIFY(fakes->Shown().isEmpty());
 }
 
 void TestMainWindow::hiddenShortcuts()
@@ -281,7 +282,7 @@ void TestMainWindow::hiddenShortcuts()
     frm->ExeFolder = disc->Dir.path() + "/";
     disc->Write("Discfront.ini", "[HomeSite]\nHSPath=/opt/homesite/hs\n");
     QTest::keyClick(frm->Viewer, Qt::Key_E, Qt::ControlModifier);
-    QCOMPARE(fakes->Dialogs->Shown, QStringList({"info: " + disc->Path("Discfront.ini"), "info: /opt/homesite/hs"}));
+    QCOMPARE(fakes->Shown(), QStringList({"info: " + disc->Path("Discfront.ini"), "info: /opt/homesite/hs"}));
     QCOMPARE(fakes->Launcher->Calls, QStringList({"start /opt/homesite/hs [" + disc->Path("index.html") + "]"}));
     // On a CD the File submenu is hidden once the menu has opened; Ctrl+O still opens a page.
     frm->IsCD = true;

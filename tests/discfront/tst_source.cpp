@@ -125,7 +125,7 @@ void TestSource::editSaveExit()
     QVERIFY(!source->isVisible());
     QVERIFY(main->Viewer->toPlainText().contains("changed"));
     QCOMPARE(main->Viewer->verticalScrollBar()->value(), 0);
-    QVERIFY(fakes->Dialogs->Shown.isEmpty());
+    QVERIFY(fakes->Shown().isEmpty());
 }
 
 void TestSource::saveKeepsEncoding()
@@ -149,7 +149,7 @@ void TestSource::saveFails()
     const QString before = source->PlusMemoU1->GetText();
     QVERIFY(QDir(disc->Path("sub")).removeRecursively());
     source->mnuSave->Click();
-    QCOMPARE(fakes->Dialogs->Shown, QStringList({"error: Cannot create file " + disc->Path("sub/p.html")}));
+    QCOMPARE(fakes->Shown(), QStringList({"error: Cannot create file " + disc->Path("sub/p.html")}));
     QCOMPARE(source->PlusMemoU1->GetText(), before);
 }
 
@@ -182,7 +182,7 @@ void TestSource::unreadablePage()
 {
     main->CurrentFileName = disc->Path("gone.html");
     main->popViewsource->Click();
-    QCOMPARE(fakes->Dialogs->Shown, QStringList({"error: Cannot open file " + disc->Path("gone.html")}));
+    QCOMPARE(fakes->Shown(), QStringList({"error: Cannot open file " + disc->Path("gone.html")}));
     QVERIFY(!source->isVisible());
 }
 
@@ -246,7 +246,7 @@ void TestSource::hiddenShortcuts()
     QFile inc(disc->Path("menu.inc"));
     QVERIFY(inc.open(QIODevice::ReadOnly));
     QCOMPARE(inc.readAll(), QByteArray("<i>saved by key</i>"));
-    QVERIFY(fakes->Dialogs->Shown.isEmpty());
+    QVERIFY(fakes->Shown().isEmpty());
 }
 
 void TestSource::addressClick()

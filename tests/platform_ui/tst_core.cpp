@@ -1,8 +1,8 @@
 // Timers, tick count, message pumps, window messages, message boxes and the error model.
 #include "ui/Application.h"
-#include "ui/MessageService.h"
+#include "FakeMessageService.h"
 #include "ui/ScreenCursor.h"
-#include "ui/TickCount.h"
+#include "FakeTickSource.h"
 #include "ui/Timer.h"
 #include "ui/WindowMessages.h"
 

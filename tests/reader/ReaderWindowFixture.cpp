@@ -5,7 +5,7 @@
 #include "editor/PlusMemoU.h"
 #include "speech/TTS.h"
 #include "ui/Application.h"
-#include "ui/MessageService.h"
+#include "FakeMessageService.h"
 #include "ui/Timer.h"
 
 #include <QCoreApplication>

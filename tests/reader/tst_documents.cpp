@@ -9,7 +9,7 @@
 #include "editor/PlusMemoU.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
-#include "ui/MessageService.h"
+#include "FakeMessageService.h"
 
 #include <optional>
 #include <QDir>

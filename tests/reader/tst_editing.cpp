@@ -5,7 +5,7 @@
 #include "ReaderWindowFixture.h"
 #include "reader/ReaderServices.h"
 
-#include "clipboard/ClipboardWatcher.h"
+#include "FakeClipboard.h"
 #include "FakeTTSEngine.h"
 #include "editor/PlusMemoU.h"
 #include "ui/Menus.h"

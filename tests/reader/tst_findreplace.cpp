@@ -11,7 +11,7 @@
 #include "reader/ReplaceDialogU.h"
 #include "reader/TextSearch.h"
 #include "ui/Menus.h"
-#include "ui/MessageService.h"
+#include "FakeMessageService.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -9,7 +9,7 @@
 #include "instance/OneInstance.h"
 #include "editor/PlusMemoU.h"
 #include "ui/Menus.h"
-#include "ui/MessageService.h"
+#include "FakeMessageService.h"
 
 #include <QFile>
 #include <QLocalSocket>

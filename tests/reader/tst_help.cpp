@@ -5,14 +5,14 @@
 #include "ReaderWindowFixture.h"
 #include "reader/ReaderServices.h"
 
-#include "shell/DesktopService.h"
+#include "FakeDesktopService.h"
 #include "FakeTTSEngine.h"
 #include "reader/NewAbout.h"
 #include "editor/PlusMemoU.h"
 #include "reader/ProgramFolder.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
-#include "ui/MessageService.h"
+#include "FakeMessageService.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -4,10 +4,10 @@
 #include "ReaderWindowFixture.h"
 #include "reader/ReaderServices.h"
 
-#include "shell/DesktopService.h"
+#include "FakeDesktopService.h"
 #include "FakeTTSEngine.h"
 #include "editor/PlusMemoU.h"
-#include "ui/MessageService.h"
+#include "FakeMessageService.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

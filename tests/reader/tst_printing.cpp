@@ -7,7 +7,7 @@
 
 #include "editor/PlusMemoU.h"
 #include "ui/Menus.h"
-#include "ui/MessageService.h"
+#include "FakeMessageService.h"
 
 #include <QImage>
 #include <QPageLayout>

@@ -10,8 +10,8 @@
 #include "controls/UKITScan.h"
 #include "language/pmUSentences.h"
 #include "ui/Application.h"
-#include "ui/MessageService.h"
-#include "ui/TickCount.h"
+#include "FakeMessageService.h"
+#include "FakeTickSource.h"
 #include "ui/Timer.h"
 
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@
 #include "editor/PlusMemoU.h"
 #include "speech/TTS.h"
 #include "language/pmUSentences.h"
-#include "ui/TickCount.h"
+#include "FakeTickSource.h"
 #include "ui/Timer.h"
 
 #include <QElapsedTimer>

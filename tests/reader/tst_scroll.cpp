@@ -5,7 +5,7 @@
 
 #include "reader/MainFormU_Scroll.h"
 #include "editor/PlusMemoU.h"
-#include "ui/TickCount.h"
+#include "FakeTickSource.h"
 
 #include <QScrollBar>
 #include <QTest>

@@ -11,7 +11,7 @@
 #include "TestHome.h"
 #include "TestVoicesSupport.h"
 #include "ui/Application.h"
-#include "ui/MessageService.h"
+#include "FakeMessageService.h"
 #include "ui/Timer.h"
 
 #include <QCloseEvent>

@@ -9,7 +9,7 @@
 #include "editor/PlusMemoU.h"
 #include "speech/TTS.h"
 #include "ui/Menus.h"
-#include "ui/MessageService.h"
+#include "FakeMessageService.h"
 #include "ui/Timer.h"
 
 #include <QTest>

@@ -10,7 +10,7 @@
 #include "reader/siLang.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
-#include "ui/MessageService.h"
+#include "FakeMessageService.h"
 
 #include <QComboBox>
 #include <QFileDialog>

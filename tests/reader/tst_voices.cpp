@@ -13,7 +13,7 @@
 #include "ui/Application.h"
 #include "ui/Guard.h"
 #include "speech/TTS.h"
-#include "ui/MessageService.h"
+#include "FakeMessageService.h"
 
 #include <QBuffer>
 #include <QtTest>

@@ -1,0 +1,169 @@
+// Setting the text: a long text reaches the document in steps from the event loop while the
+// model answers for all of it at once.
+#include "editor/PlusDocument.h"
+#include "editor/PlusDocumentData.h"
+
+#include <QElapsedTimer>
+#include <QTextCursor>
+#include <QTextDocument>
+
+void TPlusDocument::SetText(const QString &text)
+{
+    CancelLoading();
+    if (!FLazyLoad || text.size() <= kLazyTextSize) {
+        QString t = text;
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        FDoc->setPlainText(t);
+        return;
+    }
+    // A long text: the document gets its first part now and the rest in steps from the event
+    // loop, so that the window answers at once. The model knows the whole text from here on.
+    BuildIndexFromText(text);
+    const qsizetype cut = FRawText.indexOf(QChar(QChar::ParagraphSeparator), kLoadChunk);
+    if (cut < 0) {
+        FDoc->setPlainText(FRawText);
+        return;
+    }
+    FPending = FRawText;
+    FPendingAt = cut;
+    FQuiet = true;
+    try {
+        FDoc->setPlainText(FRawText.left(cut));
+    } catch (...) {
+        FQuiet = false;
+        CancelLoading();
+        throw;
+    }
+    FQuiet = false;
+    // What the document's change notice would have done for the new text.
+    FFirstUnformatted = 0;
+    ScheduleFormat();
+    FLoadTimer.start();
+}
+
+bool TPlusDocument::LoadStep(int budgetMs)
+{
+    if (!Loading())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        // Chunks end before a line break, so that every paragraph arrives whole.
+        qsizetype end = FPending.indexOf(QChar(QChar::ParagraphSeparator), FPendingAt + kLoadChunk);
+        if (end < 0)
+            end = FPending.size();
+        AppendPending(end);
+    } while (Loading() && clock.elapsed() < budgetMs);
+    if (Loading()) {
+        FLoadTimer.start();
+        return true;
+    }
+    return false;
+}
+
+void TPlusDocument::AppendPending(qsizetype end)
+{
+    if (!Loading())
+        return;
+    const bool modified = FDoc->isModified();
+    const bool undo = FDoc->isUndoRedoEnabled();
+    FAppending = true;
+    try {
+        // Loading is no edit: nothing to undo, and the modified flag stays as it was.
+        FDoc->setUndoRedoEnabled(false);
+        QTextCursor c(FDoc);
+        c.movePosition(QTextCursor::End);
+        c.insertText(QStringView(FPending).mid(FPendingAt, end - FPendingAt).toString());
+        FDoc->setUndoRedoEnabled(undo);
+        FDoc->setModified(modified);
+    } catch (...) {
+        FAppending = false;
+        throw;
+    }
+    FAppending = false;
+    FPendingAt = end;
+    if (FPendingAt >= FPending.size()) {
+        FPending.clear();
+        FPendingAt = 0;
+        FLoadTimer.stop();
+        emit LoadingDone();
+        ScheduleFormat();
+    }
+}
+
+void TPlusDocument::FinishLoading()
+{
+    // In parts: Qt lays out an inserted text at once, and one huge insert takes far longer
+    // than the same text in parts.
+    while (Loading())
+        LoadStep(1000);
+}
+
+void TPlusDocument::DropEarlyData()
+{
+    for (auto &entry : FEarlyData)
+        delete entry.second;
+    FEarlyData.clear();
+}
+
+void TPlusDocument::CancelLoading()
+{
+    DropEarlyData();
+    FPending.clear();
+    FPendingAt = 0;
+    FLoadTimer.stop();
+}
+
+void TPlusDocument::BuildIndexFromText(const QString &t)
+{
+    DropEarlyData(); // paragraph numbers change
+    // One pass: line breaks of every kind become the paragraph separator the document uses in
+    // its own text copy, and the paragraphs are indexed.
+    ++FTextRevision;
+    const QChar *p = t.constData();
+    const qsizetype n = t.size();
+    FRawText = QString(n, Qt::Uninitialized);
+    QChar *out = FRawText.data();
+    qsizetype w = 0;
+    std::vector<int> starts, lens;
+    starts.reserve(size_t(n / 40 + 16));
+    lens.reserve(starts.capacity());
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        // The breaks that Qt's document turns into new blocks.
+        if (u == '\n' || u == '\r' || u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1) {
+            if (u == '\r' && i + 1 < n && p[i + 1] == QLatin1Char('\n'))
+                ++i;
+            // Positions count two per paragraph end, the text copy one.
+            starts.push_back(int(lineStart + qsizetype(starts.size())));
+            lens.push_back(int(w - lineStart));
+            out[w++] = QChar(QChar::ParagraphSeparator);
+            lineStart = w;
+        } else {
+            out[w++] = p[i];
+        }
+    }
+    starts.push_back(int(lineStart + qsizetype(starts.size())));
+    lens.push_back(int(w - lineStart));
+    FRawText.truncate(w);
+    FParStarts = std::move(starts);
+    FParLens = std::move(lens);
+    FParData.assign(FParStarts.size(), kDataUnknown);
+    FTextLen = FParStarts.back() + FParLens.back();
+    FRawValid = true;
+    FSeqPar = -1;
+    FSeqBlock = QTextBlock();
+    FLastPar = 0;
+    FIndexRev = FTextRevision;
+    NoteStyleChange(0);
+}
+
+void TPlusDocument::NeedLoadedPar(int par) const
+{
+    if (Loading() && par >= FDoc->blockCount())
+        const_cast<TPlusDocument *>(this)->FinishLoading();
+}
+
+void TPlusDocument::SetLines(const QStringList &lines) { SetText(lines.join(QLatin1Char('\n'))); }
