@@ -54,15 +54,22 @@ void TestTrayX11::withTray()
     QVERIFY(!x.SelectionOwner(QStringLiteral("_NET_SYSTEM_TRAY_S0")));
     // The session has no D-Bus (Environment()), so Qt's icon goes to the XEmbed tray.
     QVERIFY(!x.Environment().contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")));
-    QProcess *trayer = x.Launch(QStringLiteral("/usr/bin/trayer"), {QStringLiteral("--SetPartialStrut"), QStringLiteral("false")});
-    QTRY_VERIFY_WITH_TIMEOUT(x.SelectionOwner(QStringLiteral("_NET_SYSTEM_TRAY_S0")), 60000);
+    // trayer now and then takes the tray selection but never maps its panel; a new one is started then.
     QList<TXWindow> panels;
-    QTRY_VERIFY_WITH_TIMEOUT(!(panels = x.Windows(trayer)).isEmpty(), 60000);
-    const QRect tray = x.Geometry(panels.first());
+    for (int attempt = 0; attempt < 3 && panels.isEmpty(); ++attempt) {
+        QProcess *trayer = x.Launch(QStringLiteral("/usr/bin/trayer"), {QStringLiteral("--SetPartialStrut"), QStringLiteral("false")});
+        if (QTest::qWaitFor([&] { return x.SelectionOwner(QStringLiteral("_NET_SYSTEM_TRAY_S0")) && !(panels = x.Windows(trayer)).isEmpty(); }, 20000))
+            break;
+        trayer->kill();
+        trayer->waitForFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(!x.SelectionOwner(QStringLiteral("_NET_SYSTEM_TRAY_S0")), 20000);
+    }
+    QVERIFY2(!panels.isEmpty(), "trayer showed no panel");
 
     QProcess *p = x.Launch(QStringLiteral(LQ_TRAY_PROBE), {QStringLiteral("--start-in-tray")});
     TXWindow icon;
-    QTRY_VERIFY_WITH_TIMEOUT((icon = embeddedIcon(x, p, tray)), 60000);
+    // The panel is read again each time: trayer moves and resizes it while it settles.
+    QTRY_VERIFY_WITH_TIMEOUT((icon = embeddedIcon(x, p, x.Geometry(panels.first()))), 60000);
     const TXWindow early = probeWindow(x, p);
     QVERIFY(!early || !x.IsViewable(early)); // only the icon
 
@@ -90,8 +97,13 @@ void TestTrayX11::withTray()
     x.Click(at.x(), at.y(), 3);
     const TXWindow menu = x.WaitForPopup(p);
     QVERIFY2(menu, "the right button opened no menu");
-    x.Key({}, QStringLiteral("s"));
-    QTRY_VERIFY_WITH_TIMEOUT(x.IsViewable(w) && x.Title(w).contains(QLatin1String("menu=1;")), 60000);
+    // A key typed before the menu holds the keyboard is lost: typed again while the menu stays open.
+    const auto shown = [&] { return x.IsViewable(w) && x.Title(w).contains(QLatin1String("menu=1;")); };
+    for (int attempt = 0; attempt < 6 && !shown() && x.IsViewable(menu); ++attempt) {
+        x.Key({}, QStringLiteral("s"));
+        QTest::qWaitFor(shown, 10000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(shown(), 60000);
 
     x.Key(w, QStringLiteral("ctrl+q"));
     QVERIFY2(x.WaitForExit(p), "the probe did not end");
