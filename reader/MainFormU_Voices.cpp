@@ -5,6 +5,7 @@
 
 #include "language/LQNPLang.h"
 #include "editor/PlusMemoU.h"
+#include "editor/PlusPronunciationKeywords.h"
 #include "speech/TTS.h"
 #include "language/pmUSentences.h"
 #include "reader/siLang.h"
@@ -282,27 +283,14 @@ void TfrmMain::SetIdleButtons()
 
 void TfrmMain::RebuildPronunciationKeywords()
 {
-    TPlusKeywordList &kw = PlusMemo1->Keywords();
-    kw.Clear();
     if (FCustomPron & 1)
         FCustomPron = 1;
     if (FCustomPron & 2)
         FCustomPron = 2;
-    TLQDictionary *D = FLanguage ? FLanguage->GetDictionary() : nullptr;
-    kw.BeginUpdate();
-    if (D) {
-        const QString separators = PlusMemo1->GetSeparators();
-        for (int i = 0; i < D->Count(); ++i) {
-            const QString W = D->GetWord(i);
-            if (W.isEmpty())
-                continue;
-            const QChar last(W.back().unicode() & 0xFF);
-            int options = separators.contains(last) ? 0 : kwWholeWordsOnly;
-            if (D->GetMatchCase(i))
-                options |= kwCaseSensitive;
-            kw.Add(W, options, QColor(), QColor(), 0, 0x4000 + i, FCustomPron);
-        }
-    }
-    kw.EndUpdate();
+    TPlusKeywordList &kw = PlusMemo1->Keywords();
+    if (TLQDictionary *D = FLanguage ? FLanguage->GetDictionary() : nullptr)
+        PlusFillPronunciationKeywords(kw, *D, PlusMemo1->Model()->Separators(), FCustomPron);
+    else
+        kw.Clear();
     PlusMemo1->ReApplyKeywords();
 }
