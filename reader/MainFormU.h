@@ -246,7 +246,8 @@ private:
     // ==== MainFormU_Reading.cpp: the reading loop (engine notices, spoken word, scroll) ==========
 public:
     void StartSpeaking(int From, int To);
-    void TTSold1WordPositionEvent(QObject *Sender, quint64 SpeechTimeStamp, int dwByteOffset);
+    // Offset: where the word starts in the text spoken, in UTF-16 units.
+    void TTSold1WordPositionEvent(QObject *Sender, quint64 SpeechTimeStamp, int Offset);
     void TTS1AudioStartEvent(QObject *Sender, quint64 qTimeStamp);
     void TTS1AudioStopEvent(QObject *Sender, quint64 qTimeStamp);
     void WMSpeakNext(TMessage &Msg);

@@ -83,13 +83,13 @@ void TfrmMain::StartSpeaking(int From, int To)
     }
 }
 
-void TfrmMain::TTSold1WordPositionEvent(QObject *, quint64, int dwByteOffset)
+void TfrmMain::TTSold1WordPositionEvent(QObject *, quint64, int Offset)
 {
     // A reading of the selection shows no word marking.
     if (!FSpeaking || sbtnVCRPlaySelection->Down())
         return;
     int p = 0, n = 0;
-    FSpeakCursor->MapSpokenOffset(dwByteOffset / 2, p, n);
+    FSpeakCursor->MapSpokenOffset(Offset, p, n);
     p += FSpeakStart;
     if (PlusMemo1->GetSelStart() != p)
         PlusMemo1->SetSelStart(p);

@@ -321,10 +321,9 @@ void EspeakEngine::State::PlayerLoop()
             if (!playing)
                 start(mk.gen);
             if (!mk.end) {
-                const int bytes = mk.utf16 * 2;
-                Post([mk, bytes](ITTSEngineSink *s) { s->EngineWordPosition(mk.gen, mk.serial, bytes); });
+                Post([mk](ITTSEngineSink *s) { s->EngineWordPosition(mk.gen, mk.serial, mk.utf16); });
                 if (probe.WordPosted)
-                    probe.WordPosted(mk.serial, bytes, mk.pos);
+                    probe.WordPosted(mk.serial, mk.utf16, mk.pos);
                 continue;
             }
             while (!utts.empty() && utts.front().serial <= mk.serial)

@@ -175,16 +175,16 @@ private slots:
         expectIdle(f);
     }
 
-    void byteOffsetMapsToCharacter()
+    void wordOffsetMapsToCharacter()
     {
         TReaderWindowFixture f;
         f.SetText(QStringLiteral("ab cdef gh."));
         f.Click(Inside(f.Form).sbtnVCRPlay());
-        f.Form->TTSold1WordPositionEvent(nullptr, 0, 7); // byte 7 is character 3
+        f.Form->TTSold1WordPositionEvent(nullptr, 0, 3); // the word at character 3
         QCOMPARE(f.SelStart(), 3);
         QCOMPARE(f.SelText(), QStringLiteral("cdef"));
         // A mark at the caret only changes the length.
-        f.Form->TTSold1WordPositionEvent(nullptr, 0, 6);
+        f.Form->TTSold1WordPositionEvent(nullptr, 0, 3);
         QCOMPARE(f.SelStart(), 3);
         QCOMPARE(f.SelText(), QStringLiteral("cdef"));
     }
