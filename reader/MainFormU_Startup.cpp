@@ -187,11 +187,7 @@ void TfrmMain::FormCreate(QObject *)
         if ((FStateArgGiven && FStateArg == 1) || static_cast<unsigned>(FStartupState) >= 2) {
             move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
         } else {
-            const int top = ini.ReadInteger(QStringLiteral("FullScreen"), QStringLiteral("Top"),
-                                            (screen.height() - height()) / 2);
-            const int left = ini.ReadInteger(QStringLiteral("FullScreen"), QStringLiteral("Left"),
-                                             (screen.width() - width()) / 2);
-            move(left, top);
+            move(s.Left, s.Top);
             if (FStartupState == 0 && s.Docked)
                 lq::guarded([&] { DockAtStart(); });
         }
