@@ -21,6 +21,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -365,7 +366,14 @@ public:
 
 private:
     void CaretMoveUpdate() { PlusMemo1SelMove(PlusMemo1); }
+    // The four play buttons: Play, Play from beginning, Play selection, Paste and play.
+    std::array<TSpeedButton *, 4> PlayButtons() const;
     bool PlayButtonDown() const;
+    // Play selection has something to read: a selection of more than two characters.
+    bool SelectionPlayable() const;
+    // The buttons of a window that does not read: the play buttons enabled (Play selection when
+    // the selection is playable), Stop and Pause disabled.
+    void SetIdleButtons();
     void SkipSentence(QObject *Sender, bool Forward);
     bool FStopWhilePaused = false;
     TpmuSentences *FNavCursor = nullptr; // owned; navigation and button states
@@ -383,7 +391,6 @@ private:
     void StepVoice(bool Forward);
     void SetVoiceStatus(bool Error);
     void ShowVoiceStatus();
-    void SetIdleButtons();
     TLQNPLanguage *FLanguage = nullptr; // not owned: the current voice language
     TLQNPVoice *FVoice = nullptr;       // not owned: the current voice
     int FVoiceIndex = 0;

@@ -78,7 +78,7 @@ void TfrmMain::ApplyVoice(bool RaiseErrors)
     // the selection's start (the end of the stopped reading collapses the selection).
     const int restartFrom = std::min(PlusMemo1->GetSelStart(), PlusMemo1->GetSelStart() + PlusMemo1->GetSelLength());
     if (FSpeaking) {
-        for (TSpeedButton *b : {sbtnVCRPlay, sbtnVCRPlaySelection, sbtnVCRPastePlay, sbtnVCRPlayBegin})
+        for (TSpeedButton *b : PlayButtons())
             if (b->Down())
                 noted = b;
         btnResetClick(sbtnVCRStop);
@@ -250,7 +250,7 @@ void TfrmMain::imgFaceClick(QObject *)
     if (!P.isEmpty()) {
         FFaceTalking = true;
         sbtnVCRStop->setEnabled(true);
-        for (TSpeedButton *b : {sbtnVCRPlay, sbtnVCRPlaySelection, sbtnVCRPastePlay, sbtnVCRPlayBegin})
+        for (TSpeedButton *b : PlayButtons())
             b->setEnabled(false);
         try {
             TTS1->SetActive(true);
@@ -270,15 +270,6 @@ void TfrmMain::imgFaceClick(QObject *)
             SetIdleButtons();
     }
     ++FFaceCount;
-}
-
-void TfrmMain::SetIdleButtons()
-{
-    for (TSpeedButton *b : {sbtnVCRPlay, sbtnVCRPastePlay, sbtnVCRPlayBegin})
-        b->setEnabled(true);
-    sbtnVCRStop->setEnabled(false);
-    sbtnVCRPause->setEnabled(false);
-    sbtnVCRPlaySelection->setEnabled(std::abs(PlusMemo1->GetSelLength()) > 2);
 }
 
 void TfrmMain::RebuildPronunciationKeywords()
