@@ -313,6 +313,16 @@ public:
     bool ShowMainForm() const { return FShowMainForm; }
 
 private:
+    // The steps of FormCreate, in their order.
+    void TakeProgramFolder();       // the program's folders and settings file
+    void PrepareEditorForReading(); // the sentence cursors and the editor's selection colours
+    void ApplyTitleAndLanguages(const TReaderSettings &s);
+    void StartWithVoice(); // the configured voice, else the next installed one, else none
+    void ApplyStartupSettings(const TReaderSettings &s);
+    void LoadHomeDocument();
+    void PlaceWindow(const TReaderSettings &s, const QSize &Screen); // size, place, docking
+    void ApplyStateArgument();                                       // /STATE= of the command line
+    void FinishStartup();                                            // tray balloon, start state, reading at start-up, file association
     void DockAtStart();
     TsiLangDispatcher *siLangDispatcher1 = nullptr; // the program's user-interface language
     QString FSettingsFile;                          // the settings file of this run ("lqPlus.ini")
