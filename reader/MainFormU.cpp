@@ -184,7 +184,7 @@ void TfrmMain::BindEvents()
     lq::OnMessage(this, WM_MINIMIZE_APP, [this](TMessage &Msg) { WMMinimizeApp(Msg); });
 
     // Transport buttons: the four play buttons share one handler.
-    for (TSpeedButton *b : {sbtnVCRPlay, sbtnVCRPlayBegin, sbtnVCRPlaySelection, sbtnVCRPastePlay})
+    for (TSpeedButton *b : PlayButtons())
         b->OnClick = lq::handler(this, &TfrmMain::btnPlayClick);
     sbtnVCRPause->OnClick = lq::handler(this, &TfrmMain::btnPauseResumeClick);
     sbtnVCRStop->OnClick = lq::handler(this, &TfrmMain::btnResetClick);

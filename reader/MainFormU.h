@@ -21,6 +21,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -246,7 +247,8 @@ private:
     // ==== MainFormU_Reading.cpp: the reading loop (engine notices, spoken word, scroll) ==========
 public:
     void StartSpeaking(int From, int To);
-    void TTSold1WordPositionEvent(QObject *Sender, quint64 SpeechTimeStamp, int dwByteOffset);
+    // Offset: where the word starts in the text spoken, in UTF-16 units.
+    void TTSold1WordPositionEvent(QObject *Sender, quint64 SpeechTimeStamp, int Offset);
     void TTS1AudioStartEvent(QObject *Sender, quint64 qTimeStamp);
     void TTS1AudioStopEvent(QObject *Sender, quint64 qTimeStamp);
     void WMSpeakNext(TMessage &Msg);
@@ -311,6 +313,16 @@ public:
     bool ShowMainForm() const { return FShowMainForm; }
 
 private:
+    // The steps of FormCreate, in their order.
+    void TakeProgramFolder();       // the program's folders and settings file
+    void PrepareEditorForReading(); // the sentence cursors and the editor's selection colours
+    void ApplyTitleAndLanguages(const TReaderSettings &s);
+    void StartWithVoice(); // the configured voice, else the next installed one, else none
+    void ApplyStartupSettings(const TReaderSettings &s);
+    void LoadHomeDocument();
+    void PlaceWindow(const TReaderSettings &s, const QSize &Screen); // size, place, docking
+    void ApplyStateArgument();                                       // /STATE= of the command line
+    void FinishStartup();                                            // tray balloon, start state, reading at start-up, file association
     void DockAtStart();
     TsiLangDispatcher *siLangDispatcher1 = nullptr; // the program's user-interface language
     QString FSettingsFile;                          // the settings file of this run ("lqPlus.ini")
@@ -364,7 +376,14 @@ public:
 
 private:
     void CaretMoveUpdate() { PlusMemo1SelMove(PlusMemo1); }
+    // The four play buttons: Play, Play from beginning, Play selection, Paste and play.
+    std::array<TSpeedButton *, 4> PlayButtons() const;
     bool PlayButtonDown() const;
+    // Play selection has something to read: a selection of more than two characters.
+    bool SelectionPlayable() const;
+    // The buttons of a window that does not read: the play buttons enabled (Play selection when
+    // the selection is playable), Stop and Pause disabled.
+    void SetIdleButtons();
     void SkipSentence(QObject *Sender, bool Forward);
     bool FStopWhilePaused = false;
     TpmuSentences *FNavCursor = nullptr; // owned; navigation and button states
@@ -382,7 +401,6 @@ private:
     void StepVoice(bool Forward);
     void SetVoiceStatus(bool Error);
     void ShowVoiceStatus();
-    void SetIdleButtons();
     TLQNPLanguage *FLanguage = nullptr; // not owned: the current voice language
     TLQNPVoice *FVoice = nullptr;       // not owned: the current voice
     int FVoiceIndex = 0;

@@ -38,7 +38,7 @@ void TfrmMain::StartSpeaking(int From, int To)
         // A reading that could not start (no sound device) must not leave its button down: a down
         // play button can never start a reading again.
         if (!FSpeaking)
-            for (TSpeedButton *b : {sbtnVCRPlay, sbtnVCRPlaySelection, sbtnVCRPastePlay, sbtnVCRPlayBegin})
+            for (TSpeedButton *b : PlayButtons())
                 b->SetDown(false);
         throw;
     }
@@ -59,7 +59,7 @@ void TfrmMain::StartSpeaking(int From, int To)
 
     sbtnVCRPause->setEnabled(true);
     sbtnVCRStop->setEnabled(true);
-    for (TSpeedButton *b : {sbtnVCRPlay, sbtnVCRPlaySelection, sbtnVCRPastePlay, sbtnVCRPlayBegin})
+    for (TSpeedButton *b : PlayButtons())
         b->setEnabled(b->Down());
     FRangeMode = sbtnVCRPlaySelection->Down() || sbtnVCRPastePlay->Down();
 
@@ -83,13 +83,13 @@ void TfrmMain::StartSpeaking(int From, int To)
     }
 }
 
-void TfrmMain::TTSold1WordPositionEvent(QObject *, quint64, int dwByteOffset)
+void TfrmMain::TTSold1WordPositionEvent(QObject *, quint64, int Offset)
 {
     // A reading of the selection shows no word marking.
     if (!FSpeaking || sbtnVCRPlaySelection->Down())
         return;
     int p = 0, n = 0;
-    FSpeakCursor->MapSpokenOffset(dwByteOffset / 2, p, n);
+    FSpeakCursor->MapSpokenOffset(Offset, p, n);
     p += FSpeakStart;
     if (PlusMemo1->GetSelStart() != p)
         PlusMemo1->SetSelStart(p);
@@ -151,14 +151,10 @@ void TfrmMain::TTS1AudioStopEvent(QObject *, quint64)
 
 void TfrmMain::EndOfReading()
 {
-    for (TSpeedButton *b : {sbtnVCRPlay, sbtnVCRPlaySelection, sbtnVCRPastePlay, sbtnVCRPlayBegin, sbtnVCRPause})
+    for (TSpeedButton *b : PlayButtons())
         b->SetDown(false);
-    sbtnVCRPlay->setEnabled(true);
-    sbtnVCRPastePlay->setEnabled(true);
-    sbtnVCRPlayBegin->setEnabled(true);
-    sbtnVCRStop->setEnabled(false);
-    sbtnVCRPause->setEnabled(false);
-    sbtnVCRPlaySelection->setEnabled(std::abs(PlusMemo1->GetSelLength()) > 2);
+    sbtnVCRPause->SetDown(false);
+    SetIdleButtons();
 
     KITTScanner1->SetScanning(false);
     KITTScanner1->SetScanColor(scGreen);

@@ -77,18 +77,11 @@ void TfrmMain::FormCreate(QObject *)
 {
     FCustomPron = 1;
     mnuHelpUpgrade->SetVisible(false);
-
     FTrayHint = QStringLiteral("Loquaverse Plus 2003 - ") + tr("Right click for options");
-
-    const TProgramFolder &folder = ProgramFolder();
-    FExeDir = folder.HomeDir;
-    FDocDir = FExeDir + QStringLiteral("MyReadings/");
-    FHomeDir = FDocDir;
-    FSettingsFile = folder.SettingsFile;
+    TakeProgramFolder();
 
     FLoading = true;
     FDisplay = TDisplaySettings();
-
     {
         TLqIniFile ini(FSettingsFile);
         struct LoadingGuard {
@@ -98,119 +91,156 @@ void TfrmMain::FormCreate(QObject *)
         const QSize screen = screenSize(this);
         const TReaderSettings s = ReadReaderSettings(ini, screen.width(), screen.height());
 
-        if (!FSpeakCursor)
-            FSpeakCursor = new TpmuSentences(PlusMemo1);
-        if (!FNavCursor)
-            FNavCursor = new TpmuSentences(PlusMemo1);
-        FSpeakCursor->DictContext = 0x4000;
-        FNavCursor->DictContext = 0x4000;
-
-        PlusMemo1->SetModified(false);
-        PlusMemo1->SetSelTextColor(WinColor(0));
-        PlusMemo1->SetSelBackColor(WinColor(0xFFFF));
-
-        Application().SetTitle(s.ProgramTitle);
-        setWindowTitle(s.ProgramTitle);
-        FVersion = kReaderVersion;
-
-        FLanguageUI = s.LanguageUI;
-        FLanguageVoiceIndex = s.LanguageVoice;
-        FVoiceIndex = s.Voice;
-        siLangDispatcher1->SetActiveLanguage(FLanguageUI + 1);
-        FCustomPron = static_cast<uint8_t>(s.CustomPron);
-
-        // The configured voice; when it fails, the next installed one. When there is none at
-        // all the start goes on without a voice.
-        try {
-            ApplyVoice(true);
-        } catch (...) {
-            try {
-                btnNextFaceClick(this);
-            } catch (...) {
-                lq::SetScreenCursor(crDefault);
-                Application().HandleException(std::current_exception());
-            }
-        }
-
-        TimerParDelay->SetInterval(s.ParDelay);
-        TimerAppBarDelay->SetInterval(s.AppbarDelay);
-        FTrayMinimizeToTray = s.TrayIcon;
-        FTrayVisible = s.TrayIcon;
-        SetPanelColor(s.BackgroundColor);
-        FDisplay = s.Display;
-        FStayOnTop = s.StayOnTop;
-        FHomeKind = s.HomeKind;
-        FHomeFile = s.HomeFile;
-        FHomeInternet = s.HomeInternet;
-        FReadOnStartup = s.ReadOnStartup;
-        FReadDropText = s.ReadDropText;
-        FNoAutoHideMsg = s.NoAutoHideMsg;
-        FStartupState = s.State;
-        FTrayStartMinimized = s.State == 1;
-        FDocumentFilter = QStringLiteral("Loquaverse files (*.lqnp, *.lqps, *.txt)|*.lqnp;*.lqps;*.txt|All files|*.*");
-        FPromptSave = s.PromptSave;
-        FFaceCount = s.FaceCount;
-        delete FHistory;
-        FHistory = new QStringList(s.History);
-
-        // The home document; a failure is not shown.
-        QString home;
-        if (FHomeKind == 1)
-            home = FHomeDir + QStringLiteral("HomeStart.txt");
-        else if (FHomeKind == 2)
-            home = FHomeFile;
-        if (!home.isEmpty()) {
-            try {
-                SetDocument(home, true);
-            } catch (...) {
-                PlusMemo1->SetText(QString());
-                if (FHomeKind == 2)
-                    PlusMemo1->SetText(siLang1->GetText(QStringLiteral("ErrorLoading")) + home);
-                PlusMemo1->SetModified(false);
-            }
-        }
+        PrepareEditorForReading();
+        ApplyTitleAndLanguages(s);
+        StartWithVoice();
+        ApplyStartupSettings(s);
+        LoadHomeDocument();
 
         // From here on a step that fails is reported and the next ones still run: a reading of
         // the command line that cannot start must not cost the window its place, nor the run
         // its settings.
         lq::guarded([&] { ApplyClipboardSetting(s.ClipboardType); });
-
         const QStringList params = ReaderServices().CommandLine();
         if (!params.isEmpty())
             lq::guarded([&] { ApplyCommandLine(params); });
-
-        resize(width(), s.Height);
-        FDockHeight = s.DockHeight;
-        cbAutoHide->setChecked(s.DockHide);
-        resize(s.Width, height());
-
-        if ((FStateArgGiven && FStateArg == 1) || static_cast<unsigned>(FStartupState) >= 2) {
-            move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
-        } else {
-            const int top = ini.ReadInteger(QStringLiteral("FullScreen"), QStringLiteral("Top"),
-                                            (screen.height() - height()) / 2);
-            const int left = ini.ReadInteger(QStringLiteral("FullScreen"), QStringLiteral("Left"),
-                                             (screen.width() - width()) / 2);
-            move(left, top);
-            if (FStartupState == 0 && s.Docked)
-                lq::guarded([&] { DockAtStart(); });
-        }
-        FFloatBounds = QRect(pos(), size());
-        FLargeButtons = s.LargeButtons;
-
-        if (FStateArgGiven) {
-            if (FStateArg == 0) {
-                FShowMainForm = false;
-                lq::PostMessage(this, WM_MINIMIZE_APP);
-            } else if (FStateArg == 2) {
-                lq::guarded([&] { DockAtStart(); });
-            }
-        }
+        PlaceWindow(s, screen);
+        ApplyStateArgument();
         FSettingsLoaded = true;
     }
 
     lq::guarded([&] { ApplyDisplaySettings(); });
+    FinishStartup();
+}
 
+void TfrmMain::TakeProgramFolder()
+{
+    const TProgramFolder &folder = ProgramFolder();
+    FExeDir = folder.HomeDir;
+    FDocDir = FExeDir + QStringLiteral("MyReadings/");
+    FHomeDir = FDocDir;
+    FSettingsFile = folder.SettingsFile;
+}
+
+void TfrmMain::PrepareEditorForReading()
+{
+    if (!FSpeakCursor)
+        FSpeakCursor = new TpmuSentences(PlusMemo1);
+    if (!FNavCursor)
+        FNavCursor = new TpmuSentences(PlusMemo1);
+    FSpeakCursor->DictContext = 0x4000;
+    FNavCursor->DictContext = 0x4000;
+
+    PlusMemo1->SetModified(false);
+    PlusMemo1->SetSelTextColor(WinColor(0));
+    PlusMemo1->SetSelBackColor(WinColor(0xFFFF));
+}
+
+void TfrmMain::ApplyTitleAndLanguages(const TReaderSettings &s)
+{
+    Application().SetTitle(s.ProgramTitle);
+    setWindowTitle(s.ProgramTitle);
+    FVersion = kReaderVersion;
+
+    FLanguageUI = s.LanguageUI;
+    FLanguageVoiceIndex = s.LanguageVoice;
+    FVoiceIndex = s.Voice;
+    siLangDispatcher1->SetActiveLanguage(FLanguageUI + 1);
+    FCustomPron = static_cast<uint8_t>(s.CustomPron);
+}
+
+void TfrmMain::StartWithVoice()
+{
+    // The configured voice; when it fails, the next installed one. When there is none at all
+    // the start goes on without a voice.
+    try {
+        ApplyVoice(true);
+    } catch (...) {
+        try {
+            btnNextFaceClick(this);
+        } catch (...) {
+            lq::SetScreenCursor(crDefault);
+            Application().HandleException(std::current_exception());
+        }
+    }
+}
+
+void TfrmMain::ApplyStartupSettings(const TReaderSettings &s)
+{
+    TimerParDelay->SetInterval(s.ParDelay);
+    TimerAppBarDelay->SetInterval(s.AppbarDelay);
+    FTrayMinimizeToTray = s.TrayIcon;
+    FTrayVisible = s.TrayIcon;
+    SetPanelColor(s.BackgroundColor);
+    FDisplay = s.Display;
+    FStayOnTop = s.StayOnTop;
+    FHomeKind = s.HomeKind;
+    FHomeFile = s.HomeFile;
+    FHomeInternet = s.HomeInternet;
+    FReadOnStartup = s.ReadOnStartup;
+    FReadDropText = s.ReadDropText;
+    FNoAutoHideMsg = s.NoAutoHideMsg;
+    FStartupState = s.State;
+    FTrayStartMinimized = s.State == 1;
+    FDocumentFilter = QStringLiteral("Loquaverse files (*.lqnp, *.lqps, *.txt)|*.lqnp;*.lqps;*.txt|All files|*.*");
+    FPromptSave = s.PromptSave;
+    FFaceCount = s.FaceCount;
+    delete FHistory;
+    FHistory = new QStringList(s.History);
+}
+
+void TfrmMain::LoadHomeDocument()
+{
+    // A failure is not shown.
+    QString home;
+    if (FHomeKind == 1)
+        home = FHomeDir + QStringLiteral("HomeStart.txt");
+    else if (FHomeKind == 2)
+        home = FHomeFile;
+    if (home.isEmpty())
+        return;
+    try {
+        SetDocument(home, true);
+    } catch (...) {
+        PlusMemo1->SetText(QString());
+        if (FHomeKind == 2)
+            PlusMemo1->SetText(siLang1->GetText(QStringLiteral("ErrorLoading")) + home);
+        PlusMemo1->SetModified(false);
+    }
+}
+
+void TfrmMain::PlaceWindow(const TReaderSettings &s, const QSize &screen)
+{
+    resize(width(), s.Height);
+    FDockHeight = s.DockHeight;
+    cbAutoHide->setChecked(s.DockHide);
+    resize(s.Width, height());
+
+    if ((FStateArgGiven && FStateArg == 1) || static_cast<unsigned>(FStartupState) >= 2) {
+        move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    } else {
+        move(s.Left, s.Top);
+        if (FStartupState == 0 && s.Docked)
+            lq::guarded([&] { DockAtStart(); });
+    }
+    FFloatBounds = QRect(pos(), size());
+    FLargeButtons = s.LargeButtons;
+}
+
+void TfrmMain::ApplyStateArgument()
+{
+    if (!FStateArgGiven)
+        return;
+    if (FStateArg == 0) {
+        FShowMainForm = false;
+        lq::PostMessage(this, WM_MINIMIZE_APP);
+    } else if (FStateArg == 2) {
+        lq::guarded([&] { DockAtStart(); });
+    }
+}
+
+void TfrmMain::FinishStartup()
+{
     const bool noParams = ReaderServices().CommandLine().isEmpty();
     if (noParams && FTrayVisible)
         FBalloonShown = true; // the tray icon shows its balloon once it exists

@@ -13,12 +13,31 @@
 #include "ui/TickCount.h"
 #include "ui/Timer.h"
 
+#include <algorithm>
 #include <cstdlib>
+
+std::array<TSpeedButton *, 4> TfrmMain::PlayButtons() const
+{
+    return {sbtnVCRPlay, sbtnVCRPlayBegin, sbtnVCRPlaySelection, sbtnVCRPastePlay};
+}
 
 bool TfrmMain::PlayButtonDown() const
 {
-    return sbtnVCRPlay->Down() || sbtnVCRPlayBegin->Down() || sbtnVCRPlaySelection->Down()
-           || sbtnVCRPastePlay->Down();
+    const auto buttons = PlayButtons();
+    return std::any_of(buttons.begin(), buttons.end(), [](TSpeedButton *b) { return b->Down(); });
+}
+
+bool TfrmMain::SelectionPlayable() const
+{
+    return std::abs(PlusMemo1->GetSelLength()) > 2;
+}
+
+void TfrmMain::SetIdleButtons()
+{
+    for (TSpeedButton *b : PlayButtons())
+        b->setEnabled(b != sbtnVCRPlaySelection || SelectionPlayable());
+    sbtnVCRStop->setEnabled(false);
+    sbtnVCRPause->setEnabled(false);
 }
 
 bool TfrmMain::IsBlankSentence(const QString &Text)
@@ -204,7 +223,7 @@ void TfrmMain::PlusMemo1SelMove(QObject *)
     FNavCursor->SetPosition(caret);
     sbtnVCRFastBackward->setEnabled(FNavCursor->PreviousSentence());
     if (!FSpeaking)
-        sbtnVCRPlaySelection->setEnabled(std::abs(PlusMemo1->GetSelLength()) > 2);
+        sbtnVCRPlaySelection->setEnabled(SelectionPlayable());
 }
 
 void TfrmMain::WMUpdateControls(TMessage &Msg)

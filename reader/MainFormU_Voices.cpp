@@ -5,6 +5,7 @@
 
 #include "language/LQNPLang.h"
 #include "editor/PlusMemoU.h"
+#include "editor/PlusPronunciationKeywords.h"
 #include "speech/TTS.h"
 #include "language/pmUSentences.h"
 #include "reader/siLang.h"
@@ -77,7 +78,7 @@ void TfrmMain::ApplyVoice(bool RaiseErrors)
     // the selection's start (the end of the stopped reading collapses the selection).
     const int restartFrom = std::min(PlusMemo1->GetSelStart(), PlusMemo1->GetSelStart() + PlusMemo1->GetSelLength());
     if (FSpeaking) {
-        for (TSpeedButton *b : {sbtnVCRPlay, sbtnVCRPlaySelection, sbtnVCRPastePlay, sbtnVCRPlayBegin})
+        for (TSpeedButton *b : PlayButtons())
             if (b->Down())
                 noted = b;
         btnResetClick(sbtnVCRStop);
@@ -249,7 +250,7 @@ void TfrmMain::imgFaceClick(QObject *)
     if (!P.isEmpty()) {
         FFaceTalking = true;
         sbtnVCRStop->setEnabled(true);
-        for (TSpeedButton *b : {sbtnVCRPlay, sbtnVCRPlaySelection, sbtnVCRPastePlay, sbtnVCRPlayBegin})
+        for (TSpeedButton *b : PlayButtons())
             b->setEnabled(false);
         try {
             TTS1->SetActive(true);
@@ -271,38 +272,16 @@ void TfrmMain::imgFaceClick(QObject *)
     ++FFaceCount;
 }
 
-void TfrmMain::SetIdleButtons()
-{
-    for (TSpeedButton *b : {sbtnVCRPlay, sbtnVCRPastePlay, sbtnVCRPlayBegin})
-        b->setEnabled(true);
-    sbtnVCRStop->setEnabled(false);
-    sbtnVCRPause->setEnabled(false);
-    sbtnVCRPlaySelection->setEnabled(std::abs(PlusMemo1->GetSelLength()) > 2);
-}
-
 void TfrmMain::RebuildPronunciationKeywords()
 {
-    TPlusKeywordList &kw = PlusMemo1->Keywords();
-    kw.Clear();
     if (FCustomPron & 1)
         FCustomPron = 1;
     if (FCustomPron & 2)
         FCustomPron = 2;
-    TLQDictionary *D = FLanguage ? FLanguage->GetDictionary() : nullptr;
-    kw.BeginUpdate();
-    if (D) {
-        const QString separators = PlusMemo1->GetSeparators();
-        for (int i = 0; i < D->Count(); ++i) {
-            const QString W = D->GetWord(i);
-            if (W.isEmpty())
-                continue;
-            const QChar last(W.back().unicode() & 0xFF);
-            int options = separators.contains(last) ? 0 : kwWholeWordsOnly;
-            if (D->GetMatchCase(i))
-                options |= kwCaseSensitive;
-            kw.Add(W, options, QColor(), QColor(), 0, 0x4000 + i, FCustomPron);
-        }
-    }
-    kw.EndUpdate();
+    TPlusKeywordList &kw = PlusMemo1->Keywords();
+    if (TLQDictionary *D = FLanguage ? FLanguage->GetDictionary() : nullptr)
+        PlusFillPronunciationKeywords(kw, *D, PlusMemo1->Model()->Separators(), FCustomPron);
+    else
+        kw.Clear();
     PlusMemo1->ReApplyKeywords();
 }

@@ -80,7 +80,7 @@ struct TEngineLog {
         Clock::time_point When;
     };
     struct TWord {
-        int ByteOffset;
+        int Offset;
         qint64 Pos;
         Clock::time_point Posted;
         bool Used = false;
@@ -99,15 +99,15 @@ struct TEngineLog {
         return std::nullopt;
     }
 
-    // The audio onset of the word notice with this byte offset: the earliest unused word posted
+    // The audio onset of the word notice with this offset: the earliest unused word posted
     // with that offset (notices arrive in order; the player thread may note the word a moment
     // after posting its notice), placed by the write carrying its first sample.
-    std::optional<Clock::time_point> Onset(int byteOffset)
+    std::optional<Clock::time_point> Onset(int offset)
     {
         // A sentence's first word can be noted as heard when the audio before it ends, before its
         // own samples are handed over: wait for the write that carries it.
         for (int tries = 0; tries < 1000; ++tries) {
-            if (auto t = TryOnset(byteOffset))
+            if (auto t = TryOnset(offset))
                 return t;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
@@ -122,12 +122,12 @@ struct TEngineLog {
     }
 
 private:
-    std::optional<Clock::time_point> TryOnset(int byteOffset)
+    std::optional<Clock::time_point> TryOnset(int offset)
     {
         std::lock_guard lk(M);
         TWord *word = nullptr;
         for (TWord &w : Words)
-            if (!w.Used && w.ByteOffset == byteOffset) {
+            if (!w.Used && w.Offset == offset) {
                 word = &w;
                 break;
             }
@@ -193,7 +193,7 @@ private:
         bool NeededScroll;
     };
 
-    void Mark(int byteOffset)
+    void Mark(int offset)
     {
         if (!Active)
             return;
@@ -201,7 +201,7 @@ private:
         if (FPending)
             ++Unshown; // the previous mark never reached the screen
         FPending.reset();
-        const auto onset = FLog->Onset(byteOffset);
+        const auto onset = FLog->Onset(offset);
         TSmoothScroll *s = Inside(FForm).FScroll();
         const bool scroll = s->Running() && s->Target() != FLastTarget;
         if (s->Running())

@@ -87,7 +87,20 @@ struct EspeakEngine::State {
             receiver, [s, f] { f(s); }, Qt::QueuedConnection);
     }
     void StartSynthesis(const std::shared_ptr<State> &self);
+
+    // The player thread: hands the samples to the sink and reports what has been heard. The
+    // steps run with `m` held and release it around every call into the sink.
     void PlayerLoop();
+    void FlushDevice(std::unique_lock<std::mutex> &lk);
+    void HoldPaused(std::unique_lock<std::mutex> &lk); // takes back what the device holds, once
+    // The device's account of what it still holds (pend); false when a reset, flush, pause or
+    // quit came meanwhile.
+    bool UpdateHeard(std::unique_lock<std::mutex> &lk, quint64 ep, qint64 &pend);
+    void NoticeStart(quint64 gen);
+    void ReportHeard(); // start, word and drain notices of what has been heard
+    void DropHeardSamples();
+    void HandOverChunk(std::unique_lock<std::mutex> &lk, quint64 ep, std::vector<qint16> &buf);
+    void WaitForDevice(std::unique_lock<std::mutex> &lk, qint64 pend);
 };
 
 namespace {
@@ -271,127 +284,163 @@ void EspeakEngine::State::PlayerLoop()
 {
     std::vector<qint16> buf;
     std::unique_lock lk(m);
-    auto start = [&](quint64 gen) {
-        playing = true;
-        Post([gen](ITTSEngineSink *s) { s->EngineAudioStarted(gen); });
-    };
     while (!quit) {
         if (flushRequested) {
-            flushRequested = false;
-            lk.unlock();
-            audio->Flush();
-            lk.lock();
+            FlushDevice(lk);
             continue;
         }
         if (paused) {
-            if (!pauseApplied) {
-                // Hold at the sample: what the device has not played yet is taken back and
-                // handed over again on resume.
-                const quint64 ep = playEpoch;
-                lk.unlock();
-                const qint64 pend = audio->Pending();
-                audio->Flush();
-                lk.lock();
-                if (ep == playEpoch) {
-                    heardPos = std::clamp(readPos - pend, heardPos, readPos);
-                    readPos = heardPos;
-                    inflightEnd = readPos;
-                }
-                pauseApplied = true;
-                continue;
-            }
-            cv.wait(lk);
+            HoldPaused(lk);
             continue;
         }
         pauseApplied = false;
 
         const quint64 ep = playEpoch;
-        lk.unlock();
-        const qint64 pend = audio->Pending();
-        lk.lock();
-        if (ep != playEpoch || flushRequested || paused || quit)
+        qint64 pend = 0;
+        if (!UpdateHeard(lk, ep, pend))
             continue;
-        heardPos = std::clamp(readPos - pend, heardPos, readPos);
-
-        if (!playing && idleWriteStart >= 0 && heardPos > idleWriteStart && !utts.empty())
-            start(utts.front().gen);
-        while (!markers.empty() && markers.front().pos <= heardPos) {
-            const Marker mk = markers.front();
-            markers.pop_front();
-            if (!playing)
-                start(mk.gen);
-            if (!mk.end) {
-                const int bytes = mk.utf16 * 2;
-                Post([mk, bytes](ITTSEngineSink *s) { s->EngineWordPosition(mk.gen, mk.serial, bytes); });
-                if (probe.WordPosted)
-                    probe.WordPosted(mk.serial, bytes, mk.pos);
-                continue;
-            }
-            while (!utts.empty() && utts.front().serial <= mk.serial)
-                utts.pop_front();
-            if (utts.empty()) {
-                playing = false;
-                idleWriteStart = -1;
-                Post([mk](ITTSEngineSink *s) { s->EngineAudioDrained(mk.gen, mk.serial); });
-                audio->Idle();
-            }
-        }
-        if (heardPos > base) {
-            const qint64 n = std::min<qint64>(heardPos - base, qint64(samples.size()));
-            samples.erase(samples.begin(), samples.begin() + n);
-            base += n;
-            cv.notify_all();
-        }
-
+        ReportHeard();
+        DropHeardSamples();
         if (readPos < End()) {
-            const qint64 n = std::min(audio->ChunkSamples(), End() - readPos);
-            // A full device would hold the player in Write past the next word's onset: wait
-            // for that onset instead, so the word is reported when it is heard.
-            if (!markers.empty() && markers.front().pos < readPos && audio->Pace() > 0) {
-                const double due = double(markers.front().pos - heardPos) / (rate * audio->Pace());
-                lk.unlock();
-                const double room = audio->RoomDelay(n);
-                lk.lock();
-                if (ep != playEpoch)
-                    continue;
-                if (room > 0 && due < room) {
-                    cv.wait_for(lk, std::chrono::duration<double>(std::max(due, 0.0)));
-                    continue;
-                }
-            }
-            buf.resize(size_t(n));
-            std::copy(samples.begin() + (readPos - base), samples.begin() + (readPos - base + n), buf.begin());
-            if (!playing && idleWriteStart < 0)
-                idleWriteStart = readPos;
-            const qint64 first = readPos;
-            inflightEnd = readPos + n;
-            lk.unlock();
-            const qint64 got = audio->Write(buf.data(), n);
-            if (probe.Written)
-                probe.Written(first, got, audio->Pending(), Clock::now());
-            lk.lock();
-            if (ep == playEpoch && !flushRequested)
-                readPos += got;
-            inflightEnd = readPos;
+            HandOverChunk(lk, ep, buf);
             continue;
         }
+        WaitForDevice(lk, pend);
+    }
+}
 
-        // Nothing to hand over: wait for samples, or for the device to play what it holds.
-        if (pend > 0 || !markers.empty()) {
-            if (pend > 0) {
-                lk.unlock();
-                audio->Tail();
-                lk.lock();
-            }
-            double wait = 0.002;
-            const double pace = audio->Pace();
-            if (pace > 0 && !markers.empty())
-                wait = std::min(wait, std::max(0.0002, double(markers.front().pos - heardPos) / (rate * pace)));
-            cv.wait_for(lk, std::chrono::duration<double>(wait));
-        } else {
-            cv.wait(lk);
+void EspeakEngine::State::FlushDevice(std::unique_lock<std::mutex> &lk)
+{
+    flushRequested = false;
+    lk.unlock();
+    audio->Flush();
+    lk.lock();
+}
+
+void EspeakEngine::State::HoldPaused(std::unique_lock<std::mutex> &lk)
+{
+    if (pauseApplied) {
+        cv.wait(lk);
+        return;
+    }
+    // Hold at the sample: what the device has not played yet is taken back and handed over
+    // again on resume.
+    const quint64 ep = playEpoch;
+    lk.unlock();
+    const qint64 pend = audio->Pending();
+    audio->Flush();
+    lk.lock();
+    if (ep == playEpoch) {
+        heardPos = std::clamp(readPos - pend, heardPos, readPos);
+        readPos = heardPos;
+        inflightEnd = readPos;
+    }
+    pauseApplied = true;
+}
+
+bool EspeakEngine::State::UpdateHeard(std::unique_lock<std::mutex> &lk, quint64 ep, qint64 &pend)
+{
+    lk.unlock();
+    pend = audio->Pending();
+    lk.lock();
+    if (ep != playEpoch || flushRequested || paused || quit)
+        return false;
+    heardPos = std::clamp(readPos - pend, heardPos, readPos);
+    return true;
+}
+
+void EspeakEngine::State::NoticeStart(quint64 gen)
+{
+    playing = true;
+    Post([gen](ITTSEngineSink *s) { s->EngineAudioStarted(gen); });
+}
+
+void EspeakEngine::State::ReportHeard()
+{
+    if (!playing && idleWriteStart >= 0 && heardPos > idleWriteStart && !utts.empty())
+        NoticeStart(utts.front().gen);
+    while (!markers.empty() && markers.front().pos <= heardPos) {
+        const Marker mk = markers.front();
+        markers.pop_front();
+        if (!playing)
+            NoticeStart(mk.gen);
+        if (!mk.end) {
+            Post([mk](ITTSEngineSink *s) { s->EngineWordPosition(mk.gen, mk.serial, mk.utf16); });
+            if (probe.WordPosted)
+                probe.WordPosted(mk.serial, mk.utf16, mk.pos);
+            continue;
+        }
+        while (!utts.empty() && utts.front().serial <= mk.serial)
+            utts.pop_front();
+        if (utts.empty()) {
+            playing = false;
+            idleWriteStart = -1;
+            Post([mk](ITTSEngineSink *s) { s->EngineAudioDrained(mk.gen, mk.serial); });
+            audio->Idle();
         }
     }
+}
+
+void EspeakEngine::State::DropHeardSamples()
+{
+    if (heardPos <= base)
+        return;
+    const qint64 n = std::min<qint64>(heardPos - base, qint64(samples.size()));
+    samples.erase(samples.begin(), samples.begin() + n);
+    base += n;
+    cv.notify_all();
+}
+
+void EspeakEngine::State::HandOverChunk(std::unique_lock<std::mutex> &lk, quint64 ep, std::vector<qint16> &buf)
+{
+    const qint64 n = std::min(audio->ChunkSamples(), End() - readPos);
+    // A full device would hold the player in Write past the next word's onset: wait for that
+    // onset instead, so the word is reported when it is heard.
+    if (!markers.empty() && markers.front().pos < readPos && audio->Pace() > 0) {
+        const double due = double(markers.front().pos - heardPos) / (rate * audio->Pace());
+        lk.unlock();
+        const double room = audio->RoomDelay(n);
+        lk.lock();
+        if (ep != playEpoch)
+            return;
+        if (room > 0 && due < room) {
+            cv.wait_for(lk, std::chrono::duration<double>(std::max(due, 0.0)));
+            return;
+        }
+    }
+    buf.resize(size_t(n));
+    std::copy(samples.begin() + (readPos - base), samples.begin() + (readPos - base + n), buf.begin());
+    if (!playing && idleWriteStart < 0)
+        idleWriteStart = readPos;
+    const qint64 first = readPos;
+    inflightEnd = readPos + n;
+    lk.unlock();
+    const qint64 got = audio->Write(buf.data(), n);
+    if (probe.Written)
+        probe.Written(first, got, audio->Pending(), Clock::now());
+    lk.lock();
+    if (ep == playEpoch && !flushRequested)
+        readPos += got;
+    inflightEnd = readPos;
+}
+
+void EspeakEngine::State::WaitForDevice(std::unique_lock<std::mutex> &lk, qint64 pend)
+{
+    // Nothing to hand over: wait for samples, or for the device to play what it holds.
+    if (pend <= 0 && markers.empty()) {
+        cv.wait(lk);
+        return;
+    }
+    if (pend > 0) {
+        lk.unlock();
+        audio->Tail();
+        lk.lock();
+    }
+    double wait = 0.002;
+    const double pace = audio->Pace();
+    if (pace > 0 && !markers.empty())
+        wait = std::min(wait, std::max(0.0002, double(markers.front().pos - heardPos) / (rate * pace)));
+    cv.wait_for(lk, std::chrono::duration<double>(wait));
 }
 
 EspeakEngine::EspeakEngine(std::unique_ptr<IAudioSink> sink) : FGivenSink(std::move(sink)) {}

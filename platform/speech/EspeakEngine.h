@@ -27,8 +27,8 @@ public:
         // `count` samples from `firstPos` were handed to the sink at `when`; afterwards the
         // sink held `pendingAfter` samples not yet heard.
         std::function<void(qint64 firstPos, qint64 count, qint64 pendingAfter, Clock::time_point when)> Written;
-        // The word notice for (serial, byteOffset), whose audio starts at sample `pos`, is posted.
-        std::function<void(quint64 serial, int byteOffset, qint64 pos)> WordPosted;
+        // The word notice for (serial, offset), whose audio starts at sample `pos`, is posted.
+        std::function<void(quint64 serial, int offset, qint64 pos)> WordPosted;
     };
 
     // Look-ahead: how much audio synthesis may run ahead of what is heard.

@@ -62,9 +62,9 @@ class TTTS::Receiver : public QObject, public ITTSEngineSink {
 public:
     explicit Receiver(TTTS *owner) : FOwner(owner) { setObjectName(QStringLiteral("TTSNotifySink")); }
     void EngineAudioStarted(quint64 generation) override { FOwner->NoticeStarted(generation); }
-    void EngineWordPosition(quint64 generation, quint64 serial, int byteOffset) override
+    void EngineWordPosition(quint64 generation, quint64 serial, int offset) override
     {
-        FOwner->NoticeWord(generation, serial, byteOffset);
+        FOwner->NoticeWord(generation, serial, offset);
     }
     void EngineAudioDrained(quint64 generation, quint64 lastSerial) override
     {
@@ -310,12 +310,12 @@ void TTTS::NoticeStarted(quint64 generation)
     Guard([this] { emit OnAudioStartEvent(FReceiver.get(), TimeStamp()); });
 }
 
-void TTTS::NoticeWord(quint64 generation, quint64 serial, int byteOffset)
+void TTTS::NoticeWord(quint64 generation, quint64 serial, int offset)
 {
     Q_UNUSED(serial);
     if (generation != FGeneration || !FCycleOpen)
         return;
-    Guard([this, byteOffset] { emit OnWordPositionEvent(FReceiver.get(), TimeStamp(), byteOffset); });
+    Guard([this, offset] { emit OnWordPositionEvent(FReceiver.get(), TimeStamp(), offset); });
 }
 
 void TTTS::NoticeDrained(quint64 generation, quint64 lastSerial)

@@ -6,8 +6,8 @@
 // Notices (Qt signals; connect them to handlers such as TTS1AudioStopEvent):
 //   OnAudioStartEvent   the first sample of a cycle is heard (a cycle runs from a Speak into an
 //                       idle engine until everything queued meanwhile has been heard);
-//   OnWordPositionEvent the word at dwByteOffset bytes into the UTF-16 text of the Speak being
-//                       heard is about to be heard;
+//   OnWordPositionEvent the word at Offset UTF-16 units (the editor's character positions)
+//                       into the text of the Speak being heard is about to be heard;
 //   OnAudioStopEvent    the cycle ended: its last sample was heard, or AudioReset discarded it.
 // One start and one stop per cycle; AudioReset with no cycle open gives no stop; a stop is
 // never delivered inside the call that caused it; notices of discarded text never arrive.
@@ -124,7 +124,7 @@ public:
     bool CycleOpen() const { return FCycleOpen; }
 
 signals:
-    void OnWordPositionEvent(QObject *Sender, quint64 SpeechTimeStamp, int dwByteOffset);
+    void OnWordPositionEvent(QObject *Sender, quint64 SpeechTimeStamp, int Offset);
     void OnAudioStartEvent(QObject *Sender, quint64 qTimeStamp);
     void OnAudioStopEvent(QObject *Sender, quint64 qTimeStamp);
 
@@ -132,7 +132,7 @@ private:
     class Receiver;
     friend class Receiver;
     void NoticeStarted(quint64 generation);
-    void NoticeWord(quint64 generation, quint64 serial, int byteOffset);
+    void NoticeWord(quint64 generation, quint64 serial, int offset);
     void NoticeDrained(quint64 generation, quint64 lastSerial);
     void NoticeResetStop();
     int DefaultModeIndex() const;

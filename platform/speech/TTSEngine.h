@@ -36,8 +36,8 @@ public:
     virtual ~ITTSEngineSink() = default;
     // The first sample after the engine was idle is heard (for an empty text: it was reached).
     virtual void EngineAudioStarted(quint64 generation) = 0;
-    // Playback reaches the word that starts `byteOffset` bytes into the UTF-16 text of `serial`.
-    virtual void EngineWordPosition(quint64 generation, quint64 serial, int byteOffset) = 0;
+    // Playback reaches the word that starts `offset` UTF-16 units into the text of `serial`.
+    virtual void EngineWordPosition(quint64 generation, quint64 serial, int offset) = 0;
     // Everything handed over has been heard; the engine is idle again. `lastSerial` is the last
     // text that was played.
     virtual void EngineAudioDrained(quint64 generation, quint64 lastSerial) = 0;

@@ -54,9 +54,9 @@ void TestEndToEnd::spokenWordsMarkEditorWords()
         QSKIP("espeak-ng is not available");
     int sentenceStart = 0;
     QStringList marked;
-    connect(&tts, &TTTS::OnWordPositionEvent, this, [&](QObject *, quint64, int byteOffset) {
+    connect(&tts, &TTTS::OnWordPositionEvent, this, [&](QObject *, quint64, int spoken) {
         int offset = 0, length = 0;
-        cursor.MapSpokenOffset(byteOffset / 2, offset, length);
+        cursor.MapSpokenOffset(spoken, offset, length);
         const QString word = memo.Model()->CopyText(sentenceStart + offset, length);
         if (marked.isEmpty() || marked.back() != word)
             marked << word;

@@ -1,5 +1,5 @@
 #pragma once
-// Records the notices of a TTTS as tokens: "S" audio start, "W<bytes>" word position,
+// Records the notices of a TTTS as tokens: "S" audio start, "W<offset>" word position (UTF-16 units),
 // "E" audio stop.
 #include "speech/TTS.h"
 
@@ -56,13 +56,13 @@ private:
     TTTS *FTts;
 };
 
-// Offsets (UTF-16 bytes) of the space-separated words of a text.
+// Offsets (UTF-16 units) of the space-separated words of a text.
 inline QList<int> WordOffsets(const QString &text)
 {
     QList<int> r;
     for (int i = 0; i < text.size(); ++i)
         if (!text[i].isSpace() && (i == 0 || text[i - 1].isSpace()))
-            r << i * 2;
+            r << i;
     return r;
 }
 

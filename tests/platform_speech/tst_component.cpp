@@ -203,14 +203,14 @@ void TestComponent::fakeManualSteps()
     QCOMPARE(log.Text(), QStringLiteral("S W0"));
     QVERIFY(fake->FinishUtterance());
     QCoreApplication::processEvents();
-    QCOMPARE(log.Text(), QStringLiteral("S W0 W8 W16"));
+    QCOMPARE(log.Text(), QStringLiteral("S W0 W4 W8"));
     QCOMPARE(fake->CurrentText(), QStringLiteral("Four."));
     tts.SetAudioPaused(true);
     QVERIFY(!fake->Step());
     tts.SetAudioPaused(false);
     fake->FinishAll();
     QCoreApplication::processEvents();
-    QCOMPARE(log.Text(), QStringLiteral("S W0 W8 W16 W0 E"));
+    QCOMPARE(log.Text(), QStringLiteral("S W0 W4 W8 W0 E"));
     QVERIFY(!fake->Step());
 }
 

@@ -79,13 +79,11 @@ void TestEspeak::wordOffsets()
     // each exactly at its first character (a tag is read as text: "break" follows "<").
     QStringList heard;
     int last = -1;
-    for (int off : log.Words()) {
-        QVERIFY(off % 2 == 0);
-        const int at = off / 2;
+    for (const int at : log.Words()) {
         QVERIFY2(at > last, qPrintable(log.Text()));
         last = at;
         QVERIFY2(at < text.size() && !text[at].isSpace(),
-                 qPrintable(QStringLiteral("offset %1 in \"%2\"").arg(off).arg(text)));
+                 qPrintable(QStringLiteral("offset %1 in \"%2\"").arg(at).arg(text)));
         heard << text.mid(at).section(QLatin1Char(' '), 0, 0);
         if (at > 0 && !text[at - 1].isSpace()) // inside a run of punctuation: only its word part
             heard.last() = heard.last().section(QRegularExpression(QStringLiteral("[^\\w]")), 0, 0);

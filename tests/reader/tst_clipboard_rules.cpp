@@ -10,10 +10,10 @@
 #include "editor/PlusMemoU.h"
 #include "ui/Menus.h"
 
-#include <optional>
 #include <QComboBox>
 #include <QPointer>
 #include <QTest>
+#include <optional>
 
 // Counts what is asked of the clipboard's owner: its text and its formats.
 class TCountingClipboard : public TFakeClipboard {

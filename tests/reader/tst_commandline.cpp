@@ -7,10 +7,10 @@
 #include "FakeTTSEngine.h"
 #include "editor/PlusMemoU.h"
 
-#include <optional>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 class TestCommandLine : public QObject {
     Q_OBJECT

@@ -11,13 +11,13 @@
 #include "ui/Menus.h"
 #include "FakeMessageService.h"
 
-#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 

@@ -45,6 +45,25 @@ class TestReadingLoop : public QObject {
         }
     }
 
+    // Clicks Stop while a fake tick clock stands in for the real one and moves 250 ms every 2 ms
+    // of real time; how far it moved until Stop returned.
+    static quint32 clickStopWhileTheClockRuns(TReaderWindowFixture &f, quint32 clockStart)
+    {
+        TFakeTickSource clock(clockStart);
+        TTickSource *previous = lq::SetTickSource(&clock);
+        QTimer advance;
+        quint32 advanced = 0;
+        QObject::connect(&advance, &QTimer::timeout, [&] {
+            clock.Advance(250);
+            advanced += 250;
+        });
+        advance.start(2);
+        f.Click(Inside(f.Form).sbtnVCRStop());
+        advance.stop();
+        lq::SetTickSource(previous);
+        return advanced;
+    }
+
     static void expectIdle(TReaderWindowFixture &f)
     {
         TfrmMain *m = f.Form;
@@ -175,16 +194,16 @@ private slots:
         expectIdle(f);
     }
 
-    void byteOffsetMapsToCharacter()
+    void wordOffsetMapsToCharacter()
     {
         TReaderWindowFixture f;
         f.SetText(QStringLiteral("ab cdef gh."));
         f.Click(Inside(f.Form).sbtnVCRPlay());
-        f.Form->TTSold1WordPositionEvent(nullptr, 0, 7); // byte 7 is character 3
+        f.Form->TTSold1WordPositionEvent(nullptr, 0, 3); // the word at character 3
         QCOMPARE(f.SelStart(), 3);
         QCOMPARE(f.SelText(), QStringLiteral("cdef"));
         // A mark at the caret only changes the length.
-        f.Form->TTSold1WordPositionEvent(nullptr, 0, 6);
+        f.Form->TTSold1WordPositionEvent(nullptr, 0, 3);
         QCOMPARE(f.SelStart(), 3);
         QCOMPARE(f.SelText(), QStringLiteral("cdef"));
     }
@@ -287,15 +306,7 @@ private slots:
         // A sentence is playing, but the engine's audio stop never reaches the window: Stop ends
         // the reading itself after 5000 ms of ticks.
         QObject::disconnect(Inside(f.Form).TTS1(), &TTTS::OnAudioStopEvent, f.Form, nullptr);
-        TFakeTickSource clock(clockStart);
-        TTickSource *previous = lq::SetTickSource(&clock);
-        QTimer advance;
-        quint32 advanced = 0;
-        QObject::connect(&advance, &QTimer::timeout, [&] { clock.Advance(250); advanced += 250; });
-        advance.start(2);
-        f.Click(Inside(f.Form).sbtnVCRStop());
-        advance.stop();
-        lq::SetTickSource(previous);
+        const quint32 advanced = clickStopWhileTheClockRuns(f, clockStart);
         QVERIFY2(advanced >= 5000 && advanced <= 6000, qPrintable(QString::number(advanced)));
         expectIdle(f);
         QCOMPARE(f.Spoken().size(), 1);
@@ -311,15 +322,7 @@ private slots:
         f.FinishUtterance();
         QVERIFY(Inside(f.Form).TimerParDelay()->Running());
         // Nothing plays, so no audio stop can come: Stop does not wait for one.
-        TFakeTickSource clock(100000);
-        TTickSource *previous = lq::SetTickSource(&clock);
-        QTimer advance;
-        quint32 advanced = 0;
-        QObject::connect(&advance, &QTimer::timeout, [&] { clock.Advance(250); advanced += 250; });
-        advance.start(2);
-        f.Click(Inside(f.Form).sbtnVCRStop());
-        advance.stop();
-        lq::SetTickSource(previous);
+        const quint32 advanced = clickStopWhileTheClockRuns(f, 100000);
         QVERIFY2(advanced < 5000, qPrintable(QString::number(advanced)));
         expectIdle(f);
         QVERIFY(!Inside(f.Form).TimerParDelay()->Running());

@@ -118,7 +118,7 @@ qint32 FakeTTSEngine::Speak(quint64 generation, quint64 serial, const QString &t
     Item item{generation, serial, text, {}, 0};
     for (int i = 0; i < text.size(); ++i)
         if (!text[i].isSpace() && (i == 0 || text[i - 1].isSpace()))
-            item.WordOffsets.push_back(i * 2);
+            item.WordOffsets.push_back(i);
     FQueue.push_back(std::move(item));
     SpokenTexts.push_back({text, CurrentSpeed, CurrentPitch, FMode.ModeID});
     Log << QStringLiteral("speak ") + text;

@@ -1,7 +1,7 @@
 #pragma once
 // A scripted engine for tests. It keeps the notice rules of the real engine (the component
 // TTTS adds its own on top): a start when the first text of a cycle begins to "play", a word
-// notice for each word (a run of non-space characters) at its UTF-16 byte offset, an end when
+// notice for each word (a run of non-space characters) at its UTF-16 offset, an end when
 // everything queued has played; nothing plays while paused (also texts spoken meanwhile);
 // a reset discards everything and clears the pause. Every notice goes through the event loop.
 //
@@ -92,7 +92,7 @@ private:
         quint64 Generation;
         quint64 Serial;
         QString Text;
-        std::vector<int> WordOffsets; // UTF-16 byte offsets
+        std::vector<int> WordOffsets; // in UTF-16 units
         size_t NextWord = 0;
     };
     void Post(std::function<void(ITTSEngineSink *)> f);

@@ -42,9 +42,9 @@ int main(int argc, char **argv)
         }
         tts.SetPitch(pitch);
         tts.SetSpeed(speed);
-        QObject::connect(&tts, &TTTS::OnWordPositionEvent, [&](QObject *, quint64, int byteOffset) {
+        QObject::connect(&tts, &TTTS::OnWordPositionEvent, [&](QObject *, quint64, int offset) {
             if (words) {
-                const int at = byteOffset / 2;
+                const int at = offset;
                 int end = at;
                 while (end < text.size() && !text[end].isSpace())
                     ++end;
