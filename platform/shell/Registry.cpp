@@ -10,6 +10,14 @@ namespace {
 
 const QString kCommandKey = QStringLiteral("loquaverse\\shell\\open\\command");
 
+QString ConfigHome()
+{
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return xdg;
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
 QString DataHome()
 {
     const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
@@ -205,4 +213,35 @@ bool UpdateDocumentAssociation(const QString &ProgramPath)
     } catch (...) {
         return false;
     }
+}
+
+QString AutostartEntryPath()
+{
+    return ConfigHome() + QStringLiteral("/autostart/Loquaverse2003.desktop");
+}
+
+bool AutostartEnabled()
+{
+    return QFileInfo::exists(AutostartEntryPath());
+}
+
+void SetAutostart(bool On, const QString &ProgramPath)
+{
+    const QString path = AutostartEntryPath();
+    if (!On) {
+        QFile entry(path);
+        if (entry.exists() && !entry.remove())
+            throw ERegistryException(QStringLiteral("Cannot remove %1: %2").arg(path, entry.errorString()));
+        return;
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw ERegistryException(QStringLiteral("Cannot create the folder %1").arg(folder));
+    const QByteArray bytes = QStringLiteral("[Desktop Entry]\nType=Application\nName=Loquaverse\nExec=%1\n"
+                                            "Terminal=false\n")
+                                 .arg(EscapeValue(DesktopExecQuote(ProgramPath)))
+                                 .toUtf8();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw ERegistryException(QStringLiteral("Cannot write %1: %2").arg(path, out.errorString()));
 }

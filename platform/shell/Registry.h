@@ -7,6 +7,9 @@
 //   folder ($XDG_DATA_HOME/applications, by default ~/.local/share/applications). Its default
 //   value ("") is the Exec= value. The entry is never created here; it belongs to whoever
 //   installed the program.
+//   HKEY_LOCAL_MACHINE "Software\Microsoft\Windows\CurrentVersion\Run", value "Loquaverse2003":
+//   the reader's start at login, kept as the XDG autostart entry "Loquaverse2003.desktop" in
+//   $XDG_CONFIG_HOME/autostart (by default ~/.config/autostart), one entry for both editions.
 
 #include <QString>
 #include <exception>
@@ -52,3 +55,10 @@ QString DocumentOpenCommand(const QString &ProgramPath);
 // Rewrites the document type's open command when its entry exists and holds another command.
 // Failures are ignored; a missing entry is never created. True when the entry was rewritten.
 bool UpdateDocumentAssociation(const QString &ProgramPath);
+
+// Start at login: the autostart entry's file, whether it is there, and writing or removing it.
+// The entry starts ProgramPath (quoted by the Desktop Entry rules); it is written atomically.
+// SetAutostart throws ERegistryException when the entry cannot be written or removed.
+QString AutostartEntryPath();
+bool AutostartEnabled();
+void SetAutostart(bool On, const QString &ProgramPath);

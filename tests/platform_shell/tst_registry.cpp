@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,6 +49,24 @@ QStringList LaunchArgs(const QString &exec, const QString &document)
     return args;
 }
 
+// A desktop entry's value with the escapes of the "string" type undone (before the Exec quoting).
+QString UnescapeString(const QString &v)
+{
+    QString out;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (v.at(i) != u'\\' || i + 1 == v.size()) {
+            out += v.at(i);
+            continue;
+        }
+        const QChar n = v.at(++i);
+        out += n == u's' ? QChar(u' ') : n == u'n' ? QChar(u'\n')
+                                     : n == u't'   ? QChar(u'\t')
+                                     : n == u'r'   ? QChar(u'\r')
+                                                   : n;
+    }
+    return out;
+}
+
 } // namespace
 
 class TestRegistry : public QObject {
@@ -72,6 +91,7 @@ private slots:
     void initTestCase()
     {
         qputenv("XDG_DATA_HOME", QFile::encodeName(FHome.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(FHome.filePath("config")));
         FEntry = FHome.filePath("applications/loquaverse.desktop");
         QCOMPARE(TRegistry::DocumentEntryPath(), FEntry);
     }
@@ -126,6 +146,50 @@ private slots:
         QCOMPARE(exec, DocumentOpenCommand(program));
         QCOMPARE(LaunchArgs(exec, "/docs/a b.txt"), (QStringList{program, "/docs/a b.txt"}));
         QVERIFY(!UpdateDocumentAssociation(program));
+    }
+
+    // Start at login: one entry in the autostart folder that starts the program whatever its path
+    // holds, gone again when switched off.
+    void autostartEntry_data() { programPathIsQuoted_data(); }
+    void autostartEntry()
+    {
+        QFETCH(QString, program);
+        const QString entry = FHome.filePath("config/autostart/Loquaverse2003.desktop");
+        QCOMPARE(AutostartEntryPath(), entry);
+        QVERIFY(!AutostartEnabled());
+        SetAutostart(true, program);
+        QVERIFY(AutostartEnabled());
+        QFile f(entry);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+        f.close();
+        QCOMPARE(lines.value(0), QStringLiteral("[Desktop Entry]"));
+        QVERIFY(lines.contains(QStringLiteral("Type=Application")));
+        const QStringList exec = lines.filter(QRegularExpression("^Exec="));
+        QCOMPARE(exec.size(), 1);
+        QCOMPARE(LaunchArgs(UnescapeString(exec[0].mid(5)), QString()), QStringList{program});
+        // Written again over itself, then removed; removing an absent entry is no failure.
+        SetAutostart(true, program);
+        QCOMPARE(QDir(FHome.filePath("config/autostart")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Loquaverse2003.desktop"});
+        SetAutostart(false, program);
+        QVERIFY(!AutostartEnabled());
+        QVERIFY(!QFile::exists(entry));
+        SetAutostart(false, program);
+    }
+
+    void autostartEntryThatCannotBeWrittenThrows()
+    {
+        // A file where the autostart folder should be.
+        QDir(FHome.filePath("config/autostart")).removeRecursively();
+        QDir().mkpath(FHome.filePath("config"));
+        {
+            QFile blocker(FHome.filePath("config/autostart"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        QVERIFY_THROWS_EXCEPTION(ERegistryException, SetAutostart(true, "/opt/lq/LoquaversePlus2003"));
+        QVERIFY(!AutostartEnabled());
+        QVERIFY(QFile::remove(FHome.filePath("config/autostart")));
     }
 
     void unknownKeysAreNotOpened()

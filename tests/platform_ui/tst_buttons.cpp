@@ -1,8 +1,11 @@
-// Speed buttons, check box and combo box change events.
+// Speed buttons, check box and combo box change events, the colour picker button.
+#include "ui/ColorPickerButton.h"
 #include "ui/Glyphs.h"
 #include "ui/SpeedButton.h"
 #include "ui/StdControls.h"
 
+#include <QMenu>
+#include <QToolButton>
 #include <QtTest>
 
 class TestButtons : public QObject {
@@ -15,6 +18,8 @@ private slots:
     void checkBoxClickAlsoForCode();
     void comboChangeOnlyFromUser();
     void transportGlyphsExist();
+    void colorPickerChoices_data();
+    void colorPickerChoices();
 };
 
 // One button's group settings, clicks in a row, and the Down state that OnClick saw each time.
@@ -145,6 +150,50 @@ void TestButtons::transportGlyphsExist()
     for (TTransportGlyph g : {TTransportGlyph::Play, TTransportGlyph::Pause, TTransportGlyph::Stop, TTransportGlyph::Forward,
                               TTransportGlyph::Back, TTransportGlyph::Top, TTransportGlyph::Selection, TTransportGlyph::ClipPlay})
         QVERIFY(!lq::TransportGlyph(g).pixmap(32, 32).isNull());
+}
+
+// The picker's colour changes by code, by a palette swatch and by the custom entry; each change
+// raises ColorChanged once, a choice of the same colour or a cancelled dialog none.
+void TestButtons::colorPickerChoices_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<int>("changes");
+    QTest::newRow("code") << "code" << QColor(1, 2, 3) << 1;
+    QTest::newRow("code, same colour") << "code" << QColor(Qt::white) << 0;
+    QTest::newRow("palette swatch") << "swatch" << TColorPickerButton::Palette().at(16) << 1;
+    QTest::newRow("custom") << "custom" << QColor(10, 20, 30) << 1;
+    QTest::newRow("custom, cancelled") << "cancel" << QColor(Qt::white) << 0;
+}
+
+void TestButtons::colorPickerChoices()
+{
+    QFETCH(QString, how);
+    QFETCH(QColor, color);
+    QFETCH(int, changes);
+    TColorPickerButton picker;
+    picker.SetSelectedColor(Qt::white);
+    QList<QColor> seen;
+    connect(&picker, &TColorPickerButton::ColorChanged, this, [&](const QColor &c) { seen << c; });
+    TColorPickerButton::ColorDialogForTests = [&](QWidget *, const QColor &start) -> std::optional<QColor> {
+        [&] { QCOMPARE(start, QColor(Qt::white)); }();
+        return how == "cancel" ? std::nullopt : std::optional<QColor>(color);
+    };
+    if (how == "code") {
+        picker.SetSelectedColor(color);
+    } else if (how == "swatch") {
+        const QList<QToolButton *> swatches = picker.menu()->findChildren<QToolButton *>();
+        QCOMPARE(swatches.size(), TColorPickerButton::Palette().size());
+        swatches.at(16)->click();
+    } else {
+        const QList<QAction *> actions = picker.menu()->actions();
+        actions.last()->trigger();
+    }
+    TColorPickerButton::ColorDialogForTests = nullptr;
+    QCOMPARE(picker.SelectedColor(), color);
+    QCOMPARE(seen.size(), changes);
+    if (changes)
+        QCOMPARE(seen[0], color);
 }
 
 QTEST_MAIN(TestButtons)
