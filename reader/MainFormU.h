@@ -244,6 +244,30 @@ private:
     TMenuItem *Content1 = nullptr, *mnuHelpSamples = nullptr, *Loquaversecom1 = nullptr, *About1 = nullptr;
     bool FReadDropText = false;
 
+    // ==== MainFormU_OptionsState.cpp: the state the options dialog's pages load and apply ========
+public:
+    const TDisplaySettings &DisplaySettings() const;
+    void SetDisplaySettings(const TDisplaySettings &Display); // stored; ApplyDisplaySettings shows it
+    uint32_t PanelColor() const;                              // as SetPanelColor set it
+    bool StayOnTop() const;
+    bool LargeButtons() const;
+    // Store the value for the settings file only; the window takes it at the next start.
+    void SetStayOnTopValue(bool On);
+    void SetLargeButtonsValue(bool On);
+    bool MinimizeToTray() const;
+    void SetMinimizeToTray(bool On); // the tray icon is shown while minimizing goes to it
+    int UnhideDelay() const;         // the docked bar's unhide delay in milliseconds
+    void SetUnhideDelay(int Ms);
+    bool ReadDropText() const;
+    void SetReadDropText(bool On);
+    int StartupState() const; // 0 last position, 1 minimized, 2 centred
+    void SetStartupState(int State);
+    int HomeKind() const; // 0 blank document, 1 the home text, 2 the home file
+    void SetHomeKind(int Kind);
+    QString HomeFile() const;
+    void SetHomeFile(const QString &FileName);
+    QString HomeTextFile() const; // "HomeStart.txt" in the documents folder
+
     // ==== MainFormU_Reading.cpp: the reading loop (engine notices, spoken word, scroll) ==========
 public:
     void StartSpeaking(int From, int To);

@@ -6,11 +6,14 @@
 #include "ui/Application.h"
 #include "ui/Guard.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
@@ -121,6 +124,19 @@ QString RunOpenDialog(QWidget *parent, const QString &dir, const QString &filter
     return dlg.selectedFiles().constFirst();
 }
 
+std::optional<QFont> RunFontDialog(QWidget *parent, const QFont &start)
+{
+    QFontDialog dlg(start, parent);
+    dlg.setOption(QFontDialog::DontUseNativeDialog, true);
+    // No effects (underline, strike-out): the reader's text does not keep them.
+    for (QGroupBox *group : dlg.findChildren<QGroupBox *>())
+        if (!group->findChildren<QCheckBox *>().isEmpty())
+            group->hide();
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.selectedFont();
+}
+
 void RunPrintPreview(QWidget *parent, QPrinter &printer, const std::function<void(QPrinter *)> &paint)
 {
     QPrintPreviewDialog preview(&printer, parent);
@@ -142,6 +158,8 @@ TReaderServices DesktopReaderServices()
     // The program runs on its own application object; test programs keep a plain one and must
     // neither take part in hand-overs nor rewrite the user's file association.
     s.IsProgramRun = [] { return dynamic_cast<LqApplication *>(QCoreApplication::instance()) != nullptr; };
+    s.FontDialog = RunFontDialog;
+    s.ProgramFile = [] { return QCoreApplication::applicationFilePath(); };
     return s;
 }
 

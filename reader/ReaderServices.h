@@ -2,11 +2,14 @@
 // What the reader's window asks of the desktop and of the program around it, each a function
 // that tests replace: the document dialogs, the print preview, the clipboard, the program's
 // parameters and whether this is the program (which claims the single instance and keeps the
-// file association). The services in use are the real ones until a test installs its own.
+// file association), the options dialog's font dialog and the program file that start at login
+// runs. The services in use are the real ones until a test installs its own.
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QObject;
 class QPrinter;
@@ -29,6 +32,11 @@ struct TReaderServices {
     // Whether windows claim the single instance and keep the file association: the program
     // does, a test program does not.
     std::function<bool()> IsProgramRun;
+    // The font dialog of the options' Appearance page, starting at Start (no effects such as
+    // underline offered): the font chosen, none when cancelled.
+    std::function<std::optional<QFont>(QWidget *Parent, const QFont &Start)> FontDialog;
+    // The program file that start at login runs.
+    std::function<QString()> ProgramFile;
 };
 
 // The services in use (the desktop's own by default).

@@ -2,6 +2,292 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>TFindDialog</name>
+    <message>
+        <source>Find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fi&amp;nd what:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Match &amp;whole word only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Match &amp;case</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Find Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsPageAppearance</name>
+    <message>
+        <source>Change font...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text background color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spoken word background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Url color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Panels background color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The preview shows the reader&apos;s text with these colors and this font. They take effect when you press OK.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is how your text will </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>appear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UrlLinks : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsPageBehavior</name>
+    <message>
+        <source>Minimize to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Task bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Tray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always On Top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag and drop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read text as soon as it is dropped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unhide delay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The unhide delay is how long the pointer must rest on a hidden docked bar before the bar comes back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsPageDocument</name>
+    <message>
+        <source>Home Document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start with a blank document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start with this text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text to show in Home at startup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start with this file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose what the reader shows when it starts: an empty page, the text typed here, or a file of your choice.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The home text could not be saved.
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsPageLanguages</name>
+    <message>
+        <source>List of installed languages for VOICES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Click here to download available languages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These are the languages for which a voice is installed. Choose the voice, and with it its language, with the arrows under the face in the main window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsPageStartup</name>
+    <message>
+        <source>Automatically run Loquaverse when I log in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Startup State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start at last position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Minimized</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Centered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starting with your session takes effect as soon as you tick or clear the box. The startup state takes effect the next time Loquaverse starts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsPageVision</name>
+    <message>
+        <source>Set to Low Vision colors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use large buttons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low Vision colors show large white text on black, with the spoken word in red; see them on the Appearance page. Large buttons make the reader&apos;s buttons easier to see and to hit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TReplaceDialog</name>
+    <message>
+        <source>Replace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fi&amp;nd what:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re&amp;place with:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Match &amp;whole word only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Match &amp;case</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Find Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace &amp;All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TfrmAbout</name>
+    <message>
+        <source>Copyright © 2003 the Loquaverse authors.
+This program is protected by copyright law: copy and share it only as its licence allows.
+Speech by the eSpeak NG text-to-speech engine.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loquaverse was made by the Loquaverse team:
+
+design and programming,
+voices and pronunciation,
+the help and the sample texts,
+testing on many desktops.
+
+With thanks to the eSpeak NG project for its voices, to the Qt project for the windows, and to everyone who sent in a word it could not yet say.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TfrmMain</name>
     <message>
         <source>Play</source>
@@ -232,10 +518,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Text files (*.txt);;All files (*)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Click here to reset font size</source>
         <translation type="unfinished"></translation>
     </message>
@@ -275,6 +557,155 @@
         <source>&quot;%1&quot; holds a zero byte; only the text before it was read. Saving replaces the whole file with the text shown here.
 
 Save anyway?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OFF- Do not automatically Play clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ON  - Paste at beginning of document and Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ON- Paste at beginning and Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ON  - Paste at end of document and Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ON- Paste at end and Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ON  - Clear document, Paste and Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ON- Clear document, Paste and Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ON  - Paste at end of document, but don&apos;t Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ON- Paste at end, but don&apos;t Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists.
+Do you want to replace it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Redo (Ctrl+Shift+Z)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cle&amp;ar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select A&amp;ll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear A&amp;ll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Repeat Find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>R&amp;eplace...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print selection...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instructions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Take the Loquaverse challenge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read long documents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Children can learn...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Proofread documents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Take a Quiz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read books for free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How smart is Loquaverse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;About Loquaverse...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The linked file &quot;%1&quot; was not found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a program or a script. Links in a text never start programs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

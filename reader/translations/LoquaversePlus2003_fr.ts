@@ -2,6 +2,303 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="en">
 <context>
+    <name>TFindDialog</name>
+    <message>
+        <source>Find</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Fi&amp;nd what:</source>
+        <translation>&amp;Rechercher :</translation>
+    </message>
+    <message>
+        <source>Match &amp;whole word only</source>
+        <translation>&amp;Mot entier uniquement</translation>
+    </message>
+    <message>
+        <source>Match &amp;case</source>
+        <translation>Respecter la &amp;casse</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Sens</translation>
+    </message>
+    <message>
+        <source>&amp;Up</source>
+        <translation>Vers le &amp;haut</translation>
+    </message>
+    <message>
+        <source>&amp;Down</source>
+        <translation>Vers le &amp;bas</translation>
+    </message>
+    <message>
+        <source>&amp;Find Next</source>
+        <translation>&amp;Suivant</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsPageAppearance</name>
+    <message>
+        <source>Change font...</source>
+        <translation>Changer la police...</translation>
+    </message>
+    <message>
+        <source>Text background color</source>
+        <translation>Couleur de fond du texte</translation>
+    </message>
+    <message>
+        <source>Text color</source>
+        <translation>Couleur du texte</translation>
+    </message>
+    <message>
+        <source>Spoken word background</source>
+        <translation>Fond du mot prononcé</translation>
+    </message>
+    <message>
+        <source>Url color</source>
+        <translation>Couleur des adresses web</translation>
+    </message>
+    <message>
+        <source>Email color</source>
+        <translation>Couleur des adresses e-mail</translation>
+    </message>
+    <message>
+        <source>Panels background color</source>
+        <translation>Couleur de fond des panneaux</translation>
+    </message>
+    <message>
+        <source>The preview shows the reader&apos;s text with these colors and this font. They take effect when you press OK.</source>
+        <translation>L&apos;aperçu montre le texte du lecteur avec ces couleurs et cette police. Elles prennent effet quand vous appuyez sur OK.</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personnalisée</translation>
+    </message>
+    <message>
+        <source>This is how your text will </source>
+        <translation>Voici comment votre texte va </translation>
+    </message>
+    <message>
+        <source>appear</source>
+        <translation>apparaître</translation>
+    </message>
+    <message>
+        <source>UrlLinks : </source>
+        <translation>Liens web : </translation>
+    </message>
+    <message>
+        <source>Email: </source>
+        <translation>E-mail : </translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsPageBehavior</name>
+    <message>
+        <source>Minimize to</source>
+        <translation>Réduire dans</translation>
+    </message>
+    <message>
+        <source>Task bar</source>
+        <translation>La barre des tâches</translation>
+    </message>
+    <message>
+        <source>System Tray</source>
+        <translation>La zone de notification</translation>
+    </message>
+    <message>
+        <source>Always On Top</source>
+        <translation>Toujours au premier plan</translation>
+    </message>
+    <message>
+        <source>Drag and drop</source>
+        <translation>Glisser-déposer</translation>
+    </message>
+    <message>
+        <source>Read text as soon as it is dropped</source>
+        <translation>Lire le texte dès qu&apos;il est déposé</translation>
+    </message>
+    <message>
+        <source>Unhide delay</source>
+        <translation>Délai de réapparition</translation>
+    </message>
+    <message>
+        <source>The unhide delay is how long the pointer must rest on a hidden docked bar before the bar comes back.</source>
+        <translation>Le délai de réapparition est le temps pendant lequel le pointeur doit rester sur la barre ancrée masquée avant qu&apos;elle ne revienne.</translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsPageDocument</name>
+    <message>
+        <source>Home Document</source>
+        <translation>Document d&apos;accueil</translation>
+    </message>
+    <message>
+        <source>Start with a blank document</source>
+        <translation>Démarrer avec un document vide</translation>
+    </message>
+    <message>
+        <source>Start with this text</source>
+        <translation>Démarrer avec ce texte</translation>
+    </message>
+    <message>
+        <source>Text to show in Home at startup</source>
+        <translation>Texte à afficher au démarrage</translation>
+    </message>
+    <message>
+        <source>Start with this file</source>
+        <translation>Démarrer avec ce fichier</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Parcourir...</translation>
+    </message>
+    <message>
+        <source>Choose what the reader shows when it starts: an empty page, the text typed here, or a file of your choice.</source>
+        <translation>Choisissez ce que le lecteur affiche au démarrage : une page vide, le texte saisi ici ou un fichier de votre choix.</translation>
+    </message>
+    <message>
+        <source>The home text could not be saved.
+
+%1</source>
+        <translation>Le texte d&apos;accueil n&apos;a pas pu être enregistré.
+
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsPageLanguages</name>
+    <message>
+        <source>List of installed languages for VOICES</source>
+        <translation>Liste des langues installées pour les VOIX</translation>
+    </message>
+    <message>
+        <source>&amp;Click here to download available languages</source>
+        <translation>&amp;Cliquez ici pour télécharger les langues disponibles</translation>
+    </message>
+    <message>
+        <source>These are the languages for which a voice is installed. Choose the voice, and with it its language, with the arrows under the face in the main window.</source>
+        <translation>Voici les langues pour lesquelles une voix est installée. Choisissez la voix, et avec elle sa langue, avec les flèches sous le visage dans la fenêtre principale.</translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsPageStartup</name>
+    <message>
+        <source>Automatically run Loquaverse when I log in</source>
+        <translation>Lancer automatiquement Loquaverse à l&apos;ouverture de ma session</translation>
+    </message>
+    <message>
+        <source>Startup State</source>
+        <translation>État au démarrage</translation>
+    </message>
+    <message>
+        <source>Start at last position</source>
+        <translation>Démarrer à la dernière position</translation>
+    </message>
+    <message>
+        <source>Start Minimized</source>
+        <translation>Démarrer réduit</translation>
+    </message>
+    <message>
+        <source>Start Centered</source>
+        <translation>Démarrer centré</translation>
+    </message>
+    <message>
+        <source>Starting with your session takes effect as soon as you tick or clear the box. The startup state takes effect the next time Loquaverse starts.</source>
+        <translation>Le lancement avec votre session prend effet dès que vous cochez ou décochez la case. L&apos;état au démarrage prend effet au prochain lancement de Loquaverse.</translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsPageVision</name>
+    <message>
+        <source>Set to Low Vision colors</source>
+        <translation>Couleurs pour malvoyants</translation>
+    </message>
+    <message>
+        <source>Use large buttons</source>
+        <translation>Utiliser de grands boutons</translation>
+    </message>
+    <message>
+        <source>Low Vision colors show large white text on black, with the spoken word in red; see them on the Appearance page. Large buttons make the reader&apos;s buttons easier to see and to hit.</source>
+        <translation>Les couleurs pour malvoyants affichent un grand texte blanc sur noir, le mot prononcé en rouge ; voyez-les sur la page Apparence. Les grands boutons rendent les boutons du lecteur plus faciles à voir et à atteindre.</translation>
+    </message>
+</context>
+<context>
+    <name>TReplaceDialog</name>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Fi&amp;nd what:</source>
+        <translation>&amp;Rechercher :</translation>
+    </message>
+    <message>
+        <source>Re&amp;place with:</source>
+        <translation>Rem&amp;placer par :</translation>
+    </message>
+    <message>
+        <source>Match &amp;whole word only</source>
+        <translation>&amp;Mot entier uniquement</translation>
+    </message>
+    <message>
+        <source>Match &amp;case</source>
+        <translation>Respecter la &amp;casse</translation>
+    </message>
+    <message>
+        <source>&amp;Find Next</source>
+        <translation>&amp;Suivant</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>R&amp;emplacer</translation>
+    </message>
+    <message>
+        <source>Replace &amp;All</source>
+        <translation>Remplacer &amp;tout</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmAbout</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Copyright © 2003 the Loquaverse authors.
+This program is protected by copyright law: copy and share it only as its licence allows.
+Speech by the eSpeak NG text-to-speech engine.</source>
+        <translation>Copyright © 2003 les auteurs de Loquaverse.
+Ce programme est protégé par le droit d&apos;auteur : ne le copiez et ne le partagez que comme sa licence le permet.
+Parole : le moteur de synthèse vocale eSpeak NG.</translation>
+    </message>
+    <message>
+        <source>Loquaverse was made by the Loquaverse team:
+
+design and programming,
+voices and pronunciation,
+the help and the sample texts,
+testing on many desktops.
+
+With thanks to the eSpeak NG project for its voices, to the Qt project for the windows, and to everyone who sent in a word it could not yet say.</source>
+        <translation>Loquaverse a été réalisé par l&apos;équipe Loquaverse :
+
+conception et programmation,
+voix et prononciation,
+l&apos;aide et les textes d&apos;exemple,
+essais sur de nombreux bureaux.
+
+Merci au projet eSpeak NG pour ses voix, au projet Qt pour les fenêtres, et à tous ceux qui nous ont signalé un mot qu&apos;il ne savait pas encore dire.</translation>
+    </message>
+</context>
+<context>
     <name>TfrmMain</name>
     <message>
         <source>Play</source>
@@ -232,10 +529,6 @@
         <translation>Tous les fichiers</translation>
     </message>
     <message>
-        <source>Text files (*.txt);;All files (*)</source>
-        <translation>Fichiers texte (*.txt);;Tous les fichiers (*)</translation>
-    </message>
-    <message>
         <source>Click here to reset font size</source>
         <translation>Cliquez ici pour rétablir la taille du texte</translation>
     </message>
@@ -329,9 +622,6 @@ Do you want to replace it?</source>
         <translation>« %1 » existe déjà.
 Voulez-vous le remplacer ?</translation>
     </message>
-</context>
-<context>
-    <name>TfrmMain</name>
     <message>
         <source>&amp;Undo</source>
         <translation>&amp;Annuler</translation>
@@ -431,117 +721,6 @@ Voulez-vous le remplacer ?</translation>
     <message>
         <source>&quot;%1&quot; is a program or a script. Links in a text never start programs.</source>
         <translation>« %1 » est un programme ou un script. Les liens d&apos;un texte ne lancent jamais de programme.</translation>
-    </message>
-</context>
-<context>
-    <name>TFindDialog</name>
-    <message>
-        <source>Find</source>
-        <translation>Rechercher</translation>
-    </message>
-    <message>
-        <source>Fi&amp;nd what:</source>
-        <translation>&amp;Rechercher :</translation>
-    </message>
-    <message>
-        <source>Match &amp;whole word only</source>
-        <translation>&amp;Mot entier uniquement</translation>
-    </message>
-    <message>
-        <source>Match &amp;case</source>
-        <translation>Respecter la &amp;casse</translation>
-    </message>
-    <message>
-        <source>Direction</source>
-        <translation>Sens</translation>
-    </message>
-    <message>
-        <source>&amp;Up</source>
-        <translation>Vers le &amp;haut</translation>
-    </message>
-    <message>
-        <source>&amp;Down</source>
-        <translation>Vers le &amp;bas</translation>
-    </message>
-    <message>
-        <source>&amp;Find Next</source>
-        <translation>&amp;Suivant</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-</context>
-<context>
-    <name>TReplaceDialog</name>
-    <message>
-        <source>Replace</source>
-        <translation>Remplacer</translation>
-    </message>
-    <message>
-        <source>Fi&amp;nd what:</source>
-        <translation>&amp;Rechercher :</translation>
-    </message>
-    <message>
-        <source>Re&amp;place with:</source>
-        <translation>Rem&amp;placer par :</translation>
-    </message>
-    <message>
-        <source>Match &amp;whole word only</source>
-        <translation>&amp;Mot entier uniquement</translation>
-    </message>
-    <message>
-        <source>Match &amp;case</source>
-        <translation>Respecter la &amp;casse</translation>
-    </message>
-    <message>
-        <source>&amp;Find Next</source>
-        <translation>&amp;Suivant</translation>
-    </message>
-    <message>
-        <source>&amp;Replace</source>
-        <translation>R&amp;emplacer</translation>
-    </message>
-    <message>
-        <source>Replace &amp;All</source>
-        <translation>Remplacer &amp;tout</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-</context>
-<context>
-    <name>TfrmAbout</name>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Copyright © 2003 the Loquaverse authors.
-This program is protected by copyright law: copy and share it only as its licence allows.
-Speech by the eSpeak NG text-to-speech engine.</source>
-        <translation>Copyright © 2003 les auteurs de Loquaverse.
-Ce programme est protégé par le droit d&apos;auteur : ne le copiez et ne le partagez que comme sa licence le permet.
-Parole : le moteur de synthèse vocale eSpeak NG.</translation>
-    </message>
-    <message>
-        <source>Loquaverse was made by the Loquaverse team:
-
-design and programming,
-voices and pronunciation,
-the help and the sample texts,
-testing on many desktops.
-
-With thanks to the eSpeak NG project for its voices, to the Qt project for the windows, and to everyone who sent in a word it could not yet say.</source>
-        <translation>Loquaverse a été réalisé par l&apos;équipe Loquaverse :
-
-conception et programmation,
-voix et prononciation,
-l&apos;aide et les textes d&apos;exemple,
-essais sur de nombreux bureaux.
-
-Merci au projet eSpeak NG pour ses voix, au projet Qt pour les fenêtres, et à tous ceux qui nous ont signalé un mot qu&apos;il ne savait pas encore dire.</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,56 @@
+#include "reader/options/OptionsPageVision.h"
+
+#include "reader/MainFormU.h"
+#include "reader/options/OptionsPageAppearance.h"
+#include "ui/Guard.h"
+#include "ui_OptionsPageVision.h"
+
+#include <QEvent>
+#include <QStyle>
+
+TOptionsPageVision::TOptionsPageVision(TfrmMain *Main, QWidget *Parent)
+    : TOptionsPage(Main, Parent), ui(new Ui::TOptionsPageVision)
+{
+    ui->setupUi(this);
+    ui->imgTip->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
+    lq::connect(ui->btnLowVision, &QPushButton::clicked, this, [this] { btnLowVisionClick(); });
+}
+
+TOptionsPageVision::~TOptionsPageVision()
+{
+    delete ui;
+}
+
+void TOptionsPageVision::PageShow(bool)
+{
+    if (!FVisionLoaded) {
+        ui->cbLargeButtons->setChecked(FMain->LargeButtons());
+        FVisionLoaded = true;
+    }
+}
+
+void TOptionsPageVision::Apply()
+{
+    if (FVisionLoaded)
+        FMain->SetLargeButtonsValue(ui->cbLargeButtons->isChecked());
+}
+
+TOptionsPageAppearance *TOptionsPageVision::AppearancePage() const
+{
+    if (!parentWidget())
+        return nullptr;
+    return parentWidget()->findChild<TOptionsPageAppearance *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void TOptionsPageVision::btnLowVisionClick()
+{
+    if (TOptionsPageAppearance *appearance = AppearancePage())
+        appearance->SetLowVisionColors();
+}
+
+void TOptionsPageVision::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    TOptionsPage::changeEvent(e);
+}
