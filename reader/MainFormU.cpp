@@ -84,6 +84,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     lq::guarded([&] { CreateMenusClipboard(); });
     lq::guarded([&] { CreateMenusEditing(); });
     lq::guarded([&] { CreateMenusHelp(); });
+    lq::guarded([&] { CreateMenusOptions(); });
     FitPanelsToControls();
     BindEvents();
     // A second start hands its parameters to the running instance and goes no further.

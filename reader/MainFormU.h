@@ -39,6 +39,7 @@ class TClipboardWatcher;
 class QEvent;
 class QCloseEvent;
 class TOneInstance;
+class TfrmOptions;
 
 // Private messages the main window posts to itself (lq::PostMessage(this, ...)).
 constexpr quint32 WM_UPDATE_CONTROLS = WM_USER + 1;
@@ -56,7 +57,8 @@ public:
     ~TfrmMain() override;
     // CreateMenus builds the bar's menus and the Controls menu; the files of the other concerns
     // add their items in their own hooks, called right after it: CreateMenusDocuments,
-    // CreateMenusStartup, CreateMenusClipboard, CreateMenusEditing, CreateMenusHelp.
+    // CreateMenusStartup, CreateMenusClipboard, CreateMenusEditing, CreateMenusHelp,
+    // CreateMenusOptions.
     void CreateMenus();
 
 protected:
@@ -244,6 +246,31 @@ private:
     TMenuItem *Content1 = nullptr, *mnuHelpSamples = nullptr, *Loquaversecom1 = nullptr, *About1 = nullptr;
     bool FReadDropText = false;
 
+    // ==== MainFormU_Options.cpp: the Tools menu, the options dialog and what its pages reach =====
+public:
+    // The constructor calls CreateMenusOptions after CreateMenusHelp: the Tools menu goes before
+    // Help. The dialog is made on first use and kept for the window's life.
+    void CreateMenusOptions();
+    void Options1Click(QObject *Sender);
+    TfrmOptions *OptionsDialog(); // made on first call
+    // The live state the options pages load and apply.
+    TLQNPLanguage *Language() const { return FLanguage; }
+    TLQNPVoice *Voice() const { return FVoice; }
+    uint8_t CustomPron() const { return FCustomPron; }
+    void SetCustomPron(uint8_t Style) { FCustomPron = Style; }
+    int ParDelayInterval() const; // the paragraph pause, in milliseconds
+    void SetParDelayInterval(int Ms);
+    // The characters the speaking cursor leaves out (the current reading's too).
+    void SetSpeakExcludeChars(const QString &Chars);
+    // Speaks a pronunciation test with the engine as it stands, beside a reading in progress.
+    void SpeakTest(const QString &Text);
+    // A voice's picture or name changed: the face shows it when it is the current voice.
+    void VoiceFaceChanged(TLQNPVoice *Voice);
+
+private:
+    TMenuItem *Tools1 = nullptr, *Options1 = nullptr;
+    TfrmOptions *FOptions = nullptr; // the options dialog once made (a child of the window)
+
     // ==== MainFormU_OptionsState.cpp: the state the options dialog's pages load and apply ========
 public:
     const TDisplaySettings &DisplaySettings() const;
@@ -281,7 +308,8 @@ public:
     void SmoothScrollMemo(TPlusMemoU *Memo, int Target);
 
 private:
-    void EndOfReading(); // end of reading, run by the audio-stop handler
+    void EndOfReading();         // end of reading, run by the audio-stop handler
+    void JoinFaceTalkingCycle(); // before the reading speaks into an open cycle
     bool FSpeaking = false;
     bool FAudioStopSeen = false;
     int FSpeakStart = 0;

@@ -74,6 +74,7 @@ void TfrmMain::StartSpeaking(int From, int To)
     // Kept for the late audio stop of a reading stopped before; this reading's end is its own.
     FKeepSelection = false;
 
+    JoinFaceTalkingCycle();
     if (FRangeMode) {
         FSpeakStart = From;
         TTS1->Speak(FSpeakCursor->TextOfRange(From, To));
@@ -192,7 +193,16 @@ void TfrmMain::WMSpeakNext(TMessage &)
     const QString text = FSpeakCursor->GetSentenceText();
     FSpeakStart = FSpeakCursor->GetSentenceStart();
     FAdvanceOnStop = true;
+    JoinFaceTalkingCycle();
     TTS1->Speak(text);
+}
+
+void TfrmMain::JoinFaceTalkingCycle()
+{
+    // Spoken into the open cycle of a pronunciation test, the reading makes that cycle's one
+    // audio stop its own.
+    if (FFaceTalking && TTS1->CycleOpen())
+        FFaceTalking = false;
 }
 
 void TfrmMain::TimerParDelayTimer(QObject *)

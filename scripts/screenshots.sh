@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the reader as a user sees it, in English and in French: at rest, and while it
 # reads its home text (spoken word marked, LED bar running, face shown); its find and replace
-# dialogs, print preview, Help menu and about box. Runs the real program under Xvfb with a
-# window manager, on a temporary program folder, without sound.
+# dialogs, print preview, Help menu and about box; the options dialog on every page. Runs the
+# real program under Xvfb with a window manager, on a temporary program folder, without sound.
 #   scripts/screenshots.sh [OUTDIR]     (default build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -135,6 +135,44 @@ TXT
     return $rc
   }
 
+  # The options dialog on each of its pages: Tools > Options, then down the page tree.
+  options() { # options LANGUAGE_UI SUFFIX TOOLS_KEYS
+    local langui=$1 sfx=$2 tools=$3 tmp home pid id w n rc=0
+    local pages=(voices-general voices-pronunciations voices-pictures appearance appearance-general
+                 appearance-behavior appearance-vision languages startup startup-general startup-document)
+    tmp=$(mktemp -d)
+    home=$tmp/Loquaverse
+    mkdir -p "$home/MyReadings"
+    printf '[Current]\nLanguageUI=%s\nVoice=0\n[Startup]\nHomeKind=0\nState=2\nReadOnStartup=0\n' "$langui" \
+      > "$home/lqPlus.ini"
+    LOQUAVERSE_HOME="$home" LOQUAVERSE_AUDIO=null build/app/LoquaversePlus2003 &
+    pid=$!
+    sleep 3
+    id=$(reader_window)
+    xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+    # shellcheck disable=SC2086
+    xdotool key --delay 200 $tools
+    w=$(timeout 15 xdotool search --sync --pid "$pid" --name '^Options - ' 2>/dev/null | tail -1)
+    if [ -z "$w" ]; then
+      echo "screenshots: no options dialog" >&2
+      rc=1
+    else
+      sleep 1.5
+      # The page tree has the focus: each Down selects the next node.
+      for n in "${pages[@]}"; do
+        take_window "$out/options-$n-$sfx.png" "$w" && echo "screenshots: $out/options-$n-$sfx.png" || rc=1
+        xdotool key Down
+        sleep 0.8
+      done
+      xdotool key alt+F4
+      sleep 0.5
+    fi
+    kill -TERM "$pid"
+    wait "$pid" || true
+    rm -rf "$tmp"
+    return $rc
+  }
+
   rc=0
   run 0 reader-en-rest 0 || rc=1
   run 0 reader-en-reading 1 || rc=1
@@ -142,6 +180,8 @@ TXT
   run 1 reader-fr-reading 1 || rc=1
   dialogs 0 en alt+h || rc=1
   dialogs 1 fr alt+a || rc=1
+  options 0 en "alt+t o" || rc=1
+  options 1 fr "alt+o o" || rc=1
   kill "$wm" 2>/dev/null || true
   exit $rc
 fi

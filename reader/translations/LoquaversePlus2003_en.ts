@@ -183,6 +183,94 @@
     </message>
 </context>
 <context>
+    <name>TOptionsPagePictures</name>
+    <message>
+        <source>Browse...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a voice in the list to give it another name or another face. Browse copies the picture you choose into the language folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The voice names and pictures could not be saved in the language file; the reader uses them until it ends.
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsPagePronunciations</name>
+    <message>
+        <source>Pronunciation Editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>*** Pronunciation editor only available in *** *** Loquaverse Plus version                    ***</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show custom pronunciations in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download other users&apos; Custom Pronunciation files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One word a line: the word, &quot;=&quot; and how to say it (USA=United States). Add \C to match the case of the word, \c to ignore it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import pronunciations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loquaverse pronunciation files (*.lqdt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a valid Loquaverse Pronunciation file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The pronunciations could not be saved in %1; the file keeps the former ones. The reader uses the new ones until it ends.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TOptionsPageStartup</name>
     <message>
         <source>Automatically run Loquaverse when I log in</source>
@@ -221,6 +309,43 @@
     </message>
     <message>
         <source>Low Vision colors show large white text on black, with the spoken word in red; see them on the Appearance page. Large buttons make the reader&apos;s buttons easier to see and to hit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsPageVoiceGeneral</name>
+    <message>
+        <source> Settings </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exclude characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adjust the delay between paragraphs when reading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The voice leaves out the excluded characters when it reads. A longer pause between paragraphs lets a reading breathe; the bottom of the scale reads on without a pause.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The excluded characters could not be saved in the language file; the reader uses them until it ends.
+
+%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -706,6 +831,69 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TfrmOptions</name>
+    <message>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pronunciations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Behavior</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vision Impaired</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Document</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

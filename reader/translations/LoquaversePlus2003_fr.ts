@@ -185,6 +185,96 @@
     </message>
 </context>
 <context>
+    <name>TOptionsPagePictures</name>
+    <message>
+        <source>Browse...</source>
+        <translation>Parcourir...</translation>
+    </message>
+    <message>
+        <source>Choose a voice in the list to give it another name or another face. Browse copies the picture you choose into the language folder.</source>
+        <translation>Choisissez une voix dans la liste pour lui donner un autre nom ou un autre visage. Parcourir copie l&apos;image choisie dans le dossier des langues.</translation>
+    </message>
+    <message>
+        <source>The voice names and pictures could not be saved in the language file; the reader uses them until it ends.
+
+%1</source>
+        <translation>Les noms et les images des voix n&apos;ont pas pu être enregistrés dans le fichier des langues ; le lecteur les utilise jusqu&apos;à sa fermeture.
+
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsPagePronunciations</name>
+    <message>
+        <source>Pronunciation Editor</source>
+        <translation>Éditeur de prononciations</translation>
+    </message>
+    <message>
+        <source>*** Pronunciation editor only available in *** *** Loquaverse Plus version                    ***</source>
+        <translation>*** Éditeur de prononciations disponible uniquement dans la *** *** version Loquaverse Plus                    ***</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Tester</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Trier</translation>
+    </message>
+    <message>
+        <source>Delete entry</source>
+        <translation>Supprimer l&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importer...</translation>
+    </message>
+    <message>
+        <source>Show custom pronunciations in</source>
+        <translation>Afficher les prononciations personnalisées en</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Gras</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Italique</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>Download other users&apos; Custom Pronunciation files</source>
+        <translation>Télécharger les fichiers de prononciations d&apos;autres utilisateurs</translation>
+    </message>
+    <message>
+        <source>One word a line: the word, &quot;=&quot; and how to say it (USA=United States). Add \C to match the case of the word, \c to ignore it.</source>
+        <translation>Un mot par ligne : le mot, « = » et sa prononciation (USA=United States). Ajoutez \C pour respecter la casse du mot, \c pour l&apos;ignorer.</translation>
+    </message>
+    <message>
+        <source>Import pronunciations</source>
+        <translation>Importer des prononciations</translation>
+    </message>
+    <message>
+        <source>Loquaverse pronunciation files (*.lqdt)</source>
+        <translation>Fichiers de prononciations Loquaverse (*.lqdt)</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid Loquaverse Pronunciation file</source>
+        <translation>%1 n&apos;est pas un fichier de prononciations Loquaverse valide</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>Impossible d&apos;ouvrir %1 : %2</translation>
+    </message>
+    <message>
+        <source>The pronunciations could not be saved in %1; the file keeps the former ones. The reader uses the new ones until it ends.</source>
+        <translation>Les prononciations n&apos;ont pas pu être enregistrées dans %1 ; le fichier garde les anciennes. Le lecteur utilise les nouvelles jusqu&apos;à sa fermeture.</translation>
+    </message>
+</context>
+<context>
     <name>TOptionsPageStartup</name>
     <message>
         <source>Automatically run Loquaverse when I log in</source>
@@ -224,6 +314,45 @@
     <message>
         <source>Low Vision colors show large white text on black, with the spoken word in red; see them on the Appearance page. Large buttons make the reader&apos;s buttons easier to see and to hit.</source>
         <translation>Les couleurs pour malvoyants affichent un grand texte blanc sur noir, le mot prononcé en rouge ; voyez-les sur la page Apparence. Les grands boutons rendent les boutons du lecteur plus faciles à voir et à atteindre.</translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsPageVoiceGeneral</name>
+    <message>
+        <source> Settings </source>
+        <translation> Réglages </translation>
+    </message>
+    <message>
+        <source>Exclude characters</source>
+        <translation>Caractères exclus</translation>
+    </message>
+    <message>
+        <source>Adjust the delay between paragraphs when reading</source>
+        <translation>Réglez la pause entre les paragraphes pendant la lecture</translation>
+    </message>
+    <message>
+        <source>3s</source>
+        <translation>3 s</translation>
+    </message>
+    <message>
+        <source>2s</source>
+        <translation>2 s</translation>
+    </message>
+    <message>
+        <source>1s</source>
+        <translation>1 s</translation>
+    </message>
+    <message>
+        <source>The voice leaves out the excluded characters when it reads. A longer pause between paragraphs lets a reading breathe; the bottom of the scale reads on without a pause.</source>
+        <translation>La voix ne lit pas les caractères exclus. Une pause plus longue entre les paragraphes laisse respirer la lecture ; le bas de l&apos;échelle enchaîne sans pause.</translation>
+    </message>
+    <message>
+        <source>The excluded characters could not be saved in the language file; the reader uses them until it ends.
+
+%1</source>
+        <translation>Les caractères exclus n&apos;ont pas pu être enregistrés dans le fichier des langues ; le lecteur les utilise jusqu&apos;à sa fermeture.
+
+%1</translation>
     </message>
 </context>
 <context>
@@ -721,6 +850,69 @@ Voulez-vous le remplacer ?</translation>
     <message>
         <source>&quot;%1&quot; is a program or a script. Links in a text never start programs.</source>
         <translation>« %1 » est un programme ou un script. Les liens d&apos;un texte ne lancent jamais de programme.</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Outils</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Options</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmOptions</name>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Voices</source>
+        <translation>Voix</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Pronunciations</source>
+        <translation>Prononciations</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Apparence</translation>
+    </message>
+    <message>
+        <source>Behavior</source>
+        <translation>Comportement</translation>
+    </message>
+    <message>
+        <source>Vision Impaired</source>
+        <translation>Malvoyants</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Langues</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>Démarrage</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
     </message>
 </context>
 </TS>

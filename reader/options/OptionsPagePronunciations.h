@@ -1,0 +1,65 @@
+#pragma once
+// Voices > Pronunciations: a line editor over the current language's pronunciation dictionary,
+// with a spoken test of the caret line, sorting, deleting a line and importing a dictionary file,
+// and the style the editor's dictionary words are shown in. Loads once per showing; OK writes the
+// dictionary back when the editor was changed.
+//
+// One entry is one line: the word, "=", the pronunciation and, when the match-case flag differs
+// from the default for the word, "\C" (match case) or "\c" (ignore case). The default: a word
+// without any of the letters a to z matches case. A pronunciation that itself ends in "\C" or
+// "\c" always gets the suffix, so that the line reads back as the same entry.
+
+#include "reader/options/OptionsPage.h"
+#include "ui_OptionsPagePronunciations.h"
+
+#include <QColor>
+#include <QString>
+#include <functional>
+
+class TLQDictionary;
+class TPlusMemoU;
+class TsiLang;
+
+bool DictDefaultCaseSensitive(const QString &Word);
+QString DictLine(const QString &Word, const QString &Pronunciation, bool MatchCase);
+QString DictLineWord(const QString &Line);
+QString DictLinePronunciation(const QString &Line);
+bool DictLineCaseSensitive(const QString &Line);
+// Appends one line per entry, in dictionary order, after the editor's last line (a final empty
+// line is written over), as one step.
+void FillDictionaryMemo(TPlusMemoU *Editor, const TLQDictionary &Dictionary);
+
+class TOptionsPagePronunciations : public TOptionsPage, public Ui::TOptionsPagePronunciations {
+    Q_OBJECT
+
+public:
+    static inline const QColor HighlightColor = QColor(253, 254, 203); // the caret line
+
+    TOptionsPagePronunciations(TfrmMain *Main, QWidget *Parent);
+
+    void PageShow(bool ShownBefore) override; // tabVoiceAddWordsShow
+    void Apply() override;                    // OK step 9
+
+    void memoDictSelMove();
+    void memoDictBeforeChange();
+    void btnWordTestClick();
+    void btnDeleteDictClick();
+    void btnSortWordsClick();
+    void btnMergeClick();
+    void lblDownloadPronClick();
+
+    int HighlightLine() const { return FHighlightLine; } // -1: none
+    // The editor's lines (a final empty line does not count).
+    QStringList EditorLines() const;
+
+    // The open dialog of Import (tests answer it here; empty result: cancelled).
+    static std::function<QString(QWidget *Parent)> ImportDialogForTests;
+
+protected:
+    void changeEvent(QEvent *e) override;
+
+private:
+    void SetHighlight(int Line);
+    TsiLang *siLangRTSE1;
+    int FHighlightLine = -1;
+};
