@@ -78,6 +78,8 @@ const TApplyStep kApplyOrder[] = {{8, true}, {2, false}, {11, false}, {12, false
 
 } // namespace
 
+std::function<TOptionsPage *(int, TfrmMain *, QWidget *)> TfrmOptions::PageForTests;
+
 TfrmOptions::TfrmOptions(TfrmMain *Main, QWidget *Parent) : QDialog(Parent), FMain(Main)
 {
     setupUi(this);
@@ -137,9 +139,11 @@ void TfrmOptions::FormCreate()
 void TfrmOptions::BindPagesToTree()
 {
     for (int i = 0; i < NodeCount; ++i) {
-        if (!kNodes[i].Page)
+        TOptionsPage *page = PageForTests ? PageForTests(i, FMain, pagOptions) : nullptr;
+        if (!page && kNodes[i].Page)
+            page = kNodes[i].Page(FMain, pagOptions);
+        if (!page)
             continue;
-        TOptionsPage *page = kNodes[i].Page(FMain, pagOptions);
         page->setObjectName(QLatin1String(kNodes[i].PageName));
         pagOptions->addWidget(page);
         FPages[size_t(i)] = page;

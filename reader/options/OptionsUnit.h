@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class TfrmMain;
 class QTreeWidgetItem;
@@ -44,6 +45,9 @@ public:
     void treOptionsChange(QTreeWidgetItem *Item);
 
     void done(int Result) override;
+
+    // Tests put pages of their own on nodes (nullptr: the node keeps its own page).
+    static std::function<TOptionsPage *(int Node, TfrmMain *Main, QWidget *Parent)> PageForTests;
 
 protected:
     void showEvent(QShowEvent *e) override;

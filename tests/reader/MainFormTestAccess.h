@@ -67,6 +67,7 @@ public:
     auto *imgFace() const { return F.imgFace; }
     auto *InsertFile1() const { return F.InsertFile1; }
     auto *KITTScanner1() const { return F.KITTScanner1; }
+    auto *MainMenu1() const { return F.MainMenu1; }
     auto *lblFontSize() const { return F.lblFontSize; }
     auto *lblSpeed() const { return F.lblSpeed; }
     auto *mainPasteandPlay() const { return F.mainPasteandPlay; }
@@ -92,6 +93,7 @@ public:
     auto *New1() const { return F.New1; }
     auto *OneInstance1() const { return F.OneInstance1; }
     auto *Open1() const { return F.Open1; }
+    auto *Options1() const { return F.Options1; }
     auto *panFace() const { return F.panFace; }
     auto *Paste1() const { return F.Paste1; }
     auto *PlusMemo1() const { return F.PlusMemo1; }
@@ -120,6 +122,7 @@ public:
     auto *siLangDispatcher1() const { return F.siLangDispatcher1; }
     auto *TimerAppBarDelay() const { return F.TimerAppBarDelay; }
     auto *TimerParDelay() const { return F.TimerParDelay; }
+    auto *Tools1() const { return F.Tools1; }
     auto *TTS1() const { return F.TTS1; }
     auto *Undo1() const { return F.Undo1; }
 
