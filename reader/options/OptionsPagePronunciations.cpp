@@ -64,7 +64,7 @@ bool DictDefaultCaseSensitive(const QString &Word)
 QString DictLine(const QString &Word, const QString &Pronunciation, bool MatchCase)
 {
     QString line = Word + u'=' + Pronunciation;
-    if (MatchCase != DictDefaultCaseSensitive(Word) || endsInCaseSuffix(Pronunciation, 2))
+    if (MatchCase != DictDefaultCaseSensitive(Word) || endsInCaseSuffix(Pronunciation, 3))
         line += MatchCase ? QStringLiteral("\\C") : QStringLiteral("\\c");
     return line;
 }

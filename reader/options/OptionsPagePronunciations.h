@@ -6,8 +6,8 @@
 //
 // One entry is one line: the word, "=", the pronunciation and, when the match-case flag differs
 // from the default for the word, "\C" (match case) or "\c" (ignore case). The default: a word
-// without any of the letters a to z matches case. A pronunciation that itself ends in "\C" or
-// "\c" always gets the suffix, so that the line reads back as the same entry.
+// without any of the letters a to z matches case. A pronunciation that would read back as
+// ending in a suffix ("x=a\C") always gets one, so that the line reads back as the same entry.
 
 #include "reader/options/OptionsPage.h"
 #include "ui_OptionsPagePronunciations.h"
