@@ -12,7 +12,7 @@ struct Title {
     const char *letter;
 };
 // The titles whose menus have items to show in this edition.
-const Title Titles[] = {{"File", "f"}, {"Edit", "e"}, {"Controls", "c"}};
+const Title Titles[] = {{"File", "f"}, {"Edit", "e"}, {"Controls", "c"}, {"Tools", "t"}};
 
 } // namespace
 
