@@ -137,6 +137,18 @@ std::optional<QFont> RunFontDialog(QWidget *parent, const QFont &start)
     return dlg.selectedFont();
 }
 
+QString RunImportDialog(QWidget *parent, const QString &filter)
+{
+    QFileDialog dlg(parent, QString(), QString(), filter);
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    FitDocumentDialog(dlg, parent);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
+}
+
 void RunPrintPreview(QWidget *parent, QPrinter &printer, const std::function<void(QPrinter *)> &paint)
 {
     QPrintPreviewDialog preview(&printer, parent);
@@ -152,6 +164,7 @@ TReaderServices DesktopReaderServices()
     TReaderServices s;
     s.OpenDialog = RunOpenDialog;
     s.SaveDialog = RunDocumentSaveDialog;
+    s.ImportDialog = RunImportDialog;
     s.PrintPreview = RunPrintPreview;
     s.Clipboard = [](QObject *Owner) -> TClipboardWatcher * { return new TQtClipboardWatcher(Owner); };
     s.CommandLine = [] { return QCoreApplication::arguments().mid(1); };

@@ -1,6 +1,6 @@
 #pragma once
 // What the reader's window asks of the desktop and of the program around it, each a function
-// that tests replace: the document dialogs, the print preview, the clipboard, the program's
+// that tests replace: the document dialogs, the pronunciation import dialog, the print preview, the clipboard, the program's
 // parameters and whether this is the program (which claims the single instance and keeps the
 // file association), the options dialog's font dialog and the program file that start at login
 // runs. The services in use are the real ones until a test installs its own.
@@ -23,6 +23,9 @@ struct TReaderServices {
     // The save dialog of Save As and of the save question: the name typed, empty when cancelled.
     // It does not ask before a file is replaced (the caller asks, about the name it will write).
     std::function<QString(QWidget *Parent, const QString &Start, const QString &Filter)> SaveDialog;
+    // The open dialog of the pronunciation editor's Import (no preview: the files are not text):
+    // the file chosen, empty when cancelled.
+    std::function<QString(QWidget *Parent, const QString &Filter)> ImportDialog;
     // The print preview of a document Paint draws on the printer given.
     std::function<void(QWidget *Parent, QPrinter &Printer, const std::function<void(QPrinter *)> &Paint)> PrintPreview;
     // The clipboard the window watches, owned by Owner.

@@ -3,6 +3,7 @@
 #include "editor/PlusMemoU.h"
 #include "language/LQNPLang.h"
 #include "reader/MainFormU.h"
+#include "reader/ReaderServices.h"
 #include "reader/options/OptionsIcons.h"
 #include "reader/siLang.h"
 #include "shell/DesktopService.h"
@@ -13,7 +14,6 @@
 
 #include <QCollator>
 #include <QDir>
-#include <QFileDialog>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -114,8 +114,6 @@ void FillDictionaryMemo(TPlusMemoU *Editor, const TLQDictionary &Dictionary)
     Editor->EndUpdate();
 }
 
-std::function<QString(QWidget *)> TOptionsPagePronunciations::ImportDialogForTests;
-
 TOptionsPagePronunciations::TOptionsPagePronunciations(TfrmMain *Main, QWidget *Parent) : TOptionsPage(Main, Parent)
 {
     setupUi(this);
@@ -123,7 +121,6 @@ TOptionsPagePronunciations::TOptionsPagePronunciations(TfrmMain *Main, QWidget *
     siLangRTSE1 = new TsiLang(
         this, "TOptionsPagePronunciations",
         {
-            {"ImportTitle", QT_TRANSLATE_NOOP("TOptionsPagePronunciations", "Import pronunciations")},
             {"ImportFilter", QT_TRANSLATE_NOOP("TOptionsPagePronunciations", "Loquaverse pronunciation files (*.lqdt)")},
             {"NotPronFile", QT_TRANSLATE_NOOP("TOptionsPagePronunciations", "%1 is not a valid Loquaverse Pronunciation file")},
             {"CannotOpen", QT_TRANSLATE_NOOP("TOptionsPagePronunciations", "Cannot open %1: %2")},
@@ -261,10 +258,7 @@ void TOptionsPagePronunciations::btnSortWordsClick()
 
 void TOptionsPagePronunciations::btnMergeClick()
 {
-    const QString file = ImportDialogForTests
-                             ? ImportDialogForTests(this)
-                             : QFileDialog::getOpenFileName(this, siLangRTSE1->GetText(QStringLiteral("ImportTitle")),
-                                                            QString(), siLangRTSE1->GetText(QStringLiteral("ImportFilter")));
+    const QString file = ReaderServices().ImportDialog(this, siLangRTSE1->GetText(QStringLiteral("ImportFilter")));
     if (file.isEmpty())
         return;
     QFile f(file);

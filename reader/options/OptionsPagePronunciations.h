@@ -14,7 +14,6 @@
 
 #include <QColor>
 #include <QString>
-#include <functional>
 
 class TLQDictionary;
 class TPlusMemoU;
@@ -51,9 +50,6 @@ public:
     int HighlightLine() const { return FHighlightLine; } // -1: none
     // The editor's lines (a final empty line does not count).
     QStringList EditorLines() const;
-
-    // The open dialog of Import (tests answer it here; empty result: cancelled).
-    static std::function<QString(QWidget *Parent)> ImportDialogForTests;
 
 protected:
     void changeEvent(QEvent *e) override;

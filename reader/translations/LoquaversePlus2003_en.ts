@@ -250,10 +250,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Import pronunciations</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Loquaverse pronunciation files (*.lqdt)</source>
         <translation type="unfinished"></translation>
     </message>

@@ -254,10 +254,6 @@
         <translation>Un mot par ligne : le mot, « = » et sa prononciation (USA=United States). Ajoutez \C pour respecter la casse du mot, \c pour l&apos;ignorer.</translation>
     </message>
     <message>
-        <source>Import pronunciations</source>
-        <translation>Importer des prononciations</translation>
-    </message>
-    <message>
         <source>Loquaverse pronunciation files (*.lqdt)</source>
         <translation>Fichiers de prononciations Loquaverse (*.lqdt)</translation>
     </message>

@@ -102,7 +102,6 @@ void TestOptionsVoices::init()
 
 void TestOptionsVoices::cleanup()
 {
-    TOptionsPagePronunciations::ImportDialogForTests = nullptr;
     SetPictureChooser(nullptr);
     SetTickCountSource(nullptr);
     FBoxes.reset();
@@ -466,7 +465,7 @@ void TestOptionsVoices::importFile()
     QFETCH(QString, message);
     const QString file = FFiles.filePath(QStringLiteral("other.lqdt"));
     TTestHome::write(file, bytes);
-    TOptionsPagePronunciations::ImportDialogForTests = [&](QWidget *) { return file; };
+    ReaderServices().ImportDialog = [&](QWidget *, const QString &) { return file; };
     TfrmMain w;
     const QByteArray before = TTestHome::read(dictionaryFile());
     TfrmOptions *dlg = open(w, 3);
