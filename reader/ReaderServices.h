@@ -1,9 +1,10 @@
 #pragma once
 // What the reader's window asks of the desktop and of the program around it, each a function
-// that tests replace: the document dialogs, the pronunciation import dialog, the print preview, the clipboard, the program's
+// that tests replace: the document dialogs, the print preview, the clipboard, the program's
 // parameters and whether this is the program (which claims the single instance and keeps the
-// file association), the options dialog's font dialog and the program file that start at login
-// runs. The services in use are the real ones until a test installs its own.
+// file association), the options dialog's font dialog and pronunciation import dialog and the
+// program file that start at login runs. The services in use are the real ones until a test
+// installs its own.
 
 #include <QFont>
 #include <QString>

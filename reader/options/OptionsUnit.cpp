@@ -3,8 +3,14 @@
 #include "reader/MainFormU.h"
 #include "reader/ProgramFolder.h"
 #include "reader/options/OptionsIcons.h"
+#include "reader/options/OptionsPageAppearance.h"
+#include "reader/options/OptionsPageBehavior.h"
+#include "reader/options/OptionsPageDocument.h"
+#include "reader/options/OptionsPageLanguages.h"
 #include "reader/options/OptionsPagePictures.h"
 #include "reader/options/OptionsPagePronunciations.h"
+#include "reader/options/OptionsPageStartup.h"
+#include "reader/options/OptionsPageVision.h"
 #include "reader/options/OptionsPageVoiceGeneral.h"
 #include "shell/DesktopService.h"
 #include "ui/Application.h"
@@ -29,8 +35,7 @@ TOptionsPage *makePage(TfrmMain *Main, QWidget *Parent)
 }
 
 // The tree in depth-first order: level, caption, small icon and its selected form, the page's
-// name and the page. A node whose page is not built yet has no factory: it shows an empty page
-// area until its one entry here names its page class.
+// name and the page (none: the page area stays empty).
 struct TNodeDef {
     int Level;
     const char *Caption;
@@ -49,20 +54,14 @@ const TNodeDef kNodes[TfrmOptions::NodeCount] = {
      makePage<TOptionsPagePronunciations>, -1},
     {1, QT_TRANSLATE_NOOP("TfrmOptions", "Pictures"), 2, 5, "tabVoicePictures", makePage<TOptionsPagePictures>, -1},
     {0, QT_TRANSLATE_NOOP("TfrmOptions", "Appearance"), 6, 6, nullptr, nullptr, -1},
-    // PAGE TO PLUG IN: makePage<TOptionsPageAppearance>
-    {1, QT_TRANSLATE_NOOP("TfrmOptions", "General"), 2, 5, "tabAppearanceGeneral", nullptr, -1},
-    // PAGE TO PLUG IN: makePage<TOptionsPageBehavior>
-    {1, QT_TRANSLATE_NOOP("TfrmOptions", "Behavior"), 2, 5, "tabAppearanceBehavior", nullptr, -1},
-    // PAGE TO PLUG IN: makePage<TOptionsPageVision> (Appearance > General loads first: its
-    // display settings are what this page changes)
-    {1, QT_TRANSLATE_NOOP("TfrmOptions", "Vision Impaired"), 2, 5, "tabAppearanceLowVision", nullptr, 6},
-    // PAGE TO PLUG IN: makePage<TOptionsPageLanguages>
-    {0, QT_TRANSLATE_NOOP("TfrmOptions", "Languages"), 0, 0, "tabLanguages", nullptr, -1},
+    {1, QT_TRANSLATE_NOOP("TfrmOptions", "General"), 2, 5, "tabAppearanceGeneral", makePage<TOptionsPageAppearance>, -1},
+    {1, QT_TRANSLATE_NOOP("TfrmOptions", "Behavior"), 2, 5, "tabAppearanceBehavior", makePage<TOptionsPageBehavior>, -1},
+    // Appearance > General loads first: its display settings are what this page changes.
+    {1, QT_TRANSLATE_NOOP("TfrmOptions", "Vision Impaired"), 2, 5, "tabAppearanceLowVision", makePage<TOptionsPageVision>, 6},
+    {0, QT_TRANSLATE_NOOP("TfrmOptions", "Languages"), 0, 0, "tabLanguages", makePage<TOptionsPageLanguages>, -1},
     {0, QT_TRANSLATE_NOOP("TfrmOptions", "Startup"), 3, 3, nullptr, nullptr, -1},
-    // PAGE TO PLUG IN: makePage<TOptionsPageStartup>
-    {1, QT_TRANSLATE_NOOP("TfrmOptions", "General"), 2, 5, "tabStartup", nullptr, -1},
-    // PAGE TO PLUG IN: makePage<TOptionsPageDocument>
-    {1, QT_TRANSLATE_NOOP("TfrmOptions", "Document"), 2, 5, "tabStartUpDocuments", nullptr, -1},
+    {1, QT_TRANSLATE_NOOP("TfrmOptions", "General"), 2, 5, "tabStartup", makePage<TOptionsPageStartup>, -1},
+    {1, QT_TRANSLATE_NOOP("TfrmOptions", "Document"), 2, 5, "tabStartUpDocuments", makePage<TOptionsPageDocument>, -1},
 };
 
 // The order in which OK applies the pages: large buttons; paragraph pause and excluded

@@ -1,7 +1,7 @@
 // The options dialog's frame: the page tree and its header, which pages a showing loads and
 // which OK applies (and in what order), what Cancel and the title bar's close do, the keys that
 // must not close it, F1, and the one dialog kept for the window's life (offscreen, fake engine;
-// pages that record what the frame asks of them).
+// pages that record what the frame asks of them, and the real pages where they work together).
 
 #include "FakeDesktopService.h"
 #include "FakeMessageService.h"
@@ -77,6 +77,8 @@ private slots:
     void pagesLoadWhenShown();
     void okAppliesShownPagesInOrder_data();
     void okAppliesShownPagesInOrder();
+    void visionImpairedChangesTheAppearance_data();
+    void visionImpairedChangesTheAppearance();
     void keysDoNotClose_data();
     void keysDoNotClose();
     void f1OpensHelp();
@@ -140,10 +142,13 @@ void TestOptions::treeAndCaption()
         QCOMPARE(n->parent() ? 1 : 0, levels[i]);
         QVERIFY(n->childCount() == 0 || n->isExpanded());
     }
-    // The voice pages are there under their names; the first showing opens Voices > General.
-    QCOMPARE(dlg->Page(2)->objectName(), QStringLiteral("tabVoiceGeneral"));
-    QCOMPARE(dlg->Page(3)->objectName(), QStringLiteral("tabVoiceAddWords"));
-    QCOMPARE(dlg->Page(4)->objectName(), QStringLiteral("tabVoicePictures"));
+    // Every page is there under its name; the first showing opens Voices > General.
+    const QStringList pages = {"", "", "tabVoiceGeneral", "tabVoiceAddWords",
+                               "tabVoicePictures", "", "tabAppearanceGeneral", "tabAppearanceBehavior",
+                               "tabAppearanceLowVision", "tabLanguages", "", "tabStartup",
+                               "tabStartUpDocuments"};
+    for (int i = 0; i < TfrmOptions::NodeCount; ++i)
+        QCOMPARE(dlg->Page(i) ? dlg->Page(i)->objectName() : QString(), pages[i]);
     QCOMPARE(dlg->SelectedNode(), 2);
 }
 
@@ -306,6 +311,41 @@ void TestOptions::okAppliesShownPagesInOrder()
     QStringList steps = only(FLog, QStringLiteral("apply"));
     steps << only(FLog, QStringLiteral("discard"));
     QCOMPARE(steps, expected);
+}
+
+void TestOptions::visionImpairedChangesTheAppearance_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+void TestOptions::visionImpairedChangesTheAppearance()
+{
+    QFETCH(bool, ok);
+    TfrmMain w;
+    const TDisplaySettings before = w.DisplaySettings();
+    TfrmOptions *dlg = w.OptionsDialog();
+    dlg->show();
+    // Only Vision Impaired is visited: its preset lands on the Appearance page, which OK applies.
+    dlg->treOptions->setCurrentItem(dlg->Node(8));
+    QVERIFY(dlg->PageShown(6));
+    auto *preset = dlg->Page(8)->findChild<QPushButton *>(QStringLiteral("btnLowVision"));
+    QVERIFY(preset);
+    preset->click();
+    (ok ? dlg->btnOk : dlg->btnCancel)->click();
+    const TDisplaySettings after = w.DisplaySettings();
+    if (ok) {
+        QCOMPARE(after.Font.family(), QStringLiteral("Arial"));
+        QCOMPARE(after.Font.pointSize(), 36);
+        QCOMPARE(after.Background, 0u);
+        QCOMPARE(after.FontColor, 16777215u);
+        QCOMPARE(after.SpokenWordColor, 255u);
+    } else {
+        QCOMPARE(after.Font, before.Font);
+        QCOMPARE(after.Background, before.Background);
+        QCOMPARE(after.SpokenWordColor, before.SpokenWordColor);
+    }
 }
 
 void TestOptions::keysDoNotClose_data()
