@@ -133,25 +133,6 @@ void drawGear(QPainter &p)
     p.drawPath(gear.subtracted(hole));
 }
 
-void drawTip(QPainter &p)
-{
-    // A light bulb.
-    QRadialGradient g(QPointF(14, 10), 12);
-    g.setColorAt(0, QColor(255, 250, 190));
-    g.setColorAt(1, QColor(245, 200, 40));
-    p.setPen(QPen(QColor(150, 110, 10), 1.4));
-    p.setBrush(g);
-    QPainterPath bulb;
-    bulb.addEllipse(QRectF(7, 2, 18, 18));
-    QPainterPath neck;
-    neck.addRect(QRectF(12, 16, 8, 6));
-    p.drawPath(bulb.united(neck));
-    p.setBrush(QColor(150, 150, 160));
-    p.setPen(QPen(QColor(80, 80, 90), 1.2));
-    p.drawRoundedRect(QRectF(11.5, 22, 9, 7), 2, 2);
-    p.drawLine(QPointF(12, 25.5), QPointF(20, 25.5));
-}
-
 } // namespace
 
 namespace LqOptions {
@@ -174,7 +155,6 @@ QPixmap Icon(int Index, int Size)
     case 5: drawPage(p, true); break;
     case 6: drawPalette(p); break;
     case 7: drawGear(p); break;
-    case TipIcon: drawTip(p); break;
     }
     return pm;
 }

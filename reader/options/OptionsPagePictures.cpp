@@ -2,7 +2,6 @@
 
 #include "language/LQNPLang.h"
 #include "reader/MainFormU.h"
-#include "reader/options/OptionsIcons.h"
 #include "reader/siLang.h"
 #include "text/LqIniFile.h"
 #include "ui/Guard.h"
@@ -10,6 +9,7 @@
 
 #include <QPixmap>
 #include <QSignalBlocker>
+#include <QStyle>
 
 TVoiceSaveObject::TVoiceSaveObject(TLQNPVoice *Voice)
     : Name(Voice->GetScreenName()), PictureFile(Voice->GetScreenImage()), Voice(Voice)
@@ -31,7 +31,7 @@ void TVoiceSaveObject::SaveChanges(TfrmMain *Main)
 TOptionsPagePictures::TOptionsPagePictures(TfrmMain *Main, QWidget *Parent) : TOptionsPage(Main, Parent)
 {
     setupUi(this);
-    imgTip->setPixmap(LqOptions::Icon(LqOptions::TipIcon, 32));
+    imgTip->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
     siLangRTSE1 = new TsiLang(this, "TOptionsPagePictures",
                               {{"VoicesNotSaved", QT_TRANSLATE_NOOP("TOptionsPagePictures",
                                                                     "The voice names and pictures could not be saved "

@@ -4,7 +4,6 @@
 #include "language/LQNPLang.h"
 #include "reader/MainFormU.h"
 #include "reader/ReaderServices.h"
-#include "reader/options/OptionsIcons.h"
 #include "reader/siLang.h"
 #include "shell/DesktopService.h"
 #include "text/RegularFile.h"
@@ -18,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QUrl>
+#include <QStyle>
 
 #include <algorithm>
 #include <stdexcept>
@@ -117,7 +117,7 @@ void FillDictionaryMemo(TPlusMemoU *Editor, const TLQDictionary &Dictionary)
 TOptionsPagePronunciations::TOptionsPagePronunciations(TfrmMain *Main, QWidget *Parent) : TOptionsPage(Main, Parent)
 {
     setupUi(this);
-    imgTip->setPixmap(LqOptions::Icon(LqOptions::TipIcon, 32));
+    imgTip->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
     siLangRTSE1 = new TsiLang(
         this, "TOptionsPagePronunciations",
         {

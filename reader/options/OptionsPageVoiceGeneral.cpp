@@ -2,18 +2,19 @@
 
 #include "language/LQNPLang.h"
 #include "reader/MainFormU.h"
-#include "reader/options/OptionsIcons.h"
 #include "reader/siLang.h"
 #include "text/LqIniFile.h"
 #include "ui/Guard.h"
 #include "ui/MessageService.h"
+
+#include <QStyle>
 
 #include <algorithm>
 
 TOptionsPageVoiceGeneral::TOptionsPageVoiceGeneral(TfrmMain *Main, QWidget *Parent) : TOptionsPage(Main, Parent)
 {
     setupUi(this);
-    imgTip->setPixmap(LqOptions::Icon(LqOptions::TipIcon, 32));
+    imgTip->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
     siLangRTSE1 = new TsiLang(
         this, "TOptionsPageVoiceGeneral",
         {{"ExcludeNotSaved", QT_TRANSLATE_NOOP("TOptionsPageVoiceGeneral",
