@@ -82,6 +82,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     lq::guarded([&] { CreateMenusDocuments(); });
     lq::guarded([&] { CreateMenusStartup(); });
     lq::guarded([&] { CreateMenusClipboard(); });
+    lq::guarded([&] { CreateMenusTray(); });
     lq::guarded([&] { CreateMenusEditing(); });
     lq::guarded([&] { CreateMenusHelp(); });
     FitPanelsToControls();

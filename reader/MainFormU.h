@@ -39,6 +39,7 @@ class TClipboardWatcher;
 class QEvent;
 class QCloseEvent;
 class TOneInstance;
+class TCoolTrayIcon;
 
 // Private messages the main window posts to itself (lq::PostMessage(this, ...)).
 constexpr quint32 WM_UPDATE_CONTROLS = WM_USER + 1;
@@ -254,9 +255,8 @@ public:
     // Store the value for the settings file only; the window takes it at the next start.
     void SetStayOnTopValue(bool On);
     void SetLargeButtonsValue(bool On);
-    bool MinimizeToTray() const;
-    void SetMinimizeToTray(bool On); // the tray icon is shown while minimizing goes to it
-    int UnhideDelay() const;         // the docked bar's unhide delay in milliseconds
+    // The tray mode: MinimizeToTray and SetMinimizeToTray, with the tray (MainFormU_Tray.cpp).
+    int UnhideDelay() const; // the docked bar's unhide delay in milliseconds
     void SetUnhideDelay(int Ms);
     bool ReadDropText() const;
     void SetReadDropText(bool On);
@@ -372,11 +372,6 @@ private:
     bool FDockPending = false; // docking asked at start-up, kept for the settings
     bool FNoAutoHideMsg = false;
     bool FSuppressKeyPress = false;
-    QString FTrayHint; // tray icon: hint, flags and balloon request
-    bool FTrayMinimizeToTray = false;
-    bool FTrayVisible = false;
-    bool FTrayStartMinimized = false;
-    bool FBalloonShown = false;
 
     // ==== MainFormU_Transport.cpp: play, pause, stop, skip, caret moves, speed, Controls menu ====
 public:
@@ -411,6 +406,30 @@ private:
     void SkipSentence(QObject *Sender, bool Forward);
     bool FStopWhilePaused = false;
     TpmuSentences *FNavCursor = nullptr; // owned; navigation and button states
+
+    // ==== MainFormU_Tray.cpp: the tray icon and its menu ==========================================
+public:
+    // The constructor calls CreateMenusTray after CreateMenusClipboard (the icon and its menu,
+    // before the language table records the menus' captions).
+    void CreateMenusTray();
+    void CoolTrayIcon1Click(QObject *Sender); // also the hand-over's action for a docked window
+    void mnuTaskBarPopupPopup(QObject *Sender);
+    // The tray mode: minimizing hides the window and leaves the icon, which shows while the mode
+    // is on (and always while docked). Start-up and the options dialog set it.
+    bool MinimizeToTray() const;
+    void SetMinimizeToTray(bool Value);
+    // Whether a window sent to the tray can go there: the icon shows in a notification area.
+    // Otherwise it is minimized instead, so that the task list still shows it.
+    bool TrayCanHold() const;
+
+private:
+    void ApplyTrayHint();                 // start-up: program title, " - ", the form's hint
+    void TrayStartupSteps(bool NoParams); // start-up: the balloon, then the start in the tray
+    void ShowTrayBalloon();
+    TCoolTrayIcon *CoolTrayIcon1 = nullptr;
+    TPopupMenu *mnuTaskBarPopup = nullptr; // clipboard modes (mnuTaskbarClipboard), transport
+    TMenuItem *mnuTKPlay = nullptr, *mnuTKPause = nullptr, *mnuTKStop = nullptr, *mnuTKPastePlay = nullptr;
+    TMenuItem *mnuTKPlayBegin = nullptr, *mnuTKPlaySelection = nullptr, *mnuTKFF = nullptr, *mnuTKFB = nullptr;
 
     // ==== MainFormU_Voices.cpp: voices and faces =================================================
 public:

@@ -506,6 +506,18 @@ With thanks to the eSpeak NG project for its voices, to the Qt project for the w
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Clipboard option</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P&amp;lay selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Loquaverse files</source>
         <translation type="unfinished"></translation>
     </message>

@@ -517,6 +517,18 @@ Merci au projet eSpeak NG pour ses voix, au projet Qt pour les fenêtres, et à 
         <translation>Clic droit pour les options</translation>
     </message>
     <message>
+        <source>Clipboard option</source>
+        <translation>Option du presse-papiers</translation>
+    </message>
+    <message>
+        <source>P&amp;lay selection</source>
+        <translation>Lire la s&amp;élection</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
         <source>Loquaverse files</source>
         <translation>Fichiers Loquaverse</translation>
     </message>
