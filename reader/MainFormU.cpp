@@ -85,6 +85,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     lq::guarded([&] { CreateMenusTray(); });
     lq::guarded([&] { CreateMenusEditing(); });
     lq::guarded([&] { CreateMenusHelp(); });
+    lq::guarded([&] { CreateKeys(); });
     FitPanelsToControls();
     BindEvents();
     // A second start hands its parameters to the running instance and goes no further.

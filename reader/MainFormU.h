@@ -9,6 +9,7 @@
 #include "reader/DisplaySettings.h"
 #include "reader/ReaderSettings.h"
 #include "reader/siLang.h"
+#include "ui/Keys.h"
 #include "ui/WindowMessages.h"
 #include "ui_MainFormU.h"
 
@@ -229,6 +230,22 @@ private:
     TOneInstance *OneInstance1 = nullptr;
     bool FSecondInstance = false;
 
+    // ==== MainFormU_Keys.cpp: keyboard commands and the font size ================================
+public:
+    // The constructor calls CreateKeys after the menus: the window's and the editor's key
+    // events, the font slider and its label.
+    void CreateKeys();
+    void FormKeyDown(QObject *Sender, quint16 &Key, TShiftState Shift);
+    void FormKeyPress(QObject *Sender, QChar &Key);
+    void PlusMemo1KeyDown(QObject *Sender, quint16 &Key, TShiftState Shift);
+    void PlusMemo1KeyPress(QObject *Sender, QChar &Key);
+    void sclFontChange(QObject *Sender, int ScrollPos);
+    void lblFontSizeClick(QObject *Sender);
+
+private:
+    void DockOrUndock();            // Ctrl+D, and Ctrl+Alt+D while docked
+    bool FSuppressKeyPress = false; // the character of a Space taken by FormKeyDown is dropped
+
     // ==== MainFormU_Links.cpp: links, dropped text, samples and help =============================
 public:
     void CreateMenusHelp();
@@ -371,7 +388,6 @@ private:
     bool FDocked = false;
     bool FDockPending = false; // docking asked at start-up, kept for the settings
     bool FNoAutoHideMsg = false;
-    bool FSuppressKeyPress = false;
 
     // ==== MainFormU_Transport.cpp: play, pause, stop, skip, caret moves, speed, Controls menu ====
 public:

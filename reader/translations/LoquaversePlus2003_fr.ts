@@ -381,8 +381,8 @@ Merci au projet eSpeak NG pour ses voix, au projet Qt pour les fenêtres, et à 
         <translation>Cliquez ici pour rétablir la vitesse</translation>
     </message>
     <message>
-        <source>Font size</source>
-        <translation>Taille du texte</translation>
+        <source>&lt;b&gt;Font size&lt;/b&gt;&lt;br&gt;Smaller: Ctrl + comma (,)&lt;br&gt;Larger: Ctrl + full stop (.)</source>
+        <translation>&lt;b&gt;Taille du texte&lt;/b&gt;&lt;br&gt;Plus petit : Ctrl + virgule (,)&lt;br&gt;Plus grand : Ctrl + point (.)</translation>
     </message>
     <message>
         <source>AT&amp;&amp;T</source>

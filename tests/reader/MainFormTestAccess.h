@@ -46,6 +46,7 @@ public:
     auto &FStateArg() const { return F.FStateArg; }
     auto &FStateArgGiven() const { return F.FStateArgGiven; }
     auto &FStopWhilePaused() const { return F.FStopWhilePaused; }
+    auto &FSuppressKeyPress() const { return F.FSuppressKeyPress; }
     auto &FVersion() const { return F.FVersion; }
     auto &FVoice() const { return F.FVoice; }
     auto &FVoiceIndex() const { return F.FVoiceIndex; }
@@ -72,12 +73,14 @@ public:
     auto *KITTScanner1() const { return F.KITTScanner1; }
     auto *lblFontSize() const { return F.lblFontSize; }
     auto *lblSpeed() const { return F.lblSpeed; }
+    auto *MainMenu1() const { return F.MainMenu1; }
     auto *mainPasteandPlay() const { return F.mainPasteandPlay; }
     auto *mainPause() const { return F.mainPause; }
     auto *mainPlay() const { return F.mainPlay; }
     auto *mainPlayfrombeginning() const { return F.mainPlayfrombeginning; }
     auto *mainPlaySelection() const { return F.mainPlaySelection; }
     auto *mainStop() const { return F.mainStop; }
+    auto *mnuDock() const { return F.mnuDock; }
     auto *mnuEdit() const { return F.mnuEdit; }
     auto *mnuFile() const { return F.mnuFile; }
     auto *mnuFileHistoryStart() const { return F.mnuFileHistoryStart; }
