@@ -13,6 +13,8 @@
 #include "ui/Menus.h"
 #include "ui/WindowMessages.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -137,6 +139,9 @@ bool TfrmMain::TrayCanHold() const
 
 void TfrmMain::ShowTrayBalloon()
 {
+    // The labels in the language that start-up has just chosen: its change reaches the window as
+    // a posted event.
+    QCoreApplication::sendPostedEvents(this, QEvent::LanguageChange);
     // The two hints on two lines.
     CoolTrayIcon1->ShowBalloonHint(QStringLiteral("Loquaverse Plus 2003"),
                                    lblBalloonHint1->text() + QLatin1Char('\n') + lblBalloonHint2->text(), bitInfo, 12);

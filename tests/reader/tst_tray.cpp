@@ -266,23 +266,29 @@ private slots:
         QTest::addColumn<bool>("icon");
         QTest::addColumn<bool>("balloon");
         QTest::addColumn<QString>("window"); // "shown", "minimized" (in the task list), "tray"
+        QTest::addColumn<QString>("balloonText");
+        const QString en = QStringLiteral("Click on icon to show Loquaverse.\nRight-click on icon to control Loquaverse.");
         const QByteArray on = "[Display]\nTrayIcon=1\n";
         const QByteArray off = "[Display]\nTrayIcon=0\n";
         const QByteArray state0 = "[Startup]\nHomeKind=0\nState=0\n";
         const QByteArray state1 = "[Startup]\nHomeKind=0\nState=1\n";
-        QTest::newRow("tray mode: icon and balloon") << on + state0 << QStringList() << true << true << true << "shown";
-        QTest::newRow("tray mode off: neither") << off + state0 << QStringList() << true << false << false << "shown";
+        QTest::newRow("tray mode: icon and balloon") << on + state0 << QStringList() << true << true << true << "shown" << en;
+        QTest::newRow("tray mode off: neither") << off + state0 << QStringList() << true << false << false << "shown" << en;
         QTest::newRow("a command line: no balloon")
-            << on + state0 << QStringList{"/TEXT=Hello."} << true << true << false << "shown";
-        QTest::newRow("started in the tray") << on + state1 << QStringList() << true << true << true << "tray";
+            << on + state0 << QStringList{"/TEXT=Hello."} << true << true << false << "shown" << en;
+        QTest::newRow("started in the tray") << on + state1 << QStringList() << true << true << true << "tray" << en;
         QTest::newRow("started in the tray, no notification area: minimized")
-            << on + state1 << QStringList() << false << true << true << "minimized";
+            << on + state1 << QStringList() << false << true << true << "minimized" << en;
         QTest::newRow("started minimized without the tray mode") << off + state1 << QStringList() << true << false
-                                                                 << false << "minimized";
+                                                                 << false << "minimized" << en;
         QTest::newRow("/STATE=1 in the tray mode: minimized into the tray")
-            << on + state0 << QStringList{"/STATE=1"} << true << true << false << "tray";
+            << on + state0 << QStringList{"/STATE=1"} << true << true << false << "tray" << en;
+        QTest::newRow("in French: the balloon too")
+            << "[Current]\nLanguageUI=1\n" + on + state0 << QStringList() << true << true << true << "shown"
+            << QStringLiteral("Cliquez sur l'ic\u00f4ne pour afficher Loquaverse.\n"
+                              "Cliquez avec le bouton droit sur l'ic\u00f4ne pour piloter Loquaverse.");
         QTest::newRow("/STATE=1, no notification area: minimized")
-            << on + state0 << QStringList{"/STATE=1"} << false << true << false << "minimized";
+            << on + state0 << QStringList{"/STATE=1"} << false << true << false << "minimized" << en;
     }
     void startUp()
     {
@@ -292,6 +298,7 @@ private slots:
         QFETCH(bool, icon);
         QFETCH(bool, balloon);
         QFETCH(QString, window);
+        QFETCH(QString, balloonText);
         TReaderWindowFixture::HomeDir();
         FakeTTSEngine::Install();
         FakeTTSEngine::Defaults().Manual = true;
@@ -310,11 +317,13 @@ private slots:
 
         QCOMPARE(Inside(w).CoolTrayIcon1()->IconVisible(), icon);
         QCOMPARE(fake(&w)->Visible, icon);
-        QCOMPARE(Inside(w).CoolTrayIcon1()->Hint(), QStringLiteral("Loquaverse Plus 2003 - Right click for options"));
+        // The hint follows the interface language.
+        QCOMPARE(Inside(w).CoolTrayIcon1()->Hint(),
+                 settings.contains("LanguageUI=1") ? QStringLiteral("Loquaverse Plus 2003 - Clic droit pour les options")
+                                                   : QStringLiteral("Loquaverse Plus 2003 - Right click for options"));
         const QStringList balloons = fake(&w)->Calls.filter(QStringLiteral("ShowMessage"));
         if (balloon)
-            QCOMPARE(balloons, QStringList{"ShowMessage Loquaverse Plus 2003|Click on icon to show Loquaverse.\n"
-                                           "Right-click on icon to control Loquaverse.|1|12000"});
+            QCOMPARE(balloons, QStringList{"ShowMessage Loquaverse Plus 2003|" + balloonText + "|1|12000"});
         else
             QVERIFY(balloons.isEmpty());
         if (window == "shown") {
