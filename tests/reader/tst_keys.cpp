@@ -446,6 +446,12 @@ private slots:
         QCOMPARE(m->CurrentSettings().Display.Font.pointSize(), size);
         QCOMPARE(f.Text(), text);
 
+        // The slider moved by the user (an arrow of its own) sets the font as well.
+        Inside(m).sclFont()->ButtonUp()->Step();
+        QCOMPARE(m->CurrentSettings().Display.Font.pointSize(), Inside(m).sclFont()->Position());
+        QCOMPARE(Inside(m).PlusMemo1()->font().pointSize(), Inside(m).sclFont()->Position());
+        size = Inside(m).sclFont()->Position();
+
         Inside(m).FLoading() = true;
         m->sclFontChange(Inside(m).sclFont(), 20);
         Inside(m).FLoading() = false;
