@@ -439,7 +439,7 @@ public:
     bool TrayCanHold() const;
 
 private:
-    void ApplyTrayHint();                 // start-up: program title, " - ", the form's hint
+    void ApplyTrayHint();                 // start-up: the hint (title, " - ", the form's) and "Resume"
     void TrayStartupSteps(bool NoParams); // start-up: the balloon, then the start in the tray
     void ShowTrayBalloon();
     TCoolTrayIcon *CoolTrayIcon1 = nullptr;
