@@ -67,17 +67,26 @@ void TestTrayX11::iconInTheTray()
     writeSettings(x, "[Display]\nTrayIcon=1\n[Startup]\nHomeKind=0\nState=0\n");
     // The session has no D-Bus (Environment()), so Qt's icon goes to the XEmbed tray.
     QVERIFY(!x.Environment().contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")));
-    QProcess *trayer = x.Launch(QStringLiteral("/usr/bin/trayer"), {QStringLiteral("--SetPartialStrut"), QStringLiteral("false")});
-    QTRY_VERIFY_WITH_TIMEOUT(x.SelectionOwner(QStringLiteral("_NET_SYSTEM_TRAY_S0")), 60000);
+    // trayer now and then takes the tray selection but never maps its panel; a new one is started then.
     QList<TXWindow> panels;
-    QTRY_VERIFY_WITH_TIMEOUT(!(panels = x.Windows(trayer)).isEmpty(), 60000);
-    const QRect tray = x.Geometry(panels.first());
+    for (int attempt = 0; attempt < 3 && panels.isEmpty(); ++attempt) {
+        QProcess *trayer = x.Launch(QStringLiteral("/usr/bin/trayer"), {QStringLiteral("--SetPartialStrut"), QStringLiteral("false")});
+        if (QTest::qWaitFor(
+                [&] { return x.SelectionOwner(QStringLiteral("_NET_SYSTEM_TRAY_S0")) && !(panels = x.Windows(trayer)).isEmpty(); },
+                20000))
+            break;
+        trayer->kill();
+        trayer->waitForFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(!x.SelectionOwner(QStringLiteral("_NET_SYSTEM_TRAY_S0")), 20000);
+    }
+    QVERIFY2(!panels.isEmpty(), "trayer showed no panel");
 
     QProcess *p = x.Launch(QStringLiteral("LoquaversePlus2003"));
     const TXWindow w = x.WaitForWindow(p, QStringLiteral("^Loquaverse Plus 2003$"));
     QVERIFY2(w, "the main window did not appear");
     TXWindow icon;
-    QTRY_VERIFY_WITH_TIMEOUT((icon = embeddedIcon(x, p, tray)), 60000);
+    // The panel is read again each time: trayer moves and resizes it while it settles.
+    QTRY_VERIFY_WITH_TIMEOUT((icon = embeddedIcon(x, p, x.Geometry(panels.first()))), 60000);
     // The balloon: a tip window of the reader's beside the icon.
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
@@ -105,7 +114,11 @@ void TestTrayX11::iconInTheTray()
     x.Click(at.x(), at.y(), 3);
     const TXWindow menu = x.WaitForPopup(p);
     QVERIFY2(menu, "the right button opened no menu");
-    x.Key({}, QStringLiteral("Escape"));
+    // A key typed before the menu holds the keyboard is lost: typed again while the menu stays open.
+    for (int attempt = 0; attempt < 6 && x.IsViewable(menu); ++attempt) {
+        x.Key({}, QStringLiteral("Escape"));
+        x.WaitUntilGone(menu, 10000);
+    }
     QVERIFY(x.WaitUntilGone(menu));
 
     x.Key(w, QStringLiteral("alt+F4"));
