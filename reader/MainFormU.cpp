@@ -82,9 +82,11 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     lq::guarded([&] { CreateMenusDocuments(); });
     lq::guarded([&] { CreateMenusStartup(); });
     lq::guarded([&] { CreateMenusClipboard(); });
+    lq::guarded([&] { CreateMenusTray(); });
     lq::guarded([&] { CreateMenusEditing(); });
     lq::guarded([&] { CreateMenusHelp(); });
     lq::guarded([&] { CreateMenusOptions(); });
+    lq::guarded([&] { CreateKeys(); });
     FitPanelsToControls();
     BindEvents();
     // A second start hands its parameters to the running instance and goes no further.

@@ -9,6 +9,7 @@
 #include "reader/DisplaySettings.h"
 #include "reader/ReaderSettings.h"
 #include "reader/siLang.h"
+#include "ui/Keys.h"
 #include "ui/WindowMessages.h"
 #include "ui_MainFormU.h"
 
@@ -40,6 +41,7 @@ class QEvent;
 class QCloseEvent;
 class TOneInstance;
 class TfrmOptions;
+class TCoolTrayIcon;
 
 // Private messages the main window posts to itself (lq::PostMessage(this, ...)).
 constexpr quint32 WM_UPDATE_CONTROLS = WM_USER + 1;
@@ -230,6 +232,22 @@ private:
     TOneInstance *OneInstance1 = nullptr;
     bool FSecondInstance = false;
 
+    // ==== MainFormU_Keys.cpp: keyboard commands and the font size ================================
+public:
+    // The constructor calls CreateKeys after the menus: the window's and the editor's key
+    // events, the font slider and its label.
+    void CreateKeys();
+    void FormKeyDown(QObject *Sender, quint16 &Key, TShiftState Shift);
+    void FormKeyPress(QObject *Sender, QChar &Key);
+    void PlusMemo1KeyDown(QObject *Sender, quint16 &Key, TShiftState Shift);
+    void PlusMemo1KeyPress(QObject *Sender, QChar &Key);
+    void sclFontChange(QObject *Sender, int ScrollPos);
+    void lblFontSizeClick(QObject *Sender);
+
+private:
+    void DockOrUndock();            // Ctrl+D, and Ctrl+Alt+D while docked
+    bool FSuppressKeyPress = false; // the character of a Space taken by FormKeyDown is dropped
+
     // ==== MainFormU_Links.cpp: links, dropped text, samples and help =============================
 public:
     void CreateMenusHelp();
@@ -281,9 +299,8 @@ public:
     // Store the value for the settings file only; the window takes it at the next start.
     void SetStayOnTopValue(bool On);
     void SetLargeButtonsValue(bool On);
-    bool MinimizeToTray() const;
-    void SetMinimizeToTray(bool On); // the tray icon is shown while minimizing goes to it
-    int UnhideDelay() const;         // the docked bar's unhide delay in milliseconds
+    // The tray mode: MinimizeToTray and SetMinimizeToTray, with the tray (MainFormU_Tray.cpp).
+    int UnhideDelay() const; // the docked bar's unhide delay in milliseconds
     void SetUnhideDelay(int Ms);
     bool ReadDropText() const;
     void SetReadDropText(bool On);
@@ -399,12 +416,6 @@ private:
     bool FDocked = false;
     bool FDockPending = false; // docking asked at start-up, kept for the settings
     bool FNoAutoHideMsg = false;
-    bool FSuppressKeyPress = false;
-    QString FTrayHint; // tray icon: hint, flags and balloon request
-    bool FTrayMinimizeToTray = false;
-    bool FTrayVisible = false;
-    bool FTrayStartMinimized = false;
-    bool FBalloonShown = false;
 
     // ==== MainFormU_Transport.cpp: play, pause, stop, skip, caret moves, speed, Controls menu ====
 public:
@@ -439,6 +450,30 @@ private:
     void SkipSentence(QObject *Sender, bool Forward);
     bool FStopWhilePaused = false;
     TpmuSentences *FNavCursor = nullptr; // owned; navigation and button states
+
+    // ==== MainFormU_Tray.cpp: the tray icon and its menu ==========================================
+public:
+    // The constructor calls CreateMenusTray after CreateMenusClipboard (the icon and its menu,
+    // before the language table records the menus' captions).
+    void CreateMenusTray();
+    void CoolTrayIcon1Click(QObject *Sender); // also the hand-over's action for a docked window
+    void mnuTaskBarPopupPopup(QObject *Sender);
+    // The tray mode: minimizing hides the window and leaves the icon, which shows while the mode
+    // is on (and always while docked). Start-up and the options dialog set it.
+    bool MinimizeToTray() const;
+    void SetMinimizeToTray(bool Value);
+    // Whether a window sent to the tray can go there: the icon shows in a notification area.
+    // Otherwise it is minimized instead, so that the task list still shows it.
+    bool TrayCanHold() const;
+
+private:
+    void ApplyTrayHint();                 // start-up: the hint (title, " - ", the form's) and "Resume"
+    void TrayStartupSteps(bool NoParams); // start-up: the balloon, then the start in the tray
+    void ShowTrayBalloon();
+    TCoolTrayIcon *CoolTrayIcon1 = nullptr;
+    TPopupMenu *mnuTaskBarPopup = nullptr; // clipboard modes (mnuTaskbarClipboard), transport
+    TMenuItem *mnuTKPlay = nullptr, *mnuTKPause = nullptr, *mnuTKStop = nullptr, *mnuTKPastePlay = nullptr;
+    TMenuItem *mnuTKPlayBegin = nullptr, *mnuTKPlaySelection = nullptr, *mnuTKFF = nullptr, *mnuTKFB = nullptr;
 
     // ==== MainFormU_Voices.cpp: voices and faces =================================================
 public:

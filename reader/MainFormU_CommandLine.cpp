@@ -81,8 +81,9 @@ void TfrmMain::OneInstance1InstanceStarted(QObject *, const QStringList &Params)
         button->SetDown(true);
         btnPlayClick(button);
     }
-    // A docked bar that hides itself is shown by the tray icon's click action, once docking has
-    // one.
+    // A docked bar that hid itself comes into view.
+    if (FDocked)
+        CoolTrayIcon1Click(this);
 }
 
 void TfrmMain::ShowHandOverFailure(const QString &Message)

@@ -189,10 +189,8 @@ void TfrmMain::CreateMenusEditing()
     ReplaceDialog1->OnReplace = lq::handler(this, &TfrmMain::ReplaceDialog1Replace);
 
     connect(PlusMemo1, &TPlusMemoU::OnChange, this, lq::guard([this] { PlusMemo1Change(PlusMemo1); }));
-    // Escape typed in the editor closes both dialogs; so does the window closing.
-    new TEventWatch(
-        PlusMemo1, [](QEvent *e) { return e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape; }, [this] { CloseFindDialogs(); });
-    // (Looked at once the close has been decided: the close query may keep the window open. Not
+    // The window closing closes both dialogs (Escape typed in the editor does too, through the
+    // editor's key handler). (Looked at once the close has been decided: the close query may keep the window open. Not
     // on hiding: a window being destroyed hides too.)
     new TEventWatch(
         this, [](QEvent *e) { return e->type() == QEvent::Close; }, [this] { QTimer::singleShot(0, this, [this] {

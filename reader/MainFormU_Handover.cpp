@@ -9,6 +9,7 @@
 #include "document/DocumentFile.h"
 #include "instance/OneInstance.h"
 #include "editor/PlusMemoU.h"
+#include "tray/CoolTrayIcon.h"
 #include "ui/Application.h"
 
 #include <QDir>
@@ -46,10 +47,8 @@ void TfrmMain::OneInstanceHandOver(const QStringList &Params, const QString &Act
     // lets the window take the focus.
     if (!ActivationToken.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         qputenv("XDG_ACTIVATION_TOKEN", ActivationToken.toUtf8());
-    if (isMinimized())
-        showNormal();
-    if (!isVisible() && !FDocked)
-        show();
+    if (!FDocked)
+        CoolTrayIcon1->ShowMainForm(); // from minimized, or from the tray
     raise();
     activateWindow();
 

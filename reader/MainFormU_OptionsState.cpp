@@ -39,17 +39,6 @@ void TfrmMain::SetLargeButtonsValue(bool On)
     FLargeButtons = On;
 }
 
-bool TfrmMain::MinimizeToTray() const
-{
-    return FTrayMinimizeToTray;
-}
-
-void TfrmMain::SetMinimizeToTray(bool On)
-{
-    FTrayMinimizeToTray = On;
-    FTrayVisible = On;
-}
-
 int TfrmMain::UnhideDelay() const
 {
     return TimerAppBarDelay->Interval();

@@ -77,7 +77,7 @@ void TfrmMain::FormCreate(QObject *)
 {
     FCustomPron = 1;
     mnuHelpUpgrade->SetVisible(false);
-    FTrayHint = QStringLiteral("Loquaverse Plus 2003 - ") + tr("Right click for options");
+    ApplyTrayHint();
     TakeProgramFolder();
 
     FLoading = true;
@@ -169,8 +169,7 @@ void TfrmMain::ApplyStartupSettings(const TReaderSettings &s)
 {
     TimerParDelay->SetInterval(s.ParDelay);
     TimerAppBarDelay->SetInterval(s.AppbarDelay);
-    FTrayMinimizeToTray = s.TrayIcon;
-    FTrayVisible = s.TrayIcon;
+    SetMinimizeToTray(s.TrayIcon);
     SetPanelColor(s.BackgroundColor);
     FDisplay = s.Display;
     FStayOnTop = s.StayOnTop;
@@ -181,7 +180,6 @@ void TfrmMain::ApplyStartupSettings(const TReaderSettings &s)
     FReadDropText = s.ReadDropText;
     FNoAutoHideMsg = s.NoAutoHideMsg;
     FStartupState = s.State;
-    FTrayStartMinimized = s.State == 1;
     FDocumentFilter = QStringLiteral("Loquaverse files (*.lqnp, *.lqps, *.txt)|*.lqnp;*.lqps;*.txt|All files|*.*");
     FPromptSave = s.PromptSave;
     FFaceCount = s.FaceCount;
@@ -242,15 +240,7 @@ void TfrmMain::ApplyStateArgument()
 void TfrmMain::FinishStartup()
 {
     const bool noParams = ReaderServices().CommandLine().isEmpty();
-    if (noParams && FTrayVisible)
-        FBalloonShown = true; // the tray icon shows its balloon once it exists
-
-    if (!FStateArgGiven && FStartupState == 1) {
-        if (FTrayVisible)
-            FShowMainForm = false; // starts in the tray
-        else
-            lq::PostMessage(this, WM_MINIMIZE_APP);
-    }
+    TrayStartupSteps(noParams);
 
     if (noParams && FReadOnStartup && PlusMemo1->GetTextLen() > 0) {
         lq::guarded([&] {
@@ -349,7 +339,7 @@ TReaderSettings TfrmMain::CurrentSettings() const
     s.NoAutoHideMsg = FNoAutoHideMsg;
     s.Display = FDisplay;
     s.StayOnTop = FStayOnTop;
-    s.TrayIcon = FTrayMinimizeToTray;
+    s.TrayIcon = MinimizeToTray();
     s.BackgroundColor = FPanelColor;
     s.CustomPron = FCustomPron;
     s.Docked = FDocked || FDockPending;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Pictures of the reader as a user sees it, in English and in French: at rest, and while it
 # reads its home text (spoken word marked, LED bar running, face shown); its find and replace
-# dialogs, print preview, Help menu and about box; the options dialog on every page. Runs the
-# real program under Xvfb with a window manager, on a temporary program folder, without sound.
+# dialogs, print preview, Help menu and about box; the options dialog on every page; its tray
+# icon with the start-up balloon and the tray menu (at rest with the clipboard modes open, and
+# paused). Runs the real program under Xvfb with a window manager and an XEmbed tray (trayer), on
+# a temporary program folder, without sound.
 #   scripts/screenshots.sh [OUTDIR]     (default build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -173,6 +175,58 @@ TXT
     return $rc
   }
 
+  # The tray: the balloon shown at start-up, then the icon's menu opened by its right button.
+  traymenu() { # traymenu LANGUAGE_UI SUFFIX PAUSED
+    local langui=$1 sfx=$2 paused=$3 tmp home pid tray icon id rc=0 i x y w h
+    tmp=$(mktemp -d)
+    home=$tmp/Loquaverse
+    mkdir -p "$home/MyReadings"
+    cp build/app/Help/lqHowSmartIsLoquaverse.txt "$home/MyReadings/HomeStart.txt"
+    printf '[Current]\nLanguageUI=%s\nVoice=0\n[Display]\nTrayIcon=1\n[Startup]\nHomeKind=1\nState=2\nReadOnStartup=%s\n' \
+      "$langui" "$paused" > "$home/lqPlus.ini"
+    trayer --SetPartialStrut false --height 32 >/dev/null 2>&1 &
+    tray=$!
+    sleep 2
+    LOQUAVERSE_HOME="$home" LOQUAVERSE_AUDIO=null build/app/LoquaversePlus2003 &
+    pid=$!
+    sleep 4
+    "$shot" "$out/tray-balloon-$sfx.png" && echo "screenshots: $out/tray-balloon-$sfx.png" || rc=1
+    id=$(reader_window)
+    if [ "$paused" = 1 ] && [ -n "$id" ]; then
+      xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+      xdotool key ctrl+space
+    fi
+    # The balloon goes after its 12 seconds.
+    sleep 10
+    # The icon: the reader's small window inside the tray.
+    icon=""
+    for i in $(xdotool search --pid "$pid" 2>/dev/null); do
+      eval "$(xwininfo -id "$i" | awk '/Absolute upper-left X/ {print "x=" $NF} /Absolute upper-left Y/ {print "y=" $NF}
+             /^  Width/ {print "w=" $NF} /^  Height/ {print "h=" $NF}')"
+      if [ "$w" -le 64 ] && [ "$h" -le 64 ] && [ "$y" -gt 600 ] && xwininfo -id "$i" | grep -q 'IsViewable'; then
+        icon="$((x + w / 2)) $((y + h / 2))"
+      fi
+    done
+    if [ -n "$icon" ]; then
+      # shellcheck disable=SC2086
+      xdotool mousemove $icon click 3
+      sleep 1
+      # At rest: the clipboard modes opened beside the menu.
+      [ "$paused" = 1 ] || { xdotool key Down Right; sleep 1; }
+      "$shot" "$out/tray-menu-$sfx.png" && echo "screenshots: $out/tray-menu-$sfx.png" || rc=1
+      xdotool key Escape Escape
+    else
+      echo "screenshots: no tray icon" >&2
+      rc=1
+    fi
+    kill -TERM "$pid"
+    wait "$pid" || true
+    kill "$tray" 2>/dev/null || true
+    wait "$tray" 2>/dev/null || true
+    rm -rf "$tmp"
+    return $rc
+  }
+
   rc=0
   run 0 reader-en-rest 0 || rc=1
   run 0 reader-en-reading 1 || rc=1
@@ -182,6 +236,8 @@ TXT
   dialogs 1 fr alt+a || rc=1
   options 0 en "alt+t o" || rc=1
   options 1 fr "alt+o o" || rc=1
+  traymenu 0 en 0 || rc=1
+  traymenu 1 fr 1 || rc=1
   kill "$wm" 2>/dev/null || true
   exit $rc
 fi
@@ -190,4 +246,4 @@ out=$(realpath -m "${1:-build/screenshots}")
 [ -x build/app/LoquaversePlus2003 ] && [ -x build/bin/lq-screenshot ] \
   || { echo "screenshots: build first (scripts/build.sh)" >&2; exit 1; }
 mkdir -p "$out"
-exec env -u QT_QPA_PLATFORM -u DISPLAY xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --in-x "$out"
+exec env -u QT_QPA_PLATFORM -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --in-x "$out"

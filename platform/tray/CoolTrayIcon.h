@@ -111,15 +111,17 @@ private:
 
 // For tests: records "SetVisible 1", "SetIcon", "SetToolTip <text>", "SetMenu", "SetMenu none",
 // "ShowMessage <title>|<text>|<icon kind>|<ms>" in order; Click() and DoubleClick() act as the
-// user's left button; Tray says whether there is a notification area.
+// user's left button; Tray says whether there is a notification area (DefaultTray for the fakes
+// made from now on: a test of a window that makes its icon as it is created sets it first).
 class TFakeTrayBackend : public TTrayBackend {
     Q_OBJECT
 public:
     using TTrayBackend::TTrayBackend;
     static TFakeTrayBackend *Of(const TCoolTrayIcon *tray);
+    static inline bool DefaultTray = true;
 
     QStringList Calls;
-    bool Tray = true;
+    bool Tray = DefaultTray;
     bool Visible = false;
     QPointer<QMenu> Menu;
 

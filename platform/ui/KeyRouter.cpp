@@ -29,6 +29,27 @@ TFormKeys *TFormKeys::For(QWidget *window)
     return k ? k : new TFormKeys(window);
 }
 
+// ---- TControlKeys
+
+TControlKeys::TControlKeys(QWidget *control) : QObject(control)
+{
+    setObjectName(QStringLiteral("lq_control_keys"));
+    TKeyRouter::Install();
+}
+
+TControlKeys *TControlKeys::Find(const QWidget *control)
+{
+    if (!control)
+        return nullptr;
+    return control->findChild<TControlKeys *>(QStringLiteral("lq_control_keys"), Qt::FindDirectChildrenOnly);
+}
+
+TControlKeys *TControlKeys::For(QWidget *control)
+{
+    TControlKeys *k = Find(control);
+    return k ? k : new TControlKeys(control);
+}
+
 // ---- TKeyRouter
 
 void TKeyRouter::Install()
@@ -64,6 +85,17 @@ TMenuItem *TKeyRouter::ShortCutItem(QWidget *target, QKeyCombination key)
     if (TMainMenu *m = TMainMenu::Of(window); m && m->Attached())
         return m->FindShortCut(key);
     return nullptr;
+}
+
+QString TKeyRouter::CharacterOf(const QKeyEvent *e)
+{
+    QString text = e->text();
+    // X11 turns Ctrl+Space into a NUL character; the handlers see the blank typed with Ctrl.
+    if (text.size() == 1 && text.at(0).isNull() && e->key() == Qt::Key_Space)
+        text = QStringLiteral(" ");
+    if (!text.isEmpty() && text.at(0).isNull())
+        text.clear();
+    return text;
 }
 
 void TKeyRouter::RunOpeningHandlers(TMenuItem *item)
@@ -121,44 +153,65 @@ bool TKeyRouter::eventFilter(QObject *watched, QEvent *event)
     QPointer<QWidget> window = target->window();
     QPointer<QWidget> t(target);
     TFormKeys *keys = TFormKeys::Find(window);
-    if (!keys || !(keys->KeyPreview() || target == window) || (!keys->OnKeyDown && !keys->OnKeyPress))
+    const bool formSees =
+        keys && (keys->KeyPreview() || target == window) && (keys->OnKeyDown || keys->OnKeyPress);
+    QPointer<TControlKeys> own = target != window ? TControlKeys::Find(target) : nullptr;
+    if (!formSees && !(own && (own->OnKeyDown || own->OnKeyPress)))
         return false;
 
     bool keyDownKept = true;
     const quint16 vk = lq::VirtualKey(ke);
-    if (keys->OnKeyDown && vk != 0) {
+    const TShiftState shift = lq::ShiftState(ke);
+    auto keyDown = [&](const TKeyEvent &handler, QObject *sender) {
         quint16 k = vk;
-        TKeyEvent h = keys->OnKeyDown;
-        lq::guarded([&] { h(window, k, lq::ShiftState(ke)); });
+        TKeyEvent h = handler;
+        lq::guarded([&] { h(sender, k, shift); });
+        keyDownKept = k != 0;
+    };
+    if (formSees && keys->OnKeyDown && vk != 0) {
+        keyDown(keys->OnKeyDown, window);
         if (!t)
             return true;
-        keyDownKept = k != 0;
     }
-    QString text = ke->text();
+    if (keyDownKept && own && own->OnKeyDown && vk != 0) {
+        keyDown(own->OnKeyDown, t);
+        if (!t)
+            return true;
+    }
+    QString text = CharacterOf(ke);
     bool charKept = true;
-    if (!text.isEmpty() && keys->OnKeyPress) {
+    bool charChanged = false;
+    auto keyPress = [&](const TKeyPressEvent &handler, QObject *sender) {
         QChar c = text.at(0);
-        TKeyPressEvent h = keys->OnKeyPress;
-        if (window) // the key-down handler may have destroyed the window
-            lq::guarded([&] { h(window, c); });
-        if (c.isNull())
+        TKeyPressEvent h = handler;
+        lq::guarded([&] { h(sender, c); });
+        if (c.isNull()) {
             charKept = false;
-        else if (c != text.at(0))
+        } else if (c != text.at(0)) {
             text = QString(c);
-    }
-    if (keyDownKept && charKept && text == ke->text())
+            charChanged = true;
+        }
+    };
+    // The key-down handlers may have destroyed the window.
+    if (!text.isEmpty() && formSees && window && keys->OnKeyPress)
+        keyPress(keys->OnKeyPress, window);
+    if (!text.isEmpty() && charKept && t && own && own->OnKeyPress)
+        keyPress(own->OnKeyPress, t);
+    if (!t)
+        return true;
+    if (keyDownKept && charKept && !charChanged)
         return false;
     if (!charKept)
         text.clear();
+    else if (!charChanged)
+        text = ke->text(); // the control gets the character as Qt gave it
     if (!keyDownKept && text.isEmpty())
         return true;
     QKeyEvent rest(QEvent::KeyPress, keyDownKept ? ke->key() : 0, ke->modifiers(), ke->nativeScanCode(),
                    ke->nativeVirtualKey(), ke->nativeModifiers(), text, ke->isAutoRepeat(), ke->count());
-    if (t) {
-        const QEvent *outer = FResent;
-        FResent = &rest;
-        QApplication::sendEvent(t, &rest);
-        FResent = outer;
-    }
+    const QEvent *outer = FResent;
+    FResent = &rest;
+    QApplication::sendEvent(t, &rest);
+    FResent = outer;
     return true;
 }

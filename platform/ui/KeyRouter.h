@@ -8,10 +8,14 @@
 //      Nothing below sees the key and no character follows.
 //   2. the window's key-down handler (TFormKeys::OnKeyDown), when the window previews keys or
 //      has the focus itself; setting Key to 0 keeps the key-down from the focused control.
-//   3. the character of the stroke (Qt's text of the key event, also for Esc, Enter and
-//      Ctrl+letter) goes to TFormKeys::OnKeyPress; setting it to QChar() keeps it from the
-//      control. A key-down set to 0 still produces its character.
-//   4. the focused control gets what is left: the untouched event; or, when only the key-down
+//   3. the focused control's own key-down handler (TControlKeys::OnKeyDown), unless the
+//      window's handler set Key to 0; setting Key to 0 there keeps the key-down from the
+//      control's own processing.
+//   4. the character of the stroke (Qt's text of the key event, also for Esc, Enter and
+//      Ctrl+letter; Ctrl+Space gives a blank) goes to TFormKeys::OnKeyPress; setting it to
+//      QChar() keeps it from the control. A key-down set to 0 still produces its character.
+//      Then, unless the window took it, the control's own TControlKeys::OnKeyPress.
+//   5. the focused control gets what is left: the untouched event; or, when only the key-down
 //      was taken, a key event with key 0 that carries only the text; or, when only the
 //      character was taken, the key event without text. Controls with key-down and key-press
 //      events of their own split the event the same way (key() != 0: key-down; text: char).
@@ -20,6 +24,9 @@
 //     keys->SetKeyPreview(true);
 //     keys->OnKeyDown = [this](QObject *Sender, quint16 &Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
 //     keys->OnKeyPress = [this](QObject *Sender, QChar &Key) { FormKeyPress(Sender, Key); };
+//     TControlKeys *memo = TControlKeys::For(PlusMemo1);   // the editor's own key events
+//     memo->OnKeyDown = [this](QObject *Sender, quint16 &Key, TShiftState Shift) { PlusMemo1KeyDown(Sender, Key, Shift); };
+//     memo->OnKeyPress = [this](QObject *Sender, QChar &Key) { PlusMemo1KeyPress(Sender, Key); };
 // Handlers run guarded. The router installs itself when the first menu or TFormKeys exists.
 
 #include "ui/Keys.h"
@@ -52,6 +59,20 @@ private:
     bool FKeyPreview = false;
 };
 
+// The key events of one control, run only while it has the focus (steps 3 and 4 above).
+class TControlKeys : public QObject {
+    Q_OBJECT
+public:
+    static TControlKeys *For(QWidget *control); // created on first use, owned by the control
+    static TControlKeys *Find(const QWidget *control);
+
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+
+private:
+    explicit TControlKeys(QWidget *control);
+};
+
 class TKeyRouter : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +81,8 @@ public:
     static TMenuItem *ShortCutItem(QWidget *target, QKeyCombination key);
     // The shortcut form of a key event (modifiers Shift, Ctrl, Alt, Meta; keypad flag dropped).
     static QKeyCombination KeyOf(const QKeyEvent *e);
+    // The character of a key event as the key-press handlers get it (empty: none).
+    static QString CharacterOf(const QKeyEvent *e);
     // Runs the handlers that would run if the user opened the menus down to the item: the
     // popup's OnPopup, then each submenu's OnClick from the top. The router calls it before it
     // tests whether a shortcut's item is enabled.

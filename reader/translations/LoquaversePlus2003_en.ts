@@ -491,7 +491,7 @@ With thanks to the eSpeak NG project for its voices, to the Qt project for the w
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Font size</source>
+        <source>&lt;b&gt;Font size&lt;/b&gt;&lt;br&gt;Smaller: Ctrl + comma (,)&lt;br&gt;Larger: Ctrl + full stop (.)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -624,6 +624,18 @@ With thanks to the eSpeak NG project for its voices, to the Qt project for the w
     </message>
     <message>
         <source>Right click for options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clipboard option</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P&amp;lay selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resume</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -506,8 +506,8 @@ Merci au projet eSpeak NG pour ses voix, au projet Qt pour les fenêtres, et à 
         <translation>Cliquez ici pour rétablir la vitesse</translation>
     </message>
     <message>
-        <source>Font size</source>
-        <translation>Taille du texte</translation>
+        <source>&lt;b&gt;Font size&lt;/b&gt;&lt;br&gt;Smaller: Ctrl + comma (,)&lt;br&gt;Larger: Ctrl + full stop (.)</source>
+        <translation>&lt;b&gt;Taille du texte&lt;/b&gt;&lt;br&gt;Plus petit : Ctrl + virgule (,)&lt;br&gt;Plus grand : Ctrl + point (.)</translation>
     </message>
     <message>
         <source>AT&amp;&amp;T</source>
@@ -640,6 +640,18 @@ Merci au projet eSpeak NG pour ses voix, au projet Qt pour les fenêtres, et à 
     <message>
         <source>Right click for options</source>
         <translation>Clic droit pour les options</translation>
+    </message>
+    <message>
+        <source>Clipboard option</source>
+        <translation>Option du presse-papiers</translation>
+    </message>
+    <message>
+        <source>P&amp;lay selection</source>
+        <translation>Lire la s&amp;élection</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
     </message>
     <message>
         <source>Loquaverse files</source>

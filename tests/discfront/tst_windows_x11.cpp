@@ -124,8 +124,13 @@ void TestWindowsX11::pageSizes()
         x->ClickIn(main, 40, 30);
     } else if (action == QLatin1String("back")) {
         x->ClickIn(main, 200, 150, 3);
-        QVERIFY2(x->WaitForPopup(program), "the context menu did not open");
-        x->Key({}, QStringLiteral("b"));
+        const TXWindow menu = x->WaitForPopup(program);
+        QVERIFY2(menu, "the context menu did not open");
+        // A key typed before the menu holds the keyboard is lost: typed again while the menu stays open.
+        for (int attempt = 0; attempt < 6 && x->IsViewable(menu); ++attempt) {
+            x->Key({}, QStringLiteral("b"));
+            QTest::qWaitFor([&] { return !x->IsViewable(menu); }, 5000);
+        }
     }
     main = Find(title);
     QVERIFY2(main, qPrintable("no window titled " + title));

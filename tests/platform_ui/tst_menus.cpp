@@ -95,6 +95,9 @@ private slots:
     void openingHandlerChangesItsOwnMenu();
     void shortcutSeesItemAsItsMenuOpens_data();
     void shortcutSeesItemAsItsMenuOpens();
+    void controlKeyHandlersAfterTheWindows_data();
+    void controlKeyHandlersAfterTheWindows();
+    void ctrlSpaceIsABlankForTheHandlers();
 };
 
 // focus, attached, key, the item clicked ("" none), whether the window's and the control's
@@ -448,6 +451,107 @@ void TestMenus::shortcutSeesItemAsItsMenuOpens()
     QCOMPARE(f.clicked, clicked);
     QCOMPARE(ran, opened);
     QVERIFY(target->keys.isEmpty()); // the menu took the key in every case
+}
+
+// The focused control's own key-down and key-press handlers: after the window's, each skipped
+// when the window's handler took its part of the stroke; what they leave reaches the control.
+void TestMenus::controlKeyHandlersAfterTheWindows_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("take"); // which handlers set their part to 0
+    QTest::addColumn<QStringList>("ran");
+    QTest::addColumn<int>("controlKey"); // -1: nothing reached the control
+    QTest::addColumn<QString>("controlText");
+    const QStringList all{"form down 32", "control down 32", "form press  ", "control press  "};
+    QTest::newRow("nothing taken") << QKeySequence(Qt::Key_Space) << "" << all << int(Qt::Key_Space) << " ";
+    QTest::newRow("window takes the key-down: the control's key-down is skipped")
+        << QKeySequence(Qt::Key_Space) << "form down"
+        << QStringList{"form down 32", "form press  ", "control press  "} << 0 << " ";
+    QTest::newRow("control takes the key-down") << QKeySequence(Qt::Key_Space) << "control down" << all << 0 << " ";
+    QTest::newRow("window takes the character: the control's key-press is skipped")
+        << QKeySequence(Qt::Key_Space) << "form press"
+        << QStringList{"form down 32", "control down 32", "form press  "} << int(Qt::Key_Space) << "";
+    QTest::newRow("control takes the character") << QKeySequence(Qt::Key_Space) << "control press" << all
+                                                 << int(Qt::Key_Space) << "";
+    QTest::newRow("both taken by the control") << QKeySequence(Qt::Key_Space) << "control down,control press" << all
+                                               << -1 << "";
+    QTest::newRow("a key without a character")
+        << QKeySequence(Qt::Key_Left) << "" << QStringList{"form down 37", "control down 37"} << int(Qt::Key_Left) << "";
+    QTest::newRow("Escape's character") << QKeySequence(Qt::Key_Escape) << ""
+                                        << QStringList{"form down 27", "control down 27", "form press ESC",
+                                                       "control press ESC"}
+                                        << int(Qt::Key_Escape) << "ESC";
+}
+
+void TestMenus::controlKeyHandlersAfterTheWindows()
+{
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, take);
+    QFETCH(QStringList, ran);
+    QFETCH(int, controlKey);
+    QFETCH(QString, controlText);
+    Fixture f;
+    QStringList got;
+    auto show = [](QChar c) { return c == QChar(27) ? QStringLiteral("ESC") : QString(c); };
+    TFormKeys *form = TFormKeys::For(&f.win);
+    form->OnKeyDown = [&](QObject *, quint16 &Key, TShiftState) {
+        got << QStringLiteral("form down %1").arg(Key);
+        if (take.contains("form down"))
+            Key = 0;
+    };
+    form->OnKeyPress = [&](QObject *, QChar &c) {
+        got << "form press " + show(c);
+        if (take.contains("form press"))
+            c = QChar();
+    };
+    TControlKeys *own = TControlKeys::For(f.editor);
+    QCOMPARE(TControlKeys::For(f.editor), own);
+    own->OnKeyDown = [&](QObject *s, quint16 &Key, TShiftState) {
+        QCOMPARE(s, f.editor);
+        got << QStringLiteral("control down %1").arg(Key);
+        if (take.contains("control down"))
+            Key = 0;
+    };
+    own->OnKeyPress = [&](QObject *, QChar &c) {
+        got << "control press " + show(c);
+        if (take.contains("control press"))
+            c = QChar();
+    };
+    f.editor->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.editor);
+    const QKeyCombination k = key[0];
+    QTest::keyClick(f.editor, k.key(), k.keyboardModifiers());
+    QCOMPARE(got, ran);
+    if (controlKey < 0) {
+        QVERIFY(f.editor->keys.isEmpty());
+        return;
+    }
+    QCOMPARE(f.editor->keys.size(), 1);
+    QCOMPARE(f.editor->keys[0].first, controlKey);
+    QCOMPARE(f.editor->keys[0].second, controlText == "ESC" ? QString(QChar(27)) : controlText);
+
+    // Another control of the window has no handlers of its own.
+    got.clear();
+    f.other->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.other);
+    QTest::keyClick(f.other, Qt::Key_A);
+    QCOMPARE(got.filter("control").size(), 0);
+}
+
+// X11 gives Ctrl+Space the character NUL: the handlers see a blank, the control the stroke as
+// it came.
+void TestMenus::ctrlSpaceIsABlankForTheHandlers()
+{
+    Fixture f;
+    QString chars;
+    TFormKeys::For(&f.win)->OnKeyPress = [&](QObject *, QChar &c) { chars += c; };
+    f.editor->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.editor);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, QString(QChar(0)));
+    QApplication::sendEvent(f.editor, &press);
+    QCOMPARE(chars, QStringLiteral(" "));
+    QCOMPARE(f.editor->keys.size(), 1);
+    QCOMPARE(f.editor->keys[0].second, QString(QChar(0)));
 }
 
 QTEST_MAIN(TestMenus)

@@ -14,11 +14,13 @@ public:
     // ---- Fields --------------------------------------------------------------------------------
     auto &FActionCode() const { return F.FActionCode; }
     auto &FAdvanceOnStop() const { return F.FAdvanceOnStop; }
+    auto &FAppBar() const { return F.FAppBar; }
     auto &FAudioStopSeen() const { return F.FAudioStopSeen; }
     auto &FCurrentFile() const { return F.FCurrentFile; }
     auto &FCustomPron() const { return F.FCustomPron; }
     auto &FDisplay() const { return F.FDisplay; }
     auto &FDocDir() const { return F.FDocDir; }
+    auto &FDocked() const { return F.FDocked; }
     auto &FExeDir() const { return F.FExeDir; }
     auto &FFaceCount() const { return F.FFaceCount; }
     auto &FFaceTalking() const { return F.FFaceTalking; }
@@ -44,6 +46,7 @@ public:
     auto &FStateArg() const { return F.FStateArg; }
     auto &FStateArgGiven() const { return F.FStateArgGiven; }
     auto &FStopWhilePaused() const { return F.FStopWhilePaused; }
+    auto &FSuppressKeyPress() const { return F.FSuppressKeyPress; }
     auto &FVersion() const { return F.FVersion; }
     auto &FVoice() const { return F.FVoice; }
     auto &FVoiceIndex() const { return F.FVoiceIndex; }
@@ -59,6 +62,7 @@ public:
     auto *ClearAll1() const { return F.ClearAll1; }
     auto *Content1() const { return F.Content1; }
     auto *Controls1() const { return F.Controls1; }
+    auto *CoolTrayIcon1() const { return F.CoolTrayIcon1; }
     auto *Copy1() const { return F.Copy1; }
     auto *Cut1() const { return F.Cut1; }
     auto *Find1() const { return F.Find1; }
@@ -76,6 +80,7 @@ public:
     auto *mainPlayfrombeginning() const { return F.mainPlayfrombeginning; }
     auto *mainPlaySelection() const { return F.mainPlaySelection; }
     auto *mainStop() const { return F.mainStop; }
+    auto *mnuDock() const { return F.mnuDock; }
     auto *mnuEdit() const { return F.mnuEdit; }
     auto *mnuFile() const { return F.mnuFile; }
     auto *mnuFileHistoryStart() const { return F.mnuFileHistoryStart; }
@@ -89,6 +94,13 @@ public:
     auto *mnuPopupRedo() const { return F.mnuPopupRedo; }
     auto *mnuPopupRepeatFind() const { return F.mnuPopupRepeatFind; }
     auto *mnuPopupUndo() const { return F.mnuPopupUndo; }
+    auto *mnuTaskBarPopup() const { return F.mnuTaskBarPopup; }
+    auto *mnuTKPastePlay() const { return F.mnuTKPastePlay; }
+    auto *mnuTKPause() const { return F.mnuTKPause; }
+    auto *mnuTKPlay() const { return F.mnuTKPlay; }
+    auto *mnuTKPlayBegin() const { return F.mnuTKPlayBegin; }
+    auto *mnuTKPlaySelection() const { return F.mnuTKPlaySelection; }
+    auto *mnuTKStop() const { return F.mnuTKStop; }
     auto *MsgSaveConfirmation() const { return F.MsgSaveConfirmation; }
     auto *New1() const { return F.New1; }
     auto *OneInstance1() const { return F.OneInstance1; }
