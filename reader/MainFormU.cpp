@@ -85,6 +85,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     lq::guarded([&] { CreateMenusEditing(); });
     lq::guarded([&] { CreateMenusHelp(); });
     lq::guarded([&] { CreateMenusOptions(); });
+    lq::guarded([&] { CreateDocking(); });
     FitPanelsToControls();
     BindEvents();
     // A second start hands its parameters to the running instance and goes no further.
@@ -240,8 +241,10 @@ void TfrmMain::CreateMenus()
 
 void TfrmMain::changeEvent(QEvent *e)
 {
-    if (e->type() == QEvent::LanguageChange)
+    if (e->type() == QEvent::LanguageChange) {
         lq::guarded([&] { retranslateUi(this); });
+        lq::guarded([&] { DockLanguageChanged(); });
+    }
     QMainWindow::changeEvent(e);
 }
 

@@ -81,8 +81,8 @@ void TfrmMain::OneInstance1InstanceStarted(QObject *, const QStringList &Params)
         button->SetDown(true);
         btnPlayClick(button);
     }
-    // A docked bar that hides itself is shown by the tray icon's click action, once docking has
-    // one.
+    if (FDocked)
+        ShowDockedBar();
 }
 
 void TfrmMain::ShowHandOverFailure(const QString &Message)
