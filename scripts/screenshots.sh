@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the reader as a user sees it, in English and in French: at rest, and while it
 # reads its home text (spoken word marked, LED bar running, face shown); its find and replace
-# dialogs, print preview, Help menu and about box; the options dialog on every page. Runs the
-# real program under Xvfb with a window manager, on a temporary program folder, without sound.
+# dialogs, print preview, Help menu and about box; the options dialog on every page; docked as a
+# bar at the top of the screen, with its auto-hide notice. Runs the real program under Xvfb with
+# a window manager, on a temporary program folder, without sound.
 #   scripts/screenshots.sh [OUTDIR]     (default build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -173,6 +174,42 @@ TXT
     return $rc
   }
 
+  # The reader docked as a bar at the top of the screen (the top of the screen is pictured), and
+  # the notice that ticking its Auto-hide box shows.
+  docked() { # docked LANGUAGE_UI SUFFIX
+    local langui=$1 sfx=$2 tmp home pid rc=0 sw w
+    tmp=$(mktemp -d)
+    home=$tmp/Loquaverse
+    mkdir -p "$home/MyReadings"
+    cp build/app/Help/lqHowSmartIsLoquaverse.txt "$home/MyReadings/HomeStart.txt"
+    printf '[Current]\nLanguageUI=%s\nVoice=0\n[Startup]\nHomeKind=1\nState=0\nReadOnStartup=0\n[Display]\nDocked=1\nDockHide=0\n' \
+      "$langui" > "$home/lqPlus.ini"
+    LOQUAVERSE_HOME="$home" LOQUAVERSE_AUDIO=null build/app/LoquaversePlus2003 &
+    pid=$!
+    sleep 3
+    sw=$(xwininfo -root | awk '/^  Width/ {print $NF}')
+    "$shot" "$out/docked-$sfx.png" 0 0 "$sw" 200 && echo "screenshots: $out/docked-$sfx.png" || rc=1
+    # The Auto-hide box of the bar's right-hand column.
+    xdotool mousemove $((sw - 209 + 120)) 59 click 1
+    sleep 1.5
+    # (the search also lists the bar itself: the notice is the window of that title)
+    w=
+    for id in $(xdotool search --pid "$pid" --name 'Loquaverse::' 2>/dev/null); do
+      case "$(xdotool getwindowname "$id")" in Loquaverse::*) w=$id ;; esac
+    done
+    if [ -n "$w" ]; then
+      take_window "$out/autohide-notice-$sfx.png" "$w" && echo "screenshots: $out/autohide-notice-$sfx.png" || rc=1
+      xdotool windowactivate --sync "$w" >/dev/null 2>&1 || true
+      xdotool key alt+o
+    else
+      echo "screenshots: no auto-hide notice" >&2; rc=1
+    fi
+    kill -TERM "$pid"
+    wait "$pid" || true
+    rm -rf "$tmp"
+    return $rc
+  }
+
   rc=0
   run 0 reader-en-rest 0 || rc=1
   run 0 reader-en-reading 1 || rc=1
@@ -182,6 +219,8 @@ TXT
   dialogs 1 fr alt+a || rc=1
   options 0 en "alt+t o" || rc=1
   options 1 fr "alt+o o" || rc=1
+  docked 0 en || rc=1
+  docked 1 fr || rc=1
   kill "$wm" 2>/dev/null || true
   exit $rc
 fi
