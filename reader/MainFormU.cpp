@@ -86,6 +86,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     lq::guarded([&] { CreateMenusEditing(); });
     lq::guarded([&] { CreateMenusHelp(); });
     lq::guarded([&] { CreateMenusOptions(); });
+    lq::guarded([&] { CreateDocking(); });
     lq::guarded([&] { CreateKeys(); });
     FitPanelsToControls();
     BindEvents();
@@ -242,8 +243,10 @@ void TfrmMain::CreateMenus()
 
 void TfrmMain::changeEvent(QEvent *e)
 {
-    if (e->type() == QEvent::LanguageChange)
+    if (e->type() == QEvent::LanguageChange) {
         lq::guarded([&] { retranslateUi(this); });
+        lq::guarded([&] { DockLanguageChanged(); });
+    }
     QMainWindow::changeEvent(e);
 }
 

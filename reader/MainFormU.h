@@ -6,6 +6,7 @@
 // order of the files, each naming its file. Every field is private; tests reach the window's state
 // through their friend TfrmMainTestAccess (tests/reader/MainFormTestAccess.h).
 
+#include "desktopbar/AppBar.h"
 #include "reader/DisplaySettings.h"
 #include "reader/ReaderSettings.h"
 #include "reader/siLang.h"
@@ -30,7 +31,6 @@ class TTTS;
 class TpmuSentences;
 class TLQNPLanguage;
 class TLQNPVoice;
-class TAppBar;
 class TTimer;
 class TSmoothScroll;
 class TMainMenu;
@@ -149,6 +149,64 @@ private:
     int FStateArg = 0;
     bool FStateArgGiven = false;
     bool FApplyingHandOver = false; // the handler applies a second start's parameters
+
+    // ==== MainFormU_Dock.cpp: the docked bar and the window modes ===============================
+public:
+    // The window docks at the top of the screen as a desktop bar (FAppBar) and floats again;
+    // docked, it drops its menu and bottom panel and lays its controls out in a row. The
+    // constructor calls CreateDocking after the menu hooks; start-up calls DockAtStart and
+    // ShowDockedBarAtStart, the exit TakeBoundsAtExit, a language switch DockLanguageChanged.
+    void CreateDocking(); // binds the bar's controls, the Dock menu item and the unhide timer
+    void btnDockClick(QObject *Sender);
+    void btnUndockClick(QObject *Sender);
+    void mnuDockClick(QObject *Sender);
+    void AppBar1Docked(QObject *Sender, TAppBarPlacement NewPlacement);
+    void btnDockHighClick(QObject *Sender);
+    void FormResize(QObject *Sender);
+    void AppBar1Unhiding(QObject *Sender, bool &AllowOperation);
+    void TimerAppBarDelayTimer(QObject *Sender);
+    void AppBar1Activate(QObject *Sender);
+    void cbAutoHideClick(QObject *Sender);
+    void btnCloseClick(QObject *Sender);
+    // Large transport buttons and stay-on-top, set at start-up from the settings and by the
+    // options dialog; while docked both wait for the undocking.
+    void SetLargeButtons(bool Value);
+    void SetStayOnTop(bool Value);
+    // The tray click's action while docked (also a second start's): the bar slides into view
+    // when hidden, and the application comes to the front.
+    void ShowDockedBar();
+    TAppBar *AppBar() const { return FAppBar; }
+    bool IsDocked() const { return FDocked; }
+    int DockHeight() const { return FDockHeight; }
+    QRect FloatBounds() const { return FFloatBounds; }
+    bool NoAutoHideMsg() const { return FNoAutoHideMsg; }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override; // runs FormResize
+
+private:
+    void DockAtStart();
+    void ShowDockedBarAtStart();
+    void TakeBoundsAtExit();
+    void DockLanguageChanged(); // texts the code sets while docked, after a language switch
+    void ApplyFloatingLayout();
+    void ApplyDockedLayout();
+    void MoveClipboardCombo(QWidget *Panel, const QRect &Place);
+    void SizeTransportButton(TSpeedButton *Button, bool Large);
+    void SetWindowStayOnTop(bool On); // the window's own style, floating
+    static void SetPanelWidth(QWidget *Panel, int Width);
+    TAppBar *FAppBar = nullptr; // owned; the desktop bar while docked
+    bool FDocked = false;       // the docked layout is in force
+    int FDockHeight = 0;
+    QRect FFloatBounds; // the floating window's bounds, taken when docking and at exit
+    bool FStayOnTop = false;
+    bool FLargeButtons = false;
+    bool FLargeButtonsShown = false; // the buttons carry the large size (not so while docked)
+    bool FNoAutoHideMsg = false;
+    bool FDockedUnshown = false; // docked before the window was first shown: it had no frame
+    void PlaceFrameWhenFramed(); // floating again after that: the frame goes to the bounds
+    class QTimer *FFramePlacer = nullptr;
+    int FFramePlacerTicks = 0;
 
     // ==== MainFormU_Documents.cpp: documents and the recent-document list ========================
 public:
@@ -295,10 +353,7 @@ public:
     void SetDisplaySettings(const TDisplaySettings &Display); // stored; ApplyDisplaySettings shows it
     uint32_t PanelColor() const;                              // as SetPanelColor set it
     bool StayOnTop() const;
-    bool LargeButtons() const;
-    // Store the value for the settings file only; the window takes it at the next start.
-    void SetStayOnTopValue(bool On);
-    void SetLargeButtonsValue(bool On);
+    bool LargeButtons() const; // SetStayOnTop and SetLargeButtons: MainFormU_Dock.cpp
     // The tray mode: MinimizeToTray and SetMinimizeToTray, with the tray (MainFormU_Tray.cpp).
     int UnhideDelay() const; // the docked bar's unhide delay in milliseconds
     void SetUnhideDelay(int Ms);
@@ -392,9 +447,8 @@ private:
     void PlaceWindow(const TReaderSettings &s, const QSize &Screen); // size, place, docking
     void ApplyStateArgument();                                       // /STATE= of the command line
     void FinishStartup();                                            // tray balloon, start state, reading at start-up, file association
-    void DockAtStart();
-    TsiLangDispatcher *siLangDispatcher1 = nullptr; // the program's user-interface language
-    QString FSettingsFile;                          // the settings file of this run ("lqPlus.ini")
+    TsiLangDispatcher *siLangDispatcher1 = nullptr;                  // the program's user-interface language
+    QString FSettingsFile;                                           // the settings file of this run ("lqPlus.ini")
     bool FSettingsLoaded = false;
     bool FShowMainForm = true;
     QString FExeDir;  // program folder, with a trailing separator
@@ -408,14 +462,6 @@ private:
     bool FReadOnStartup = false;
     bool FPromptSave = false;
     int FLanguageUI = 0;
-    bool FStayOnTop = false;
-    bool FLargeButtons = false;
-    TAppBar *FAppBar = nullptr; // owned; the desktop bar while docked
-    QRect FFloatBounds;         // the floating window's bounds
-    int FDockHeight = 0;
-    bool FDocked = false;
-    bool FDockPending = false; // docking asked at start-up, kept for the settings
-    bool FNoAutoHideMsg = false;
 
     // ==== MainFormU_Transport.cpp: play, pause, stop, skip, caret moves, speed, Controls menu ====
 public:

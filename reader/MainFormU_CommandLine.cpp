@@ -83,7 +83,7 @@ void TfrmMain::OneInstance1InstanceStarted(QObject *, const QStringList &Params)
     }
     // A docked bar that hid itself comes into view.
     if (FDocked)
-        CoolTrayIcon1Click(this);
+        ShowDockedBar();
 }
 
 void TfrmMain::ShowHandOverFailure(const QString &Message)

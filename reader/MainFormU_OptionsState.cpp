@@ -29,16 +29,6 @@ bool TfrmMain::LargeButtons() const
     return FLargeButtons;
 }
 
-void TfrmMain::SetStayOnTopValue(bool On)
-{
-    FStayOnTop = On;
-}
-
-void TfrmMain::SetLargeButtonsValue(bool On)
-{
-    FLargeButtons = On;
-}
-
 int TfrmMain::UnhideDelay() const
 {
     return TimerAppBarDelay->Interval();

@@ -172,7 +172,7 @@ void TfrmMain::ApplyStartupSettings(const TReaderSettings &s)
     SetMinimizeToTray(s.TrayIcon);
     SetPanelColor(s.BackgroundColor);
     FDisplay = s.Display;
-    FStayOnTop = s.StayOnTop;
+    SetStayOnTop(s.StayOnTop);
     FHomeKind = s.HomeKind;
     FHomeFile = s.HomeFile;
     FHomeInternet = s.HomeInternet;
@@ -221,8 +221,9 @@ void TfrmMain::PlaceWindow(const TReaderSettings &s, const QSize &screen)
         if (FStartupState == 0 && s.Docked)
             lq::guarded([&] { DockAtStart(); });
     }
-    FFloatBounds = QRect(pos(), size());
-    FLargeButtons = s.LargeButtons;
+    if (!FDocked)
+        FFloatBounds = QRect(pos(), size());
+    SetLargeButtons(s.LargeButtons);
 }
 
 void TfrmMain::ApplyStateArgument()
@@ -254,6 +255,8 @@ void TfrmMain::FinishStartup()
         UpdateFileAssociation();
     } catch (...) {
     }
+
+    lq::guarded([&] { ShowDockedBarAtStart(); });
 }
 
 void TfrmMain::WMMinimizeApp(TMessage &)
@@ -264,13 +267,6 @@ void TfrmMain::WMMinimizeApp(TMessage &)
 // The start-up file adds no menu items of its own yet.
 void TfrmMain::CreateMenusStartup()
 {
-}
-
-// Docking is not there yet: a dock asked for at start-up is only remembered, so that the settings
-// write it back unchanged.
-void TfrmMain::DockAtStart()
-{
-    FDockPending = true;
 }
 
 void TfrmMain::FormCloseQuery(QObject *, bool &CanClose)
@@ -309,8 +305,7 @@ void TfrmMain::FormDestroy(QObject *)
     FSpeakCursor = nullptr;
     delete FNavCursor;
     FNavCursor = nullptr;
-    if (!FDocked)
-        FFloatBounds = QRect(pos(), size());
+    TakeBoundsAtExit();
 
     TLqIniFile ini(FSettingsFile);
     if (FSettingsLoaded)
@@ -342,7 +337,7 @@ TReaderSettings TfrmMain::CurrentSettings() const
     s.TrayIcon = MinimizeToTray();
     s.BackgroundColor = FPanelColor;
     s.CustomPron = FCustomPron;
-    s.Docked = FDocked || FDockPending;
+    s.Docked = FDocked;
     s.DockHeight = FDockHeight;
     s.DockHide = cbAutoHide->isChecked();
     s.HomeKind = FHomeKind;

@@ -3,7 +3,7 @@
 # reads its home text (spoken word marked, LED bar running, face shown); its find and replace
 # dialogs, print preview, Help menu and about box; the options dialog on every page; its tray
 # icon with the start-up balloon and the tray menu (at rest with the clipboard modes open, and
-# paused). Runs the real program under Xvfb with a window manager and an XEmbed tray (trayer), on
+# paused); docked as a bar at the top of the screen, with its auto-hide notice. Runs the real program under Xvfb with a window manager and an XEmbed tray (trayer), on
 # a temporary program folder, without sound.
 #   scripts/screenshots.sh [OUTDIR]     (default build/screenshots)
 set -euo pipefail
@@ -227,6 +227,42 @@ TXT
     return $rc
   }
 
+  # The reader docked as a bar at the top of the screen (the top of the screen is pictured), and
+  # the notice that ticking its Auto-hide box shows.
+  docked() { # docked LANGUAGE_UI SUFFIX
+    local langui=$1 sfx=$2 tmp home pid rc=0 sw w
+    tmp=$(mktemp -d)
+    home=$tmp/Loquaverse
+    mkdir -p "$home/MyReadings"
+    cp build/app/Help/lqHowSmartIsLoquaverse.txt "$home/MyReadings/HomeStart.txt"
+    printf '[Current]\nLanguageUI=%s\nVoice=0\n[Startup]\nHomeKind=1\nState=0\nReadOnStartup=0\n[Display]\nDocked=1\nDockHide=0\n' \
+      "$langui" > "$home/lqPlus.ini"
+    LOQUAVERSE_HOME="$home" LOQUAVERSE_AUDIO=null build/app/LoquaversePlus2003 &
+    pid=$!
+    sleep 3
+    sw=$(xwininfo -root | awk '/^  Width/ {print $NF}')
+    "$shot" "$out/docked-$sfx.png" 0 0 "$sw" 200 && echo "screenshots: $out/docked-$sfx.png" || rc=1
+    # The Auto-hide box of the bar's right-hand column.
+    xdotool mousemove $((sw - 209 + 120)) 59 click 1
+    sleep 1.5
+    # (the search also lists the bar itself: the notice is the window of that title)
+    w=
+    for id in $(xdotool search --pid "$pid" --name 'Loquaverse::' 2>/dev/null); do
+      case "$(xdotool getwindowname "$id")" in Loquaverse::*) w=$id ;; esac
+    done
+    if [ -n "$w" ]; then
+      take_window "$out/autohide-notice-$sfx.png" "$w" && echo "screenshots: $out/autohide-notice-$sfx.png" || rc=1
+      xdotool windowactivate --sync "$w" >/dev/null 2>&1 || true
+      xdotool key alt+o
+    else
+      echo "screenshots: no auto-hide notice" >&2; rc=1
+    fi
+    kill -TERM "$pid"
+    wait "$pid" || true
+    rm -rf "$tmp"
+    return $rc
+  }
+
   rc=0
   run 0 reader-en-rest 0 || rc=1
   run 0 reader-en-reading 1 || rc=1
@@ -238,6 +274,8 @@ TXT
   options 1 fr "alt+o o" || rc=1
   traymenu 0 en 0 || rc=1
   traymenu 1 fr 1 || rc=1
+  docked 0 en || rc=1
+  docked 1 fr || rc=1
   kill "$wm" 2>/dev/null || true
   exit $rc
 fi

@@ -53,7 +53,7 @@ void TOptionsPageBehavior::Apply()
 {
     if (!FBehaviorShown)
         return;
-    FMain->SetStayOnTopValue(ui->cbStayOnTop->isChecked());
+    FMain->SetStayOnTop(ui->cbStayOnTop->isChecked());
     FMain->SetMinimizeToTray(ui->rbMinimizeTray->isChecked());
     FMain->SetReadDropText(ui->cbReadDropText->isChecked());
     FMain->SetUnhideDelay(ui->tbAppBarDelay->value() * 250 + 1);

@@ -32,7 +32,7 @@ void TOptionsPageVision::PageShow(bool)
 void TOptionsPageVision::Apply()
 {
     if (FVisionLoaded)
-        FMain->SetLargeButtonsValue(ui->cbLargeButtons->isChecked());
+        FMain->SetLargeButtons(ui->cbLargeButtons->isChecked());
 }
 
 TOptionsPageAppearance *TOptionsPageVision::AppearancePage() const

@@ -409,6 +409,40 @@ With thanks to the eSpeak NG project for its voices, to the Qt project for the w
     </message>
 </context>
 <context>
+    <name>TfrmAutoHide</name>
+    <message>
+        <source>Loquaverse:: Auto Hide Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Dont show this message again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have turned the Auto-hide feature 
+ON.
+
+Now, when Loquaverse is DOCKED, 
+you will need to move your mouse to 
+the VERY top of the screen to cause 
+Loquaverse to reappear.
+
+You may also click on the 
+Loquaverse icon on the Windows 
+TASK BAR or SYSTEM TRAY to cause 
+Loquaverse to reappear.
+
+If Loquaverse doesn&apos;t appear to 
+&quot;hide&quot;, just click on another 
+application.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TfrmMain</name>
     <message>
         <source>Play</source>

@@ -547,7 +547,7 @@ Merci au projet eSpeak NG pour ses voix, au projet Qt pour les fenêtres, et à 
     </message>
     <message>
         <source>Auto-hide</source>
-        <translation>Masquage auto</translation>
+        <translation>Masquer</translation>
     </message>
     <message>
         <source>Contract</source>
@@ -921,6 +921,56 @@ Voulez-vous le remplacer ?</translation>
     <message>
         <source>Document</source>
         <translation>Document</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmAutoHide</name>
+    <message>
+        <source>Loquaverse:: Auto Hide Message</source>
+        <translation>Loquaverse:: Masquage auto</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Dont show this message again</source>
+        <translation>&amp;Ne plus afficher ce message</translation>
+    </message>
+    <message>
+        <source>You have turned the Auto-hide feature 
+ON.
+
+Now, when Loquaverse is DOCKED, 
+you will need to move your mouse to 
+the VERY top of the screen to cause 
+Loquaverse to reappear.
+
+You may also click on the 
+Loquaverse icon on the Windows 
+TASK BAR or SYSTEM TRAY to cause 
+Loquaverse to reappear.
+
+If Loquaverse doesn&apos;t appear to 
+&quot;hide&quot;, just click on another 
+application.</source>
+        <translation>Vous avez activé le masquage 
+automatique.
+
+Désormais, quand Loquaverse est 
+ANCRÉ, amenez la souris tout en 
+HAUT de l&apos;écran pour le faire 
+réapparaître.
+
+Vous pouvez aussi cliquer sur 
+l&apos;icône de Loquaverse dans la 
+BARRE DES TÂCHES ou la 
+ZONE DE NOTIFICATION pour le 
+faire réapparaître.
+
+Si Loquaverse ne semble pas se 
+« masquer », cliquez simplement 
+sur une autre application.</translation>
     </message>
 </context>
 </TS>

@@ -30,6 +30,7 @@ public:
     auto &FLanguage() const { return F.FLanguage; }
     auto &FLanguageUI() const { return F.FLanguageUI; }
     auto &FLanguageVoiceIndex() const { return F.FLanguageVoiceIndex; }
+    auto &FLastClipboardText() const { return F.FLastClipboardText; }
     auto &FLoading() const { return F.FLoading; }
     auto &FOwnClipboardCopy() const { return F.FOwnClipboardCopy; }
     auto &FPanelColor() const { return F.FPanelColor; }
@@ -55,8 +56,11 @@ public:
     auto *About1() const { return F.About1; }
     auto *btnClose() const { return F.btnClose; }
     auto *btnDock() const { return F.btnDock; }
+    auto *btnDockHigh() const { return F.btnDockHigh; }
     auto *btnNextFace() const { return F.btnNextFace; }
     auto *btnPreviousFace() const { return F.btnPreviousFace; }
+    auto *btnUndock() const { return F.btnUndock; }
+    auto *cbAutoHide() const { return F.cbAutoHide; }
     auto *cbClipboard() const { return F.cbClipboard; }
     auto *Clear1() const { return F.Clear1; }
     auto *ClearAll1() const { return F.ClearAll1; }
@@ -106,9 +110,13 @@ public:
     auto *OneInstance1() const { return F.OneInstance1; }
     auto *Open1() const { return F.Open1; }
     auto *Options1() const { return F.Options1; }
+    auto *panBottom() const { return F.panBottom; }
+    auto *panClipboardHost() const { return F.panClipboardHost; }
     auto *panFace() const { return F.panFace; }
+    auto *panSliderFace() const { return F.panSliderFace; }
     auto *Paste1() const { return F.Paste1; }
     auto *PlusMemo1() const { return F.PlusMemo1; }
+    auto *pnlTop() const { return F.pnlTop; }
     auto *pnlVCRControls() const { return F.pnlVCRControls; }
     auto *PopupMenu1() const { return F.PopupMenu1; }
     auto *Print1() const { return F.Print1; }

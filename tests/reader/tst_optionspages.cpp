@@ -441,7 +441,7 @@ void TestOptionsPages::largeButtonsLoadOnceInTheDialogsLife()
     QVERIFY(w.LargeButtons());
 
     // Never loaded again.
-    w.SetLargeButtonsValue(false);
+    w.SetLargeButtons(false);
     dlg.BeginShowing();
     dlg.Show(dlg.Vision);
     QVERIFY(box->isChecked());

@@ -296,8 +296,9 @@ void TestStartup::everyKeyRoundTrips()
         QCOMPARE(w.windowTitle(), QStringLiteral("Reader of Mine"));
         QCOMPARE(Inside(w).FVoice()->GetScreenName(), QStringLiteral("Claire"));
         QCOMPARE(Inside(w).TimerParDelay()->Interval(), 500);
-        QCOMPARE(w.size(), QSize(720, 480));
-        QCOMPARE(w.pos(), QPoint(30, 40));
+        // State 0 with Docked: the window docks at start-up, the floating bounds are the file's.
+        QVERIFY(w.IsDocked());
+        QCOMPARE(w.FloatBounds(), QRect(30, 40, 720, 480));
         Inside(w).FHistoryChanged() = true; // the list is written only when it changed
     }
     const TReaderSettings want = settingsOf(full);

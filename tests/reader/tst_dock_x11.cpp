@@ -1,0 +1,119 @@
+// The reader docked as a bar on a real X desktop (Xvfb + openbox, which keeps struts free): by
+// Ctrl+Alt+D, by its Dock button and at start-up the window goes to the top of the screen across
+// its whole width and the work area loses the bar's height; a click in the docked editor gives
+// it the keyboard and typed text arrives; the Un Dock button brings back the window, where it
+// was (or where the settings place it), and the work area.
+#include "XSession.h"
+
+#include <QtTest>
+
+namespace {
+
+const QRect Screen(0, 0, 1280, 1024);
+const int BarHeight = 150;
+
+// The process's docked bar, once it is one.
+TXWindow dockWindow(TXSession &x, QProcess *p)
+{
+    for (const TXWindow &w : x.Windows(p))
+        if (x.WindowTypes(w).contains(QStringLiteral("DOCK")))
+            return w;
+    return {};
+}
+
+} // namespace
+
+class TestDockX11 : public QObject {
+    Q_OBJECT
+private slots:
+    void dockTypeAndUndock_data();
+    void dockTypeAndUndock();
+};
+
+void TestDockX11::dockTypeAndUndock_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("docked by Ctrl+Alt+D") << "key";
+    QTest::newRow("docked by the Dock button") << "button";
+    QTest::newRow("docked at start-up") << "settings";
+}
+
+void TestDockX11::dockTypeAndUndock()
+{
+    QFETCH(QString, how);
+    TXSession x;
+    QVERIFY2(x.Start(Screen.width(), Screen.height()), qPrintable(x.Error()));
+    QVERIFY(x.UseProgram(QStringLiteral("LoquaversePlus2003")));
+    QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), Screen, 10000);
+    const QString doc = x.HomeDir() + QStringLiteral("/letter.txt");
+    QFile d(doc);
+    QVERIFY(d.open(QIODevice::WriteOnly));
+    d.write("A letter.\r\n");
+    d.close();
+    QFile ini(x.ProgramDir() + QStringLiteral("/lqPlus.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    const bool atStart = how == QLatin1String("settings");
+    ini.write("[Startup]\nState=0\nHomeKind=2\nHomeFile=" + doc.toUtf8() + "\n[Display]\nDockHide=0\nDocked="
+              + (atStart ? "1" : "0") + "\n[FullScreen]\nLeft=200\nTop=250\nWidth=600\nHeight=520\n");
+    ini.close();
+
+    QProcess *p = x.Launch(QStringLiteral("LoquaversePlus2003"));
+    QMargins frame;
+    QRect floating; // the frame's place comes from the settings, the size is the window's own
+    if (!atStart) {
+        const TXWindow w = x.WaitForWindow(p, QStringLiteral("Loquaverse"));
+        QVERIFY2(w, "the main window did not appear");
+        frame = x.FrameExtents(w);
+        floating = x.OuterGeometry(w);
+        QCOMPARE(floating.topLeft(), QPoint(200, 250));
+        if (how == QLatin1String("key"))
+            x.Key(w, QStringLiteral("ctrl+alt+d"));
+        else
+            x.ClickIn(w, x.Geometry(w).width() - 30, 40); // the Dock button, atop the right-hand column
+    }
+    TXWindow bar;
+    QTRY_VERIFY_WITH_TIMEOUT((bar = dockWindow(x, p)), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar), QRect(0, 0, Screen.width(), BarHeight), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), QRect(0, BarHeight, Screen.width(), Screen.height() - BarHeight), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(x.WindowState(bar).contains(QLatin1String("ABOVE")), 5000);
+
+    // A click in the editor, between the button row and the bar's own controls, then typing.
+    x.ClickIn(bar, 600, 100);
+    x.Type({}, QStringLiteral(" hello"));
+
+    // Un Dock, at the top of the right-hand column.
+    x.ClickIn(bar, Screen.width() - 209 + 140, 15);
+    QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), Screen, 10000);
+    TXWindow back;
+    QTRY_VERIFY_WITH_TIMEOUT((back = x.WaitForWindow(p, QStringLiteral("Loquaverse"), 1000))
+                                 && x.WindowTypes(back) == QStringList{QStringLiteral("NORMAL")},
+                             10000);
+    if (atStart) {
+        // Floating for the first time: framed, at the place the settings gave it.
+        QTRY_VERIFY_WITH_TIMEOUT(x.FrameExtents(back).top() > 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(x.OuterGeometry(back).topLeft(), QPoint(200, 250), 10000);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(x.FrameExtents(back), frame, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(x.OuterGeometry(back), floating, 10000);
+    }
+
+    // The text typed while docked is in the document: File > Save writes it.
+    x.Key(back, QStringLiteral("ctrl+s"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QFile f(doc);
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains("hello");
+        }(),
+        10000);
+
+    x.Key(back, QStringLiteral("alt+F4"));
+    QVERIFY2(x.WaitForExit(p), "the reader did not close");
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 0);
+    QFile written(x.ProgramDir() + QStringLiteral("/lqPlus.ini"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("Docked=0"));
+}
+
+QTEST_GUILESS_MAIN(TestDockX11)
+#include "tst_dock_x11.moc"
