@@ -277,6 +277,8 @@ void TfrmMain::PlusMemo1Change(QObject *)
         FRangeEnd = std::min(FRangeEnd, length);
     }
     PlusMemo1SelMove(PlusMemo1);
+    if constexpr (BasicEdition)
+        LimitTextLength();
 }
 
 void TfrmMain::Find1Click(QObject *Sender)

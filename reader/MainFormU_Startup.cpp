@@ -76,8 +76,9 @@ void TfrmMain::Loaded()
 void TfrmMain::FormCreate(QObject *)
 {
     FCustomPron = 1;
-    mnuHelpUpgrade->SetVisible(false);
-    FTrayHint = QStringLiteral("Loquaverse Plus 2003 - ") + tr("Right click for options");
+    EditionStartupControls();
+    FTrayHint = QString::fromLatin1(LqEdition::TrayHintPrefix) + tr("Right click for options");
+    EditionMenuCaptions();
     TakeProgramFolder();
 
     FLoading = true;
@@ -264,6 +265,7 @@ void TfrmMain::FinishStartup()
         UpdateFileAssociation();
     } catch (...) {
     }
+    EditionStartupEnd();
 }
 
 void TfrmMain::WMMinimizeApp(TMessage &)
