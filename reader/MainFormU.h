@@ -237,8 +237,11 @@ private:
     // Refuses a voice of the maker "AT&T Labs" at FVoiceIndex of Language, before it becomes
     // current: throws to a caller that asks for errors, else reports it and answers true.
     bool RefuseVoice(TLQNPLanguage *Language, bool RaiseErrors);
+    // Undo (or Redo) of the editor, past the text limit's cuts.
+    void UndoPastLimit(bool Redo);
     bool FTextCutAtLimit = false;     // the text limit has cut the text (since it was cleared)
     bool FDocumentCutAtLimit = false; // the current document's file is longer than the text shown
+    bool FUndoingPastLimit = false;
 
     // ==== MainFormU_Handover.cpp: the single instance and the second start's hand-over ===========
 public:

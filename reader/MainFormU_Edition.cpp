@@ -88,7 +88,7 @@ void TfrmMain::LimitTextLength()
 {
     TPlusDocument *model = PlusMemo1->Model();
     const int length = model->TextLength();
-    if (length <= LqEdition::BasicTextLimit)
+    if (FUndoingPastLimit || length <= LqEdition::BasicTextLimit)
         return;
     int cut = LqEdition::BasicTextLimit;
     const QChar at = model->CharAt(cut);
@@ -107,19 +107,40 @@ void TfrmMain::LimitTextLength()
     c.setPosition(model->ToDocPos(cut));
     c.setPosition(model->ToDocPos(length), QTextCursor::KeepAnchor);
     if (doc->isUndoAvailable()) {
-        // Part of the edit that made the text too long: Undo takes both back at once (on its own
-        // it would only bring the cut text back, to be cut again).
-        c.joinPreviousEditBlock();
         c.removeSelectedText();
-        c.endEditBlock();
     } else {
-        // A text set whole (a document loaded): nothing to take back.
+        // A text set whole (a document loaded) leaves nothing to undo, its cut neither.
         doc->setUndoRedoEnabled(false);
         c.removeSelectedText();
         doc->setUndoRedoEnabled(true);
     }
     PlusMemo1->SetSelStart(caret);
     PlusMemo1->SetSelLength(selection);
+}
+
+// Undo and Redo take the edit that made the text too long and its cut as one step: undone alone,
+// the cut would only bring the cut text back, to be cut again, and Undo would never get past it.
+void TfrmMain::UndoPastLimit(bool Redo)
+{
+    QTextDocument *doc = PlusMemo1->document();
+    auto over = [this] { return PlusMemo1->GetTextLen() > LqEdition::BasicTextLimit; };
+    {
+        FUndoingPastLimit = true;
+        struct Reset {
+            bool &Flag;
+            ~Reset() { Flag = false; }
+        } reset{FUndoingPastLimit};
+        if (Redo) {
+            PlusMemo1->redo();
+            while (over() && doc->isRedoAvailable())
+                PlusMemo1->redo();
+        } else {
+            PlusMemo1->undo();
+            while (over() && doc->isUndoAvailable())
+                PlusMemo1->undo();
+        }
+    }
+    LimitTextLength();
 }
 
 bool TfrmMain::RefuseVoice(TLQNPLanguage *Language, bool RaiseErrors)

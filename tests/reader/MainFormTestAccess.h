@@ -18,7 +18,9 @@ public:
     auto &FCurrentFile() const { return F.FCurrentFile; }
     auto &FCustomPron() const { return F.FCustomPron; }
     auto &FDisplay() const { return F.FDisplay; }
+    auto &FDockHeight() const { return F.FDockHeight; }
     auto &FDocDir() const { return F.FDocDir; }
+    auto &FDocumentCutAtLimit() const { return F.FDocumentCutAtLimit; }
     auto &FExeDir() const { return F.FExeDir; }
     auto &FFaceCount() const { return F.FFaceCount; }
     auto &FFaceTalking() const { return F.FFaceTalking; }
@@ -28,7 +30,9 @@ public:
     auto &FLanguage() const { return F.FLanguage; }
     auto &FLanguageUI() const { return F.FLanguageUI; }
     auto &FLanguageVoiceIndex() const { return F.FLanguageVoiceIndex; }
+    auto &FLargeButtons() const { return F.FLargeButtons; }
     auto &FLoading() const { return F.FLoading; }
+    auto &FNavCursor() const { return F.FNavCursor; }
     auto &FOwnClipboardCopy() const { return F.FOwnClipboardCopy; }
     auto &FPanelColor() const { return F.FPanelColor; }
     auto &FPromptSave() const { return F.FPromptSave; }
@@ -44,6 +48,7 @@ public:
     auto &FStateArg() const { return F.FStateArg; }
     auto &FStateArgGiven() const { return F.FStateArgGiven; }
     auto &FStopWhilePaused() const { return F.FStopWhilePaused; }
+    auto &FTrayHint() const { return F.FTrayHint; }
     auto &FVersion() const { return F.FVersion; }
     auto &FVoice() const { return F.FVoice; }
     auto &FVoiceIndex() const { return F.FVoiceIndex; }
@@ -54,6 +59,9 @@ public:
     auto *btnDock() const { return F.btnDock; }
     auto *btnNextFace() const { return F.btnNextFace; }
     auto *btnPreviousFace() const { return F.btnPreviousFace; }
+    auto *btnVCRPauseCopy() const { return F.btnVCRPauseCopy; }
+    auto *btnVCRPlayCopy() const { return F.btnVCRPlayCopy; }
+    auto *cbAutoHide() const { return F.cbAutoHide; }
     auto *cbClipboard() const { return F.cbClipboard; }
     auto *Clear1() const { return F.Clear1; }
     auto *ClearAll1() const { return F.ClearAll1; }
@@ -70,6 +78,7 @@ public:
     auto *MainMenu1() const { return F.MainMenu1; }
     auto *lblFontSize() const { return F.lblFontSize; }
     auto *lblSpeed() const { return F.lblSpeed; }
+    auto *lblVoiceLine1() const { return F.lblVoiceLine1; }
     auto *mainPasteandPlay() const { return F.mainPasteandPlay; }
     auto *mainPause() const { return F.mainPause; }
     auto *mainPlay() const { return F.mainPlay; }
