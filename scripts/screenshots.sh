@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the reader as a user sees it, in English and in French: at rest, and while it
 # reads its home text (spoken word marked, LED bar running, face shown); its find and replace
-# dialogs, print preview, Help menu and about box; the options dialog on every page. Runs the
-# real program under Xvfb with a window manager, on a temporary program folder, without sound.
+# dialogs, print preview, Help menu and about box; the options dialog on every page; the basic
+# edition's window. Runs the real program under Xvfb with a window manager, on a temporary program
+# folder, without sound.
 #   scripts/screenshots.sh [OUTDIR]     (default build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +11,6 @@ cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--in-x" ]; then
   # Second stage, inside the X server: $2 output folder.
   out=$2
-  app=build/app/LoquaversePlus2003
   shot=build/bin/lq-screenshot
   openbox >/dev/null 2>&1 &
   wm=$!
@@ -45,8 +45,8 @@ if [ "${1:-}" = "--in-x" ]; then
     "$shot" "$file" $geo
   }
 
-  run() { # run LANGUAGE_UI NAME READ
-    local langui=$1 name=$2 read=$3 tmp home pid rc=0
+  run() { # run LANGUAGE_UI NAME READ [PROGRAM]
+    local langui=$1 name=$2 read=$3 program=${4:-LoquaversePlus2003} tmp home pid rc=0
     tmp=$(mktemp -d)
     home=$tmp/Loquaverse
     mkdir -p "$home/MyReadings"
@@ -71,7 +71,7 @@ TXT
     fi
     printf '[Current]\nLanguageUI=%s\n%s\nVoice=0\n[Startup]\nHomeKind=1\nState=2\nReadOnStartup=%s\n' \
       "$langui" "$voice" "$read" > "$home/lqPlus.ini"
-    LOQUAVERSE_HOME="$home" LOQUAVERSE_AUDIO=null "$app" &
+    LOQUAVERSE_HOME="$home" LOQUAVERSE_AUDIO=null "build/app/$program" &
     pid=$!
     # While reading: well into the second sentence, so that a word in the middle is marked.
     if [ "$read" = 1 ]; then sleep 5; else sleep 3; fi
@@ -178,6 +178,10 @@ TXT
   run 0 reader-en-reading 1 || rc=1
   run 1 reader-fr-rest 0 || rc=1
   run 1 reader-fr-reading 1 || rc=1
+  run 0 basic-en-rest 0 Loquaverse2003 || rc=1
+  run 0 basic-en-reading 1 Loquaverse2003 || rc=1
+  run 1 basic-fr-rest 0 Loquaverse2003 || rc=1
+  run 1 basic-fr-reading 1 Loquaverse2003 || rc=1
   dialogs 0 en alt+h || rc=1
   dialogs 1 fr alt+a || rc=1
   options 0 en "alt+t o" || rc=1
@@ -187,7 +191,7 @@ TXT
 fi
 
 out=$(realpath -m "${1:-build/screenshots}")
-[ -x build/app/LoquaversePlus2003 ] && [ -x build/bin/lq-screenshot ] \
+[ -x build/app/LoquaversePlus2003 ] && [ -x build/app/Loquaverse2003 ] && [ -x build/bin/lq-screenshot ] \
   || { echo "screenshots: build first (scripts/build.sh)" >&2; exit 1; }
 mkdir -p "$out"
 exec env -u QT_QPA_PLATFORM -u DISPLAY xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --in-x "$out"
