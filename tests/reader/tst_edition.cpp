@@ -115,6 +115,7 @@ private slots:
     void excludeCharacters();
     void clipboard_data();
     void clipboard();
+    void clipboardOntoAFullText();
     void commandLine();
     void textLimit_data();
     void textLimit();
@@ -483,6 +484,31 @@ void TestEdition::clipboard()
     QCOMPARE(Inside(w).FSpeaking(), reads);
     if (Inside(w).FSpeaking())
         w.btnResetClick(Inside(w).sbtnVCRStop());
+}
+
+// Paste and Play at the end of a text that is full already: nothing of the clipboard is kept,
+// and the reading of nothing ends. (The Plus edition pastes the copy as it comes, and again for
+// /CLIP.)
+void TestEdition::clipboardOntoAFullText()
+{
+    FHome->WriteSettings("[Current]\nClipboardType=2\n[Startup]\nHomeKind=0\n");
+    TfrmMain w;
+    const QString full(LqEdition::BasicTextLimit, u'a');
+    Inside(w).PlusMemo1()->SetText(full);
+    FClip->SetText(QStringLiteral("Copied words."));
+    pump();
+    w.OneInstanceHandOver({QStringLiteral("/CLIP")}, QString());
+    pump();
+    QCOMPARE(Inside(w).PlusMemo1()->GetText().mid(LqEdition::BasicTextLimit - 2),
+             byEdition(QStringLiteral("aa\r\n\r\nCopied words.\r\n\r\nCopied words."), QStringLiteral("aa")));
+    if constexpr (BasicEdition) {
+        engineOf(w)->FinishAll();
+        QTRY_VERIFY(!Inside(w).FSpeaking());
+        QVERIFY(Inside(w).sbtnVCRPlay()->isEnabled());
+    } else {
+        QCOMPARE(firstSpoken(w), QStringLiteral("Copied words."));
+        w.btnResetClick(Inside(w).sbtnVCRStop());
+    }
 }
 
 void TestEdition::commandLine()
