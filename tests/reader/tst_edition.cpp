@@ -16,6 +16,9 @@
 #include "reader/Edition.h"
 #include "reader/MainFormU.h"
 #include "reader/ReaderServices.h"
+#include "reader/options/OptionsPageAppearance.h"
+#include "reader/options/OptionsPageBehavior.h"
+#include "reader/options/OptionsPageVision.h"
 #include "shell/Registry.h"
 #include "speech/TTS.h"
 #include "text/LqIniFile.h"
@@ -123,6 +126,8 @@ private slots:
     void undoAfterCut();
     void documentCutOnLoading_data();
     void documentCutOnLoading();
+    void optionsPages_data();
+    void optionsPages();
     void refusedVoiceAtStartUp_data();
     void refusedVoiceAtStartUp();
     void nextAndPreviousSkipRefusedVoices();
@@ -704,6 +709,56 @@ void TestEdition::documentCutOnLoading()
         w.Save1Click(Inside(w).Save1());
         QCOMPARE(FBoxes->Shown.size(), 1);
     }
+}
+
+// ---- Options dialog ----------------------------------------------------------------------------
+
+void TestEdition::optionsPages_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("basicHidden"); // all are shown in the Plus edition
+    QTest::newRow("Always On Top") << "Behavior"
+                                   << "cbStayOnTop" << true;
+    QTest::newRow("unhide delay") << "Behavior"
+                                  << "panUnhideDelay" << true;
+    QTest::newRow("Read dropped text") << "Behavior"
+                                       << "cbReadDropText" << false;
+    QTest::newRow("Minimize to") << "Behavior"
+                                 << "rgMinimizeTo" << false;
+    QTest::newRow("large buttons") << "Vision"
+                                   << "cbLargeButtons" << true;
+    QTest::newRow("low vision colours") << "Vision"
+                                        << "btnLowVision" << false;
+    QTest::newRow("Url color label") << "Appearance"
+                                     << "lblFullUrlColor" << true;
+    QTest::newRow("Url color") << "Appearance"
+                               << "clrFullUrlColor" << true;
+    QTest::newRow("Email color label") << "Appearance"
+                                       << "lblEmail" << true;
+    QTest::newRow("Email color") << "Appearance"
+                                 << "clrEmail" << true;
+    QTest::newRow("Text color") << "Appearance"
+                                << "clrFullTextColor" << false;
+}
+
+void TestEdition::optionsPages()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, control);
+    QFETCH(bool, basicHidden);
+    TfrmMain w;
+    QWidget host;
+    std::unique_ptr<TOptionsPage> p;
+    if (page == QLatin1String("Behavior"))
+        p = std::make_unique<TOptionsPageBehavior>(&w, &host);
+    else if (page == QLatin1String("Vision"))
+        p = std::make_unique<TOptionsPageVision>(&w, &host);
+    else
+        p = std::make_unique<TOptionsPageAppearance>(&w, &host);
+    QWidget *c = p->findChild<QWidget *>(control);
+    QVERIFY(c);
+    QCOMPARE(c->isHidden(), BasicEdition && basicHidden);
 }
 
 // ---- Voices ------------------------------------------------------------------------------------
