@@ -138,6 +138,13 @@ TOptionsPagePronunciations::TOptionsPagePronunciations(TfrmMain *Main, QWidget *
     connect(btnSortWords, &QPushButton::clicked, this, lq::guard([this] { btnSortWordsClick(); }));
     connect(btnMerge, &QPushButton::clicked, this, lq::guard([this] { btnMergeClick(); }));
     new TLinkClick(lblDownloadPron, [this] { lblDownloadPronClick(); });
+    // The basic edition has no pronunciation editor: a notice says where it is.
+    if constexpr (BasicEdition) {
+        for (QWidget *w : std::initializer_list<QWidget *>{memoDict, btnDeleteDict, btnWordTest, btnSortWords, btnMerge,
+                                                           rgDictEffect, lblDownloadPron})
+            w->hide();
+        lblPronEditorNotAvail->show();
+    }
 }
 
 void TOptionsPagePronunciations::PageShow(bool ShownBefore)

@@ -18,7 +18,9 @@
 #include "reader/ReaderServices.h"
 #include "reader/options/OptionsPageAppearance.h"
 #include "reader/options/OptionsPageBehavior.h"
+#include "reader/options/OptionsPagePronunciations.h"
 #include "reader/options/OptionsPageVision.h"
+#include "reader/options/OptionsPageVoiceGeneral.h"
 #include "shell/Registry.h"
 #include "speech/TTS.h"
 #include "text/LqIniFile.h"
@@ -27,6 +29,7 @@
 #include "ui/MessageService.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -717,35 +720,49 @@ void TestEdition::optionsPages_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("control");
-    QTest::addColumn<bool>("basicHidden"); // all are shown in the Plus edition
+    QTest::addColumn<bool>("plusHidden");
+    QTest::addColumn<bool>("basicHidden");
     QTest::newRow("Always On Top") << "Behavior"
-                                   << "cbStayOnTop" << true;
+                                   << "cbStayOnTop" << false << true;
     QTest::newRow("unhide delay") << "Behavior"
-                                  << "panUnhideDelay" << true;
+                                  << "panUnhideDelay" << false << true;
     QTest::newRow("Read dropped text") << "Behavior"
-                                       << "cbReadDropText" << false;
+                                       << "cbReadDropText" << false << false;
     QTest::newRow("Minimize to") << "Behavior"
-                                 << "rgMinimizeTo" << false;
+                                 << "rgMinimizeTo" << false << false;
     QTest::newRow("large buttons") << "Vision"
-                                   << "cbLargeButtons" << true;
+                                   << "cbLargeButtons" << false << true;
     QTest::newRow("low vision colours") << "Vision"
-                                        << "btnLowVision" << false;
+                                        << "btnLowVision" << false << false;
     QTest::newRow("Url color label") << "Appearance"
-                                     << "lblFullUrlColor" << true;
+                                     << "lblFullUrlColor" << false << true;
     QTest::newRow("Url color") << "Appearance"
-                               << "clrFullUrlColor" << true;
+                               << "clrFullUrlColor" << false << true;
     QTest::newRow("Email color label") << "Appearance"
-                                       << "lblEmail" << true;
+                                       << "lblEmail" << false << true;
     QTest::newRow("Email color") << "Appearance"
-                                 << "clrEmail" << true;
+                                 << "clrEmail" << false << true;
     QTest::newRow("Text color") << "Appearance"
-                                << "clrFullTextColor" << false;
+                                << "clrFullTextColor" << false << false;
+    QTest::newRow("exclude characters label") << "VoiceGeneral"
+                                              << "lblOptionsExcludeCharacters" << false << true;
+    QTest::newRow("exclude characters") << "VoiceGeneral"
+                                        << "edtOptionsExcludeCharacters" << false << true;
+    QTest::newRow("paragraph pause") << "VoiceGeneral"
+                                     << "panParDelay" << false << false;
+    for (const char *c : {"memoDict", "btnDeleteDict", "btnWordTest", "btnSortWords", "btnMerge", "rgDictEffect", "lblDownloadPron"})
+        QTest::addRow("pronunciation editor: %s", c) << "Pronunciations" << c << false << true;
+    QTest::newRow("pronunciation editor not available") << "Pronunciations"
+                                                        << "lblPronEditorNotAvail" << true << false;
+    QTest::newRow("pronunciation editor's language") << "Pronunciations"
+                                                     << "lblLangName" << false << false;
 }
 
 void TestEdition::optionsPages()
 {
     QFETCH(QString, page);
     QFETCH(QString, control);
+    QFETCH(bool, plusHidden);
     QFETCH(bool, basicHidden);
     TfrmMain w;
     QWidget host;
@@ -754,11 +771,29 @@ void TestEdition::optionsPages()
         p = std::make_unique<TOptionsPageBehavior>(&w, &host);
     else if (page == QLatin1String("Vision"))
         p = std::make_unique<TOptionsPageVision>(&w, &host);
+    else if (page == QLatin1String("VoiceGeneral"))
+        p = std::make_unique<TOptionsPageVoiceGeneral>(&w, &host);
+    else if (page == QLatin1String("Pronunciations"))
+        p = std::make_unique<TOptionsPagePronunciations>(&w, &host);
     else
         p = std::make_unique<TOptionsPageAppearance>(&w, &host);
+    p->DialogShow();
+    p->PageShow(false);
     QWidget *c = p->findChild<QWidget *>(control);
     QVERIFY(c);
-    QCOMPARE(c->isHidden(), BasicEdition && basicHidden);
+    QCOMPARE(c->isHidden(), byEdition(plusHidden, basicHidden));
+    if (control == QLatin1String("edtOptionsExcludeCharacters")) {
+        // Not filled from the voice language (its "{}") in the basic edition.
+        QCOMPARE(qobject_cast<QLineEdit *>(c)->text(), byEdition(QStringLiteral("{}"), QString()));
+    } else if (control == QLatin1String("panParDelay")) {
+        // The paragraph pause moves up into the excluded characters' place.
+        p->resize(500, 400);
+        host.show();
+        p->show();
+        pump();
+        const int groupTop = c->parentWidget()->layout()->contentsRect().top();
+        QCOMPARE(c->y() == groupTop, BasicEdition);
+    }
 }
 
 // ---- Voices ------------------------------------------------------------------------------------
