@@ -2,7 +2,7 @@
 # Pictures of the reader as a user sees it, in English and in French: at rest, and while it
 # reads its home text (spoken word marked, LED bar running, face shown); its find and replace
 # dialogs, print preview, Help menu and about box; the options dialog on every page; the basic
-# edition's window. Runs the real program under Xvfb with a window manager, on a temporary program
+# edition's window and options dialog. Runs the real program under Xvfb with a window manager, on a temporary program
 # folder, without sound.
 #   scripts/screenshots.sh [OUTDIR]     (default build/screenshots)
 set -euo pipefail
@@ -136,8 +136,8 @@ TXT
   }
 
   # The options dialog on each of its pages: Tools > Options, then down the page tree.
-  options() { # options LANGUAGE_UI SUFFIX TOOLS_KEYS
-    local langui=$1 sfx=$2 tools=$3 tmp home pid id w n rc=0
+  options() { # options LANGUAGE_UI SUFFIX TOOLS_KEYS [PROGRAM]
+    local langui=$1 sfx=$2 tools=$3 program=${4:-LoquaversePlus2003} tmp home pid id w n rc=0
     local pages=(voices-general voices-pronunciations voices-pictures appearance appearance-general
                  appearance-behavior appearance-vision languages startup startup-general startup-document)
     tmp=$(mktemp -d)
@@ -145,7 +145,7 @@ TXT
     mkdir -p "$home/MyReadings"
     printf '[Current]\nLanguageUI=%s\nVoice=0\n[Startup]\nHomeKind=0\nState=2\nReadOnStartup=0\n' "$langui" \
       > "$home/lqPlus.ini"
-    LOQUAVERSE_HOME="$home" LOQUAVERSE_AUDIO=null build/app/LoquaversePlus2003 &
+    LOQUAVERSE_HOME="$home" LOQUAVERSE_AUDIO=null "build/app/$program" &
     pid=$!
     sleep 3
     id=$(reader_window)
@@ -186,6 +186,8 @@ TXT
   dialogs 1 fr alt+a || rc=1
   options 0 en "alt+t o" || rc=1
   options 1 fr "alt+o o" || rc=1
+  options 0 basic-en "alt+t o" Loquaverse2003 || rc=1
+  options 1 basic-fr "alt+o o" Loquaverse2003 || rc=1
   kill "$wm" 2>/dev/null || true
   exit $rc
 fi
