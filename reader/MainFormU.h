@@ -8,6 +8,7 @@
 
 #include "desktopbar/AppBar.h"
 #include "reader/DisplaySettings.h"
+#include "reader/Edition.h"
 #include "reader/ReaderSettings.h"
 #include "reader/siLang.h"
 #include "ui/Keys.h"
@@ -277,6 +278,30 @@ private:
     TMenuItem *Print1 = nullptr, *Printselection1 = nullptr;
     class TFindDialog *FindDialog1 = nullptr;       // modeless, made on first use
     class TReplaceDialog *ReplaceDialog1 = nullptr; // modeless, made on first use
+
+    // ==== MainFormU_Edition.cpp: what the basic edition does differently ========================
+    // Each does nothing in the Plus edition unless it says otherwise.
+private:
+    // First step of the creation: the basic edition's reduced window and menus (the Plus
+    // edition hides the upgrade item instead).
+    void EditionStartupControls();
+    void ClearEditionHints();
+    // The Controls menu's Play and Pause take the buttons' captions.
+    void EditionMenuCaptions();
+    // Both again after a language switch, with the cleared hints.
+    void ApplyEditionTexts();
+    // Last step of the creation: the status bar shows the title.
+    void EditionStartupEnd();
+    // After each change of the text: cuts it to LqEdition::BasicTextLimit characters.
+    void LimitTextLength();
+    // Refuses a voice of the maker "AT&T Labs" at FVoiceIndex of Language, before it becomes
+    // current: throws to a caller that asks for errors, else reports it and answers true.
+    bool RefuseVoice(TLQNPLanguage *Language, bool RaiseErrors);
+    // Undo (or Redo) of the editor, past the text limit's cuts.
+    void UndoPastLimit(bool Redo);
+    bool FTextCutAtLimit = false;     // the text limit has cut the text (since it was cleared)
+    bool FDocumentCutAtLimit = false; // the current document's file is longer than the text shown
+    bool FUndoingPastLimit = false;
 
     // ==== MainFormU_Handover.cpp: the single instance and the second start's hand-over ===========
 public:

@@ -297,10 +297,9 @@ void TfrmMain::DestroyWindowHandle()
 
 void TfrmMain::WMDrawClipboard()
 {
-#ifdef BasicEdition
     // The basic edition pastes the clipboard only when a second start asks for it.
-    return;
-#endif
+    if constexpr (BasicEdition)
+        return;
     // The reader's own copy, marked by Copy, Cut and the editor's keys, or made by any other way
     // the window copies: it stays out of this and every later notice of the same text (a
     // clipboard manager announces it again when it takes it over).

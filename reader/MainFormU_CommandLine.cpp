@@ -13,12 +13,9 @@
 
 void TfrmMain::ApplyCommandLine(const QStringList &Params)
 {
-#ifdef BasicEdition
     // The basic edition takes arguments only from a second start.
-    Q_UNUSED(Params);
-#else
-    OneInstance1InstanceStarted(this, Params);
-#endif
+    if constexpr (!BasicEdition)
+        OneInstance1InstanceStarted(this, Params);
 }
 
 void TfrmMain::OneInstance1InstanceStarted(QObject *, const QStringList &Params)
@@ -99,6 +96,8 @@ void TfrmMain::UpdateFileAssociation()
 {
     if (!ReaderServices().IsProgramRun())
         return;
-    // Rewritten only when the entry exists and names another command; never created here.
-    UpdateDocumentAssociation(QCoreApplication::applicationFilePath());
+    // Rewritten only when the entry exists and names another command; never created here. Each
+    // edition names its own program file, so the edition started last owns the association.
+    UpdateDocumentAssociation(QCoreApplication::applicationDirPath() + u'/'
+                              + QString::fromLatin1(LqEdition::ProgramFile));
 }

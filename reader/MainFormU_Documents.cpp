@@ -84,11 +84,19 @@ void TfrmMain::SetDocument(const QString &Name, bool Load)
     if (!FileName.isEmpty() && Load) {
         // Read whole before anything changes: a failure leaves text, name and list as they were.
         const LqDocument::TDocumentText doc = LqDocument::ReadDocument(FileName);
-        PlusMemo1->SetText(doc.Text);
+        QString text = doc.Text;
+        // The basic edition cuts the text to its limit as it changes; a huge file need not reach
+        // the editor whole first (each character counts one position at least).
+        if (BasicEdition && text.size() > LqEdition::BasicTextLimit + 2)
+            text.truncate(LqEdition::BasicTextLimit + 2);
+        FTextCutAtLimit = false;
+        PlusMemo1->SetText(text);
         PlusMemo1->SetModified(false);
         FDocumentCutAtNul = doc.CutAtNul;
+        FDocumentCutAtLimit = FTextCutAtLimit;
     } else if (FileName != FCurrentFile) {
         FDocumentCutAtNul = false;
+        FDocumentCutAtLimit = false;
     }
     if (FileName == FCurrentFile)
         return;
@@ -164,11 +172,18 @@ void TfrmMain::Open1Click(QObject *)
 
 bool TfrmMain::ConfirmSaveOverCutDocument()
 {
-    if (!FDocumentCutAtNul)
+    QString text;
+    if (FDocumentCutAtNul)
+        text = tr("\"%1\" holds a zero byte; only the text before it was read. "
+                  "Saving replaces the whole file with the text shown here.\n\nSave anyway?")
+                   .arg(FCurrentFile);
+    else if (FDocumentCutAtLimit)
+        text = tr("\"%1\" is longer than this edition can hold; only its first %2 characters were read. "
+                  "Saving replaces the whole file with the text shown here.\n\nSave anyway?")
+                   .arg(FCurrentFile)
+                   .arg(LqEdition::BasicTextLimit);
+    else
         return true;
-    const QString text = tr("\"%1\" holds a zero byte; only the text before it was read. "
-                            "Saving replaces the whole file with the text shown here.\n\nSave anyway?")
-                             .arg(FCurrentFile);
     return lq::MessageDlg(text, mtWarning, mbYes | mbNo, this) == mrYes;
 }
 
@@ -178,11 +193,13 @@ void TfrmMain::Save1Click(QObject *Sender)
         SaveAs1Click(Sender);
         return;
     }
-    // A document read only up to a zero byte would lose the rest of its file without a word.
+    // A document read only in part (up to a zero byte, or to the basic edition's limit) would
+    // lose the rest of its file without a word.
     if (!ConfirmSaveOverCutDocument())
         return;
     LqDocument::WriteDocument(FCurrentFile, PlusMemo1->GetText());
     FDocumentCutAtNul = false;
+    FDocumentCutAtLimit = false;
     PlusMemo1->SetModified(false);
 }
 
@@ -228,6 +245,7 @@ void TfrmMain::SaveAs1Click(QObject *)
         PlusMemo1->SetModified(false);
         SetDocument(name, false);
         FDocumentCutAtNul = false;
+        FDocumentCutAtLimit = false;
     } catch (...) {
         SetDocument(QString(), false);
         throw;

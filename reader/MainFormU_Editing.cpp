@@ -219,12 +219,18 @@ void TfrmMain::Edit1Click(QObject *)
 
 void TfrmMain::Undo1Click(QObject *)
 {
-    PlusMemo1->undo();
+    if constexpr (BasicEdition)
+        UndoPastLimit(false);
+    else
+        PlusMemo1->undo();
 }
 
 void TfrmMain::Redo1Click(QObject *)
 {
-    PlusMemo1->redo();
+    if constexpr (BasicEdition)
+        UndoPastLimit(true);
+    else
+        PlusMemo1->redo();
 }
 
 void TfrmMain::Paste1Click(QObject *)
@@ -275,6 +281,8 @@ void TfrmMain::PlusMemo1Change(QObject *)
         FRangeEnd = std::min(FRangeEnd, length);
     }
     PlusMemo1SelMove(PlusMemo1);
+    if constexpr (BasicEdition)
+        LimitTextLength();
 }
 
 void TfrmMain::Find1Click(QObject *Sender)

@@ -173,7 +173,7 @@ void TfrmMain::PlusMemo1Context(QObject *, int Context, int StartOffset, int Sto
         if (PlusMemo1->GetModified()) {
             if (!FCurrentFile.isEmpty()) {
                 // Saved without a question; the modified flag is the loaded document's business.
-                if (FDocumentCutAtNul && !ConfirmSaveOverCutDocument())
+                if (!ConfirmSaveOverCutDocument())
                     return;
                 LqDocument::WriteDocument(FCurrentFile, PlusMemo1->GetText());
             } else {

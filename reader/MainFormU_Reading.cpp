@@ -42,7 +42,8 @@ void TfrmMain::StartSpeaking(int From, int To)
                 b->SetDown(false);
         throw;
     }
-    if (FLanguage)
+    // The basic edition keeps the cursors' own exclude characters.
+    if (FLanguage && !BasicEdition)
         FSpeakCursor->ExcludeChars = FLanguage->GetExclude();
 
     const uint32_t c = FDisplay.SpokenWordColor; // 0x00BBGGRR

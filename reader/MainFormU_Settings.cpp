@@ -146,6 +146,7 @@ void TfrmMain::CreateLanguageTable()
                               {"VoiceError", QT_TRANSLATE_NOOP("TfrmMain", "Voice error")},
                               {"ErrorLoading", QT_TRANSLATE_NOOP("TfrmMain", "Error loading ")},
                               {"Searchstringnotfound", QT_TRANSLATE_NOOP("TfrmMain", "Search string not found")},
+                              {"CannotUseVoice", QT_TRANSLATE_NOOP("TfrmMain", "Cannot use current voice")},
                           });
     // Menu items are built in code: their captions as built (English, the source language) are
     // kept to translate them again after each switch.
@@ -158,5 +159,6 @@ void TfrmMain::CreateLanguageTable()
             if (item)
                 item->SetCaption(QCoreApplication::translate("TfrmMain", source.toUtf8().constData()));
         ShowVoiceStatus();
+        ApplyEditionTexts();
     };
 }

@@ -76,8 +76,9 @@ void TfrmMain::Loaded()
 void TfrmMain::FormCreate(QObject *)
 {
     FCustomPron = 1;
-    mnuHelpUpgrade->SetVisible(false);
+    EditionStartupControls();
     ApplyTrayHint();
+    EditionMenuCaptions();
     TakeProgramFolder();
 
     FLoading = true;
@@ -257,6 +258,7 @@ void TfrmMain::FinishStartup()
     }
 
     lq::guarded([&] { ShowDockedBarAtStart(); });
+    EditionStartupEnd();
 }
 
 void TfrmMain::WMMinimizeApp(TMessage &)

@@ -73,7 +73,8 @@ void TfrmMain::btnPlayClick(QObject *Sender)
     if (button == sbtnVCRPlaySelection) {
         const int caret = PlusMemo1->GetSelStart();
         StartSpeaking(caret, caret + PlusMemo1->GetSelLength());
-    } else if (button == sbtnVCRPlayBegin) {
+    } else if (button == sbtnVCRPlayBegin || (BasicEdition && button == sbtnVCRPlay)) {
+        // The basic edition's Play always reads from the top.
         StartSpeaking(0, PlusMemo1->GetTextLen());
     } else if (button == sbtnVCRPastePlay) {
         FOwnClipboardCopy = false;

@@ -6,6 +6,7 @@
 
 #include "desktopbar/AppBar.h"
 #include "reader/siLang.h"
+#include "reader/Edition.h"
 #include "tray/CoolTrayIcon.h"
 #include "ui/Application.h"
 #include "ui/Glyphs.h"
@@ -109,7 +110,7 @@ void TfrmMain::CreateMenusTray()
 void TfrmMain::ApplyTrayHint()
 {
     siLang1->AddStrings({{"Resume", QT_TRANSLATE_NOOP("TfrmMain", "Resume")}});
-    auto hint = [this] { CoolTrayIcon1->SetHint(QStringLiteral("Loquaverse Plus 2003 - ") + tr("Right click for options")); };
+    auto hint = [this] { CoolTrayIcon1->SetHint(QString::fromLatin1(LqEdition::TrayHintPrefix) + tr("Right click for options")); };
     hint();
     // The hint follows the interface language, as the form's texts do.
     std::function<void()> before = siLang1->OnChangeLanguage;

@@ -88,6 +88,15 @@ void TfrmMain::ApplyVoice(bool RaiseErrors)
     TLQNPLanguage *L = languageAt(FLanguageVoiceIndex);
     if (!L)
         listIndexError(FLanguageVoiceIndex);
+    // The basic edition refuses some voices before anything of them becomes current.
+    if (RefuseVoice(L, RaiseErrors)) {
+        if (wasSpeaking && FVoice) {
+            if (noted)
+                noted->SetDown(true);
+            StartSpeaking(restartFrom, FRangeEnd);
+        }
+        return;
+    }
     if (L != FLanguage) {
         FLanguage = L;
         RebuildPronunciationKeywords();
@@ -115,7 +124,9 @@ void TfrmMain::ApplyVoice(bool RaiseErrors)
     for (TpmuSentences *c : {FSpeakCursor, FNavCursor}) {
         if (!c)
             continue;
-        c->ExcludeChars = FLanguage->GetExclude();
+        // The basic edition keeps the cursors' own exclude characters.
+        if (!BasicEdition)
+            c->ExcludeChars = FLanguage->GetExclude();
         c->Dictionary = FLanguage->GetDictionary();
     }
     imFlag->clear();
@@ -150,7 +161,12 @@ void TfrmMain::StepVoice(bool Forward)
     int voice = FVoiceIndex;
     TLQNPLanguage *L = FLanguage;
     bool checkStart = false;
-    if (!L) {
+    if (!L && BasicEdition && languageAt(lang)) {
+        // No current voice because the basic edition refused the one at these positions: the
+        // search goes on from there.
+        L = languageAt(lang);
+        L->Load();
+    } else if (!L) {
         // No current language yet (the first selection failed): from voice 0 of the first one.
         lang = 0;
         voice = 0;
@@ -165,9 +181,10 @@ void TfrmMain::StepVoice(bool Forward)
             total += x->Count();
     const int limit = total + n + 1;
 
+    // The basic edition also passes over the voices it refuses.
     auto installedAt = [&](TLQNPLanguage *lg, int vi) {
         TLQNPVoice *v = lg ? lg->GetVoice(vi) : nullptr;
-        return v && v->IsInstalled();
+        return v && v->IsInstalled() && !(BasicEdition && v->IsATTVoice());
     };
 
     if (!(checkStart && installedAt(L, voice)) && n > 0) {

@@ -5,6 +5,7 @@
 // record from them again at exit.
 
 #include "reader/DisplaySettings.h"
+#include "reader/Edition.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,7 @@
 
 struct TReaderSettings {
     // [Program]
-    QString ProgramTitle = QStringLiteral("Loquaverse Plus 2003");
+    QString ProgramTitle = QString::fromLatin1(LqEdition::Title);
     // [Current]
     int LanguageUI = 0;
     int LanguageVoice = 0;
@@ -25,14 +26,14 @@ struct TReaderSettings {
     // [Display]
     int CustomPron = 1;
     bool TrayIcon = false;
-    uint32_t BackgroundColor = 13460499; // $CD6413
-    int DockHeight = 150;
+    uint32_t BackgroundColor = 13460499;     // $CD6413
+    int DockHeight = BasicEdition ? 0 : 150; // the basic edition never reads it: 0 asks the bar
     bool DockHide = true;
     bool Docked = false;
     // [FullScreen]
     TDisplaySettings Display;
     bool StayOnTop = false;
-    int Height = 525;
+    int Height = BasicEdition ? 500 : 525;
     int Width = 600;
     int Top = 0; // default: centred on the screen
     int Left = 0;
@@ -53,10 +54,11 @@ struct TReaderSettings {
 
 // The values the exit writes into [Program] besides the settings.
 inline const QString kReaderVersion = QStringLiteral("2003.1.10");
-inline const QString kReaderName = QStringLiteral("Loquaverse Plus 2003");
+inline const QString kReaderName = QString::fromLatin1(LqEdition::Title);
 inline const QString kReaderExtension = QStringLiteral(".lqps");
 
-// Reads every key with its default. screenWidth and screenHeight give the default window
+// Reads every key with its default; the basic edition leaves the dock keys and LargeButtons
+// alone (it never docks at start-up and never has large buttons) and keeps their defaults. screenWidth and screenHeight give the default window
 // position (centred). A paragraph pause of 0 or less is read as 1 ms: a timer of interval 0
 // never fires and the reading would stall at the first paragraph end. A clipboard mode outside
 // 0 to 4 takes the default mode.
@@ -64,7 +66,8 @@ template <class Ini>
 TReaderSettings ReadReaderSettings(Ini &ini, int screenWidth, int screenHeight);
 
 // Writes the keys the exit writes, in their order: NoAutoHideMsg only when set, [History]
-// only when HistoryChanged; ProgramTitle never.
+// only when HistoryChanged; ProgramTitle never; the dock keys only in the Plus edition, so that
+// the basic edition leaves the Plus edition's dock settings as they were.
 template <class Ini>
 void WriteReaderSettings(Ini &ini, const TReaderSettings &s);
 

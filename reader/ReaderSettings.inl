@@ -39,13 +39,17 @@ TReaderSettings ReadReaderSettings(Ini &ini, int screenWidth, int screenHeight)
     if (clipboardType >= 0 && clipboardType <= 4)
         s.ClipboardType = clipboardType;
     s.Height = ini.ReadInteger(full, QStringLiteral("Height"), s.Height);
-    s.DockHeight = ini.ReadInteger(display, QStringLiteral("DockHeight"), s.DockHeight);
-    s.DockHide = ini.ReadBool(display, QStringLiteral("DockHide"), s.DockHide);
+    if constexpr (!BasicEdition) {
+        s.DockHeight = ini.ReadInteger(display, QStringLiteral("DockHeight"), s.DockHeight);
+        s.DockHide = ini.ReadBool(display, QStringLiteral("DockHide"), s.DockHide);
+    }
     s.Width = ini.ReadInteger(full, QStringLiteral("Width"), s.Width);
     s.Top = ini.ReadInteger(full, QStringLiteral("Top"), (screenHeight - s.Height) / 2);
     s.Left = ini.ReadInteger(full, QStringLiteral("Left"), (screenWidth - s.Width) / 2);
-    s.Docked = ini.ReadBool(display, QStringLiteral("Docked"), s.Docked);
-    s.LargeButtons = ini.ReadBool(full, QStringLiteral("LargeButtons"), s.LargeButtons);
+    if constexpr (!BasicEdition) {
+        s.Docked = ini.ReadBool(display, QStringLiteral("Docked"), s.Docked);
+        s.LargeButtons = ini.ReadBool(full, QStringLiteral("LargeButtons"), s.LargeButtons);
+    }
     return s;
 }
 
@@ -73,9 +77,11 @@ void WriteReaderSettings(Ini &ini, const TReaderSettings &s)
     ini.WriteBool(display, QStringLiteral("TrayIcon"), s.TrayIcon);
     ini.WriteInteger(display, QStringLiteral("BackgroundColor"), static_cast<int>(s.BackgroundColor));
     ini.WriteInteger(display, QStringLiteral("CustomPron"), s.CustomPron);
-    ini.WriteBool(display, QStringLiteral("Docked"), s.Docked);
-    ini.WriteInteger(display, QStringLiteral("DockHeight"), s.DockHeight);
-    ini.WriteBool(display, QStringLiteral("DockHide"), s.DockHide);
+    if constexpr (!BasicEdition) {
+        ini.WriteBool(display, QStringLiteral("Docked"), s.Docked);
+        ini.WriteInteger(display, QStringLiteral("DockHeight"), s.DockHeight);
+        ini.WriteBool(display, QStringLiteral("DockHide"), s.DockHide);
+    }
     ini.WriteInteger(startup, QStringLiteral("HomeKind"), s.HomeKind);
     ini.WriteString(startup, QStringLiteral("HomeFile"), s.HomeFile);
     ini.WriteString(startup, QStringLiteral("HomeInternet"), s.HomeInternet);

@@ -3,8 +3,9 @@
 # reads its home text (spoken word marked, LED bar running, face shown); its find and replace
 # dialogs, print preview, Help menu and about box; the options dialog on every page; its tray
 # icon with the start-up balloon and the tray menu (at rest with the clipboard modes open, and
-# paused); docked as a bar at the top of the screen, with its auto-hide notice. Runs the real program under Xvfb with a window manager and an XEmbed tray (trayer), on
-# a temporary program folder, without sound.
+# paused); docked as a bar at the top of the screen, with its auto-hide notice; the basic
+# edition's window and options dialog. Runs the real program under Xvfb with a window manager
+# and an XEmbed tray (trayer), on a temporary program folder, without sound.
 #   scripts/screenshots.sh [OUTDIR]     (default build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,6 @@ cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--in-x" ]; then
   # Second stage, inside the X server: $2 output folder.
   out=$2
-  app=build/app/LoquaversePlus2003
   shot=build/bin/lq-screenshot
   openbox >/dev/null 2>&1 &
   wm=$!
@@ -47,8 +47,8 @@ if [ "${1:-}" = "--in-x" ]; then
     "$shot" "$file" $geo
   }
 
-  run() { # run LANGUAGE_UI NAME READ
-    local langui=$1 name=$2 read=$3 tmp home pid rc=0
+  run() { # run LANGUAGE_UI NAME READ [PROGRAM]
+    local langui=$1 name=$2 read=$3 program=${4:-LoquaversePlus2003} tmp home pid rc=0
     tmp=$(mktemp -d)
     home=$tmp/Loquaverse
     mkdir -p "$home/MyReadings"
@@ -73,7 +73,7 @@ TXT
     fi
     printf '[Current]\nLanguageUI=%s\n%s\nVoice=0\n[Startup]\nHomeKind=1\nState=2\nReadOnStartup=%s\n' \
       "$langui" "$voice" "$read" > "$home/lqPlus.ini"
-    LOQUAVERSE_HOME="$home" LOQUAVERSE_AUDIO=null "$app" &
+    LOQUAVERSE_HOME="$home" LOQUAVERSE_AUDIO=null "build/app/$program" &
     pid=$!
     # While reading: well into the second sentence, so that a word in the middle is marked.
     if [ "$read" = 1 ]; then sleep 5; else sleep 3; fi
@@ -138,8 +138,8 @@ TXT
   }
 
   # The options dialog on each of its pages: Tools > Options, then down the page tree.
-  options() { # options LANGUAGE_UI SUFFIX TOOLS_KEYS
-    local langui=$1 sfx=$2 tools=$3 tmp home pid id w n rc=0
+  options() { # options LANGUAGE_UI SUFFIX TOOLS_KEYS [PROGRAM]
+    local langui=$1 sfx=$2 tools=$3 program=${4:-LoquaversePlus2003} tmp home pid id w n rc=0
     local pages=(voices-general voices-pronunciations voices-pictures appearance appearance-general
                  appearance-behavior appearance-vision languages startup startup-general startup-document)
     tmp=$(mktemp -d)
@@ -147,7 +147,7 @@ TXT
     mkdir -p "$home/MyReadings"
     printf '[Current]\nLanguageUI=%s\nVoice=0\n[Startup]\nHomeKind=0\nState=2\nReadOnStartup=0\n' "$langui" \
       > "$home/lqPlus.ini"
-    LOQUAVERSE_HOME="$home" LOQUAVERSE_AUDIO=null build/app/LoquaversePlus2003 &
+    LOQUAVERSE_HOME="$home" LOQUAVERSE_AUDIO=null "build/app/$program" &
     pid=$!
     sleep 3
     id=$(reader_window)
@@ -268,6 +268,10 @@ TXT
   run 0 reader-en-reading 1 || rc=1
   run 1 reader-fr-rest 0 || rc=1
   run 1 reader-fr-reading 1 || rc=1
+  run 0 basic-en-rest 0 Loquaverse2003 || rc=1
+  run 0 basic-en-reading 1 Loquaverse2003 || rc=1
+  run 1 basic-fr-rest 0 Loquaverse2003 || rc=1
+  run 1 basic-fr-reading 1 Loquaverse2003 || rc=1
   dialogs 0 en alt+h || rc=1
   dialogs 1 fr alt+a || rc=1
   options 0 en "alt+t o" || rc=1
@@ -276,12 +280,14 @@ TXT
   traymenu 1 fr 1 || rc=1
   docked 0 en || rc=1
   docked 1 fr || rc=1
+  options 0 basic-en "alt+t o" Loquaverse2003 || rc=1
+  options 1 basic-fr "alt+o o" Loquaverse2003 || rc=1
   kill "$wm" 2>/dev/null || true
   exit $rc
 fi
 
 out=$(realpath -m "${1:-build/screenshots}")
-[ -x build/app/LoquaversePlus2003 ] && [ -x build/bin/lq-screenshot ] \
+[ -x build/app/LoquaversePlus2003 ] && [ -x build/app/Loquaverse2003 ] && [ -x build/bin/lq-screenshot ] \
   || { echo "screenshots: build first (scripts/build.sh)" >&2; exit 1; }
 mkdir -p "$out"
 exec env -u QT_QPA_PLATFORM -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --in-x "$out"

@@ -20,16 +20,17 @@ void TPlusDocument::SetText(const QString &text)
     // A long text: the document gets its first part now and the rest in steps from the event
     // loop, so that the window answers at once. The model knows the whole text from here on.
     BuildIndexFromText(text);
+    // No break after the first part: the text goes in whole, at once.
     const qsizetype cut = FRawText.indexOf(QChar(QChar::ParagraphSeparator), kLoadChunk);
-    if (cut < 0) {
-        FDoc->setPlainText(FRawText);
-        return;
+    if (cut >= 0) {
+        FPending = FRawText;
+        FPendingAt = cut;
     }
-    FPending = FRawText;
-    FPendingAt = cut;
+    // The change notices must leave the text copy alone: the model knows the new text already
+    // (and the copy is what is being set, when it goes in whole).
     FQuiet = true;
     try {
-        FDoc->setPlainText(FRawText.left(cut));
+        FDoc->setPlainText(cut >= 0 ? FRawText.left(cut) : FRawText);
     } catch (...) {
         FQuiet = false;
         CancelLoading();
@@ -39,7 +40,8 @@ void TPlusDocument::SetText(const QString &text)
     // What the document's change notice would have done for the new text.
     FFirstUnformatted = 0;
     ScheduleFormat();
-    FLoadTimer.start();
+    if (Loading())
+        FLoadTimer.start();
 }
 
 bool TPlusDocument::LoadStep(int budgetMs)

@@ -45,6 +45,10 @@ TOptionsPageAppearance::TOptionsPageAppearance(TfrmMain *Main, QWidget *Parent)
     lq::connect(ui->clrFullSpokenWordBackground, &TColorPickerButton::ColorChanged, this,
                 [this] { ShowSpokenWordColor(); });
     lq::connect(ui->btnFullFont, &QPushButton::clicked, this, [this] { btnFullFontClick(); });
+    // The basic edition offers no link colours (the preview still shows the ones in force).
+    if constexpr (BasicEdition)
+        for (QWidget *w : std::initializer_list<QWidget *>{ui->lblFullUrlColor, ui->clrFullUrlColor, ui->lblEmail, ui->clrEmail})
+            w->hide();
 }
 
 TOptionsPageAppearance::~TOptionsPageAppearance()

@@ -17,6 +17,11 @@ TOptionsPageBehavior::TOptionsPageBehavior(TfrmMain *Main, QWidget *Parent)
     ui->lblUnhideDelay->setText(DelayText(ui->tbAppBarDelay->value()));
     lq::connect(ui->tbAppBarDelay, &QSlider::valueChanged, this,
                 [this](int Position) { ui->lblUnhideDelay->setText(DelayText(Position)); });
+    // The basic edition offers neither stay-on-top nor a docking command whose bar would unhide
+    // (nor the tip, which tells of the unhide delay).
+    if constexpr (BasicEdition)
+        for (QWidget *w : std::initializer_list<QWidget *>{ui->cbStayOnTop, ui->panUnhideDelay, ui->imgTip, ui->lblTip})
+            w->hide();
 }
 
 TOptionsPageBehavior::~TOptionsPageBehavior()

@@ -138,6 +138,14 @@ TOptionsPagePronunciations::TOptionsPagePronunciations(TfrmMain *Main, QWidget *
     connect(btnSortWords, &QPushButton::clicked, this, lq::guard([this] { btnSortWordsClick(); }));
     connect(btnMerge, &QPushButton::clicked, this, lq::guard([this] { btnMergeClick(); }));
     new TLinkClick(lblDownloadPron, [this] { lblDownloadPronClick(); });
+    // The basic edition has no pronunciation editor (nor the tip on its lines): a notice says
+    // where it is.
+    if constexpr (BasicEdition) {
+        for (QWidget *w : std::initializer_list<QWidget *>{memoDict, btnDeleteDict, btnWordTest, btnSortWords, btnMerge,
+                                                           rgDictEffect, lblDownloadPron, imgTip, lblTip})
+            w->hide();
+        lblPronEditorNotAvail->show();
+    }
 }
 
 void TOptionsPagePronunciations::PageShow(bool ShownBefore)

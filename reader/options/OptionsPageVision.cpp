@@ -14,6 +14,9 @@ TOptionsPageVision::TOptionsPageVision(TfrmMain *Main, QWidget *Parent)
     ui->setupUi(this);
     ui->imgTip->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
     lq::connect(ui->btnLowVision, &QPushButton::clicked, this, [this] { btnLowVisionClick(); });
+    // The basic edition has no large buttons.
+    if constexpr (BasicEdition)
+        ui->cbLargeButtons->hide();
 }
 
 TOptionsPageVision::~TOptionsPageVision()

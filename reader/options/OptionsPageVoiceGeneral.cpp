@@ -21,9 +21,14 @@ TOptionsPageVoiceGeneral::TOptionsPageVoiceGeneral(TfrmMain *Main, QWidget *Pare
                                                "The excluded characters could not be saved in the language file; "
                                                "the reader uses them until it ends.\n\n%1")}});
     connect(tbParDelay, &QSlider::valueChanged, this, lq::guard([this] { tbParDelayChange(); }));
-    // The field shows the current language's characters from the start.
-    if (TLQNPLanguage *language = FMain->Language())
+    // The field shows the current language's characters from the start. The basic edition keeps
+    // the reading's own excluded characters: no field, and the settings below take its place.
+    if constexpr (BasicEdition) {
+        lblOptionsExcludeCharacters->hide();
+        edtOptionsExcludeCharacters->hide();
+    } else if (TLQNPLanguage *language = FMain->Language()) {
         edtOptionsExcludeCharacters->setText(language->GetExclude());
+    }
 }
 
 void TOptionsPageVoiceGeneral::DialogShow()
@@ -35,7 +40,8 @@ void TOptionsPageVoiceGeneral::PageShow(bool)
 {
     TLQNPLanguage *language = FMain->Language();
     // Set by code, the field counts as unedited.
-    edtOptionsExcludeCharacters->setText(language ? language->GetExclude() : QString());
+    if constexpr (!BasicEdition)
+        edtOptionsExcludeCharacters->setText(language ? language->GetExclude() : QString());
     FLoadingParDelay = true;
     tbParDelay->setValue(ParDelayPosition(FMain->ParDelayInterval()));
     FLoadingParDelay = false;

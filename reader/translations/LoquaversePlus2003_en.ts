@@ -727,6 +727,16 @@ Save anyway?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>&quot;%1&quot; is longer than this edition can hold; only its first %2 characters were read. Saving replaces the whole file with the text shown here.
+
+Save anyway?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot use current voice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>OFF- Do not automatically Play clipboard</source>
         <translation type="unfinished"></translation>
     </message>

@@ -710,6 +710,18 @@ Save anyway?</source>
 Enregistrer quand même ?</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; is longer than this edition can hold; only its first %2 characters were read. Saving replaces the whole file with the text shown here.
+
+Save anyway?</source>
+        <translation>« %1 » est plus long que ce que cette édition peut contenir ; seuls ses %2 premiers caractères ont été lus. L&apos;enregistrement remplace tout le fichier par le texte affiché ici.
+
+Enregistrer quand même ?</translation>
+    </message>
+    <message>
+        <source>Cannot use current voice</source>
+        <translation>Impossible d&apos;utiliser la voix actuelle</translation>
+    </message>
+    <message>
         <source>OFF- Do not automatically Play clipboard</source>
         <translation>NON - Ne pas lire le presse-papiers</translation>
     </message>

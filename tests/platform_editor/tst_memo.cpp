@@ -26,6 +26,8 @@ private slots:
     void contextClick();
     void longTextLoadsInSteps();
     void editWhileLongTextLoads();
+    void longTextWithoutLaterBreak_data();
+    void longTextWithoutLaterBreak();
     void keywordsShownFarDown();
     void farParagraphHighlightedWhileLoading();
 
@@ -284,6 +286,30 @@ void TestMemo::editWhileLongTextLoads()
     QVERIFY(memo.GetModified());
     QCOMPARE(memo.GetText(), edited);
     QCOMPARE(memo.document()->toPlainText(), QString(edited).replace("\r\n", "\n"));
+}
+
+// A long text with no line break after its first part is set whole at once: every character of
+// it arrives (its first one was lost).
+void TestMemo::longTextWithoutLaterBreak_data()
+{
+    QTest::addColumn<QString>("text");
+    QString one(300000, u'w');
+    one[0] = u'A';
+    one[299999] = u'Z';
+    QTest::newRow("one paragraph") << one;
+    QTest::newRow("a break near the start") << QStringLiteral("First.\r\n") + one;
+}
+
+void TestMemo::longTextWithoutLaterBreak()
+{
+    QFETCH(QString, text);
+    TPlusMemoU memo;
+    memo.SetText(text);
+    QCOMPARE(memo.GetTextLen(), int(text.size()));
+    QCOMPARE(memo.GetText().size(), text.size());
+    QCOMPARE(memo.GetText(), text);
+    QCOMPARE(memo.document()->toPlainText(), QString(text).replace("\r\n", "\n"));
+    QCOMPARE(memo.Model()->CharAt(memo.GetTextLen() - 1), QChar(u'Z'));
 }
 
 void TestMemo::keywordsShownFarDown()

@@ -6,6 +6,7 @@
 //     Inside(f.Form).FSpeaking()      Inside(w).sbtnVCRPlay()
 
 #include "reader/MainFormU.h"
+#include "tray/CoolTrayIcon.h"
 
 class TfrmMainTestAccess {
 public:
@@ -19,8 +20,10 @@ public:
     auto &FCurrentFile() const { return F.FCurrentFile; }
     auto &FCustomPron() const { return F.FCustomPron; }
     auto &FDisplay() const { return F.FDisplay; }
+    auto &FDockHeight() const { return F.FDockHeight; }
     auto &FDocDir() const { return F.FDocDir; }
     auto &FDocked() const { return F.FDocked; }
+    auto &FDocumentCutAtLimit() const { return F.FDocumentCutAtLimit; }
     auto &FExeDir() const { return F.FExeDir; }
     auto &FFaceCount() const { return F.FFaceCount; }
     auto &FFaceTalking() const { return F.FFaceTalking; }
@@ -31,7 +34,9 @@ public:
     auto &FLanguageUI() const { return F.FLanguageUI; }
     auto &FLanguageVoiceIndex() const { return F.FLanguageVoiceIndex; }
     auto &FLastClipboardText() const { return F.FLastClipboardText; }
+    auto &FLargeButtons() const { return F.FLargeButtons; }
     auto &FLoading() const { return F.FLoading; }
+    auto &FNavCursor() const { return F.FNavCursor; }
     auto &FOwnClipboardCopy() const { return F.FOwnClipboardCopy; }
     auto &FPanelColor() const { return F.FPanelColor; }
     auto &FPromptSave() const { return F.FPromptSave; }
@@ -48,6 +53,7 @@ public:
     auto &FStateArgGiven() const { return F.FStateArgGiven; }
     auto &FStopWhilePaused() const { return F.FStopWhilePaused; }
     auto &FSuppressKeyPress() const { return F.FSuppressKeyPress; }
+    QString FTrayHint() const { return F.CoolTrayIcon1->Hint(); }
     auto &FVersion() const { return F.FVersion; }
     auto &FVoice() const { return F.FVoice; }
     auto &FVoiceIndex() const { return F.FVoiceIndex; }
@@ -60,6 +66,8 @@ public:
     auto *btnNextFace() const { return F.btnNextFace; }
     auto *btnPreviousFace() const { return F.btnPreviousFace; }
     auto *btnUndock() const { return F.btnUndock; }
+    auto *btnVCRPauseCopy() const { return F.btnVCRPauseCopy; }
+    auto *btnVCRPlayCopy() const { return F.btnVCRPlayCopy; }
     auto *cbAutoHide() const { return F.cbAutoHide; }
     auto *cbClipboard() const { return F.cbClipboard; }
     auto *Clear1() const { return F.Clear1; }
@@ -78,6 +86,7 @@ public:
     auto *MainMenu1() const { return F.MainMenu1; }
     auto *lblFontSize() const { return F.lblFontSize; }
     auto *lblSpeed() const { return F.lblSpeed; }
+    auto *lblVoiceLine1() const { return F.lblVoiceLine1; }
     auto *mainPasteandPlay() const { return F.mainPasteandPlay; }
     auto *mainPause() const { return F.mainPause; }
     auto *mainPlay() const { return F.mainPlay; }
