@@ -208,6 +208,7 @@ private:
     void PlaceFrameWhenFramed(); // floating again after that: the frame goes to the bounds
     class QTimer *FFramePlacer = nullptr;
     int FFramePlacerTicks = 0;
+    int FFramePlacerSettled = 0; // looks that found the frame in place
 
     // ==== MainFormU_Documents.cpp: documents and the recent-document list ========================
 public:

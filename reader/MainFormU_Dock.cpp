@@ -94,22 +94,33 @@ void TfrmMain::btnUndockClick(QObject *)
 
 void TfrmMain::PlaceFrameWhenFramed()
 {
-    // The window manager frames the window some time after it is shown again, and only then
-    // does a move place the frame rather than the window's own area: it is looked at until
-    // then, for a few seconds at most (a desktop without frames never gives one).
+    // The window manager frames the window some time after it is shown again. Then the window's
+    // own area goes inside the frame placed at the floating bounds: asked for by the area's own
+    // place, as some window managers take a request for the place it already has as no move at
+    // all. Looked at a little beyond, as a resize Qt sends meanwhile may still carry the old
+    // place; for a minute at most (a desktop without frames never gives one).
     if (!FFramePlacer) {
         FFramePlacer = new QTimer(this);
         FFramePlacer->setInterval(20);
         connect(FFramePlacer, &QTimer::timeout, this, lq::guard([this] {
+                    // The window's own idea of its frame: the widget learns of the frame later.
                     const QWindow *handle = windowHandle();
-                    const bool framed = handle && !handle->frameMargins().isNull();
-                    if (FAppBar || !isVisible() || framed || ++FFramePlacerTicks > 250)
+                    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+                    const QPoint area = FFloatBounds.topLeft() + QPoint(frame.left(), frame.top());
+                    if (FAppBar || ++FFramePlacerTicks > 3000) {
                         FFramePlacer->stop();
-                    if (!FAppBar && isVisible() && framed && pos() != FFloatBounds.topLeft())
-                        move(FFloatBounds.topLeft());
+                    } else if (!isVisible() || frame.isNull()) {
+                        FFramePlacerSettled = 0;
+                    } else if (handle->geometry().topLeft() != area) {
+                        setGeometry(QRect(area, size()));
+                        FFramePlacerSettled = 0;
+                    } else if (++FFramePlacerSettled >= 10) {
+                        FFramePlacer->stop();
+                    }
                 }));
     }
     FFramePlacerTicks = 0;
+    FFramePlacerSettled = 0;
     FFramePlacer->start();
 }
 
