@@ -180,7 +180,7 @@ void TfrmMain::ApplyFloatingLayout()
            {sbtnVCRStop, {9, 105, 56, 48}},
            {sbtnVCRFastForward, {9, 156, 56, 48}},
            {sbtnVCRFastBackward, {9, 204, 56, 48}},
-           {sbtnVCRPlaySelection, {9, 257, 56, 48}},
+           {sbtnVCRPlaySelection, BasicEdition ? QRect(9, 153, 56, 48) : QRect(9, 257, 56, 48)},
            {sbtnVCRPlayBegin, {9, 305, 56, 48}},
            {sbtnVCRPastePlay, {9, 353, 56, 48}}});
     sbtnVCRPlay->SetCaption(btnVCRPlayCopy->text());
@@ -198,7 +198,9 @@ void TfrmMain::ApplyFloatingLayout()
             SizeTransportButton(b, false);
         FLargeButtonsShown = false;
     }
-    MoveClipboardCombo(panClipboardHost, QRect(73, 10, std::max(256, cbClipboard->sizeHint().width()), 23));
+    // The basic edition's combo never left the bottom panel.
+    if constexpr (!BasicEdition)
+        MoveClipboardCombo(panClipboardHost, QRect(73, 10, std::max(256, cbClipboard->sizeHint().width()), 23));
     place({{sclSpeed, {17, 33, 26, 96}},
            {sclFont, {17, 152, 26, 93}},
            {panFace, {12, 283, 36, 36}},
@@ -209,6 +211,17 @@ void TfrmMain::ApplyFloatingLayout()
                        static_cast<QWidget *>(lblSpeaker1), static_cast<QWidget *>(lblSpeaker2),
                        static_cast<QWidget *>(btnDock)})
         w->show();
+    if constexpr (BasicEdition) {
+        // The Dock button is back: the labels that took its room at start-up go back beside the
+        // sliders and the face, which this layout put back below it.
+        if (FSideControlsMovedUp)
+            for (QWidget *w : {static_cast<QWidget *>(lblSpeed), static_cast<QWidget *>(lblFontSize),
+                               static_cast<QWidget *>(imFlag), static_cast<QWidget *>(lblSpeaker1),
+                               static_cast<QWidget *>(lblSpeaker2)})
+                w->move(w->x(), w->y() + 23);
+        FSideControlsMovedUp = false;
+        setMaximumWidth(640);
+    }
     // The window is again no smaller than its columns of controls.
     FitPanelsToControls();
 }
@@ -218,20 +231,25 @@ void TfrmMain::ApplyDockedLayout()
     MainMenu1->SetAttached(false);
     pnlTop->hide();
     panBottom->hide();
-    SetPanelWidth(pnlVCRControls, 281);
+    // The basic edition's row has no Forward, Back, Top or ClipPlay; its bar spans the screen.
+    SetPanelWidth(pnlVCRControls, BasicEdition ? 176 : 281);
     SetPanelWidth(panSliderFace, 209);
+    if constexpr (BasicEdition)
+        setMaximumWidth(QWIDGETSIZE_MAX);
     place({{sbtnVCRPlay, {4, 4, 40, 32}},
            {sbtnVCRPause, {44, 4, 40, 32}},
            {sbtnVCRStop, {84, 4, 40, 32}},
            {sbtnVCRFastForward, {127, 4, 40, 32}},
            {sbtnVCRFastBackward, {167, 4, 40, 32}},
-           {sbtnVCRPlaySelection, {210, 4, 32, 32}},
+           {sbtnVCRPlaySelection, BasicEdition ? QRect(124, 4, 32, 32) : QRect(210, 4, 32, 32)},
            {sbtnVCRPlayBegin, {242, 4, 32, 32}},
            {sbtnVCRPastePlay, {242, 36, 32, 32}}});
     for (TSpeedButton *b : {sbtnVCRPlay, sbtnVCRPause, sbtnVCRStop, sbtnVCRFastForward, sbtnVCRFastBackward,
                             sbtnVCRPlaySelection, sbtnVCRPastePlay, sbtnVCRPlayBegin})
         b->SetCaption(QString());
-    MoveClipboardCombo(pnlVCRControls, QRect(6, 40, 232, 25));
+    // The basic edition's clipboard controls stay where they are.
+    if constexpr (!BasicEdition)
+        MoveClipboardCombo(pnlVCRControls, QRect(6, 40, 232, 25));
     place({{sclSpeed, {8, 1, 25, 73}},
            {sclFont, {34, 1, 17, 73}},
            {panFace, {63, 2, 36, 36}},
@@ -284,7 +302,8 @@ void TfrmMain::resizeEvent(QResizeEvent *e)
 
 void TfrmMain::FormResize(QObject *)
 {
-    if (FDocked)
+    // In the basic edition the caption changes only by the button's own clicks.
+    if (FDocked && !BasicEdition)
         btnDockHigh->setText(height() <= 200 ? lblExpand->text() : lblContract->text());
 }
 
@@ -394,8 +413,9 @@ void TfrmMain::SetLargeButtons(bool Value)
     if (Value == FLargeButtons)
         return;
     FLargeButtons = Value;
-    // Docked, the buttons are a row of pictures: the floating layout applies the value.
-    if (FDocked)
+    // Docked, the buttons are a row of pictures: the floating layout applies the value. (The
+    // basic edition never switches large buttons on.)
+    if (FDocked && !BasicEdition)
         return;
     SetPanelWidth(pnlVCRControls, Value ? 140 : 72);
     for (TSpeedButton *b : {sbtnVCRPlay, sbtnVCRPause, sbtnVCRStop, sbtnVCRFastForward, sbtnVCRFastBackward,

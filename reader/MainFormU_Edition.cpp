@@ -34,7 +34,8 @@ void TfrmMain::EditionStartupControls()
     for (QWidget *w : {sbtnVCRFastForward, sbtnVCRFastBackward, sbtnVCRPlayBegin, sbtnVCRPastePlay})
         w->hide();
     sbtnVCRPlaySelection->move(sbtnVCRPlaySelection->x(), 153);
-    for (TMenuItem *item : {mainPlayfrombeginning, mainFastforward, mainFastbackward, mainPasteandPlay})
+    for (TMenuItem *item : {mainPlayfrombeginning, mainFastforward, mainFastbackward, mainPasteandPlay,
+                            mnuTKPlayBegin, mnuTKPastePlay, mnuTKFF, mnuTKFB})
         item->SetVisible(false);
     ClearEditionHints();
     panBottom->hide();
@@ -49,6 +50,7 @@ void TfrmMain::EditionStartupControls()
     for (QWidget *w : std::initializer_list<QWidget *>{sclSpeed, lblSpeed, sclFont, lblFontSize, panFace, KITTScanner1,
                                                        btnPreviousFace, btnNextFace, imFlag, lblSpeaker1, lblSpeaker2})
         w->move(w->x(), w->y() - 23);
+    FSideControlsMovedUp = true;
     FitPanelsToControls();
 }
 
@@ -62,10 +64,12 @@ void TfrmMain::ClearEditionHints()
 void TfrmMain::EditionMenuCaptions()
 {
     // The basic edition has no key for Play and Pause to name: the items take the buttons'
-    // captions (their hidden copies hold them in every layout).
+    // captions (their hidden copies hold them in every layout), and the tray's copy those.
     if constexpr (BasicEdition) {
         mainPlay->SetCaption(btnVCRPlayCopy->text());
         mainPause->SetCaption(btnVCRPauseCopy->text());
+        mnuTKPlay->SetCaption(mainPlay->Caption());
+        mnuTKPause->SetCaption(mainPause->Caption());
     }
 }
 

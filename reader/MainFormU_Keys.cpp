@@ -54,6 +54,9 @@ void TfrmMain::CreateKeys()
 
 void TfrmMain::FormKeyDown(QObject *, quint16 &Key, TShiftState Shift)
 {
+    // The basic edition has no keyboard commands of its own; its menu shortcuts work all the same.
+    if constexpr (BasicEdition)
+        return;
     const bool editorFocused = PlusMemo1->hasFocus();
     if (Key == VK_SPACE && (!editorFocused || (Shift & ssCtrl))
         && (sbtnVCRPause->isEnabled() || sbtnVCRPlay->isEnabled())) {
@@ -78,8 +81,12 @@ void TfrmMain::FormKeyDown(QObject *, quint16 &Key, TShiftState Shift)
         Key = 0;
         RepeatFind1Click(RepeatFind1);
     }
-    if (Key == 'D' && Shift == (ssCtrl | ssAlt) && FAppBar)
+    // The key goes no further: docking takes the focus away, and an unused key would travel on
+    // to the window and dock or undock it a second time.
+    if (Key == 'D' && Shift == (ssCtrl | ssAlt) && FAppBar) {
+        Key = 0;
         DockOrUndock();
+    }
     if (Key == 'F' && Shift == ssCtrl && Find1->Enabled()) {
         Key = 0;
         Find1Click(Find1);
@@ -93,8 +100,10 @@ void TfrmMain::FormKeyDown(QObject *, quint16 &Key, TShiftState Shift)
         sclFontChange(sclFont, sclFont->Position());
         Key = 0;
     }
-    if (Key == 'D' && Shift == ssCtrl)
+    if (Key == 'D' && Shift == ssCtrl) {
+        Key = 0;
         DockOrUndock();
+    }
 }
 
 void TfrmMain::FormKeyPress(QObject *, QChar &Key)
@@ -106,7 +115,8 @@ void TfrmMain::FormKeyPress(QObject *, QChar &Key)
 
 void TfrmMain::PlusMemo1KeyDown(QObject *, quint16 &Key, TShiftState Shift)
 {
-    if (FSpeaking) {
+    // The basic edition keeps only the Ctrl keys below.
+    if (FSpeaking && !BasicEdition) {
         switch (Key) {
         case VK_LEFT:
             btnFastBackwardClick(PlusMemo1);
@@ -142,6 +152,8 @@ void TfrmMain::PlusMemo1KeyDown(QObject *, quint16 &Key, TShiftState Shift)
 
 void TfrmMain::PlusMemo1KeyPress(QObject *, QChar &Key)
 {
+    if constexpr (BasicEdition)
+        return;
     if (Key == QChar(27)) {
         CloseFindDialogs();
         if (FSpeaking)

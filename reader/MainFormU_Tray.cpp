@@ -144,7 +144,7 @@ void TfrmMain::ShowTrayBalloon()
     // a posted event.
     QCoreApplication::sendPostedEvents(this, QEvent::LanguageChange);
     // The two hints on two lines.
-    CoolTrayIcon1->ShowBalloonHint(QStringLiteral("Loquaverse Plus 2003"),
+    CoolTrayIcon1->ShowBalloonHint(QString::fromLatin1(LqEdition::Title),
                                    lblBalloonHint1->text() + QLatin1Char('\n') + lblBalloonHint2->text(), bitInfo, 12);
 }
 
@@ -181,9 +181,14 @@ void TfrmMain::mnuTaskBarPopupPopup(QObject *)
     mnuTKStop->SetEnabled(sbtnVCRStop->isEnabled());
     mnuTKPastePlay->SetEnabled(sbtnVCRPastePlay->isEnabled() && !sbtnVCRPastePlay->Down());
     mnuTKPause->SetEnabled(sbtnVCRPause->isEnabled());
+    // The basic edition has no key to name.
     if (sbtnVCRPause->Down())
-        mnuTKPause->SetCaption(siLang1->GetText(QStringLiteral("Resume")) + QStringLiteral("  [Ctrl-Space]"));
+        mnuTKPause->SetCaption(siLang1->GetText(QStringLiteral("Resume"))
+                               + (BasicEdition ? QString() : QStringLiteral("  [Ctrl-Space]")));
     else
         mnuTKPause->SetCaption(mainPause->Caption());
     mnuTKPlaySelection->SetEnabled(sbtnVCRPlaySelection->isEnabled() && !sbtnVCRPlaySelection->Down());
+    // The basic edition reads the clipboard only when a second start asks: no modes to choose.
+    if constexpr (BasicEdition)
+        mnuTaskbarClipboard->SetVisible(false);
 }

@@ -6,6 +6,9 @@
 #include "FakeClipboard.h"
 #include "FakeMessageService.h"
 #include "FakeTTSEngine.h"
+#include "reader/FindDialogU.h"
+#include "tray/CoolTrayIcon.h"
+#include "controls/GlideScroller.h"
 #include "MainFormTestAccess.h"
 #include "TestHome.h"
 #include "TestVoicesSupport.h"
@@ -30,6 +33,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -116,6 +120,10 @@ private slots:
     void startupControls_data();
     void startupControls();
     void textsAfterLanguageSwitch();
+    void keys_data();
+    void keys();
+    void trayMenu();
+    void docking();
     void playReadsFromTheTop_data();
     void playReadsFromTheTop();
     void excludeCharacters();
@@ -205,6 +213,8 @@ void TestEdition::titles()
         // An existing entry that names another program is taken over by the edition started.
         TTestHome::write(entry, "[Desktop Entry]\nType=Application\nName=Loquaverse\nExec=/elsewhere/Reader %f\n");
         ReaderServices().IsProgramRun = [] { return true; };
+    } else if (what == QLatin1String("balloon")) {
+        FHome->WriteSettings("[Display]\nTrayIcon=1\n");
     }
     QString actual;
     {
@@ -215,6 +225,11 @@ void TestEdition::titles()
             actual = Application().Title();
         else if (what == QLatin1String("hint"))
             actual = Inside(w).FTrayHint();
+        else if (what == QLatin1String("balloon")) {
+            const QStringList shown = TFakeTrayBackend::Of(Inside(w).CoolTrayIcon1())->Calls.filter(QStringLiteral("ShowMessage "));
+            QCOMPARE(shown.size(), 1);
+            actual = shown.first().section(u'|', 0, 0).mid(int(qstrlen("ShowMessage ")));
+        }
     }
     if (what == QLatin1String("name")) {
         actual = TLqIniFile(FHome->SettingsFile()).ReadString(QStringLiteral("Program"), QStringLiteral("Name"), QString());
@@ -307,6 +322,12 @@ void TestEdition::startupControls_data()
     for (const char *item : {"mainPlayfrombeginning", "mainFastforward", "mainFastbackward", "mainPasteandPlay"})
         row(item, "item visible", true, false);
     row("mainPlaySelection", "item visible", true, true);
+    for (const char *item : {"mnuTKPlayBegin", "mnuTKPastePlay", "mnuTKFF", "mnuTKFB"})
+        row(item, "item visible", true, false);
+    for (const char *item : {"mnuTKPlay", "mnuTKPause", "mnuTKStop", "mnuTKPlaySelection"})
+        row(item, "item visible", true, true);
+    row("mnuTKPlay", "caption", "&Play    [Ctrl-Space]", "Play");
+    row("mnuTKPause", "caption", "P&ause [Ctrl-Space]", "Pause");
     row("mainPlay", "caption", "&Play    [Ctrl-Space]", "Play");
     row("mainPause", "caption", "P&ause [Ctrl-Space]", "Pause");
     row("sclSpeed", "hint", "Speed", "");
@@ -405,6 +426,246 @@ void TestEdition::textsAfterLanguageSwitch()
     QCOMPARE(Inside(w).mainPlay()->Caption(), byEdition(QStringLiteral("&Play    [Ctrl-Space]"), QStringLiteral("Play")));
 }
 
+// ---- Keys ----------------------------------------------------------------------------------------
+
+void TestEdition::keys_data()
+{
+    QTest::addColumn<QString>("state"); // idle, reading, docked
+    QTest::addColumn<QString>("focus"); // editor, slider, window
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("plus"); // what the key does
+    QTest::addColumn<QString>("basic");
+    QTest::newRow("Ctrl+Space plays") << "idle"
+                                      << "editor"
+                                      << "Ctrl+Space"
+                                      << "play"
+                                      << "none";
+    QTest::newRow("Space outside the editor plays") << "idle"
+                                                    << "slider"
+                                                    << "Space"
+                                                    << "play"
+                                                    << "none";
+    QTest::newRow("Ctrl+Shift+Space plays from the top") << "idle"
+                                                         << "editor"
+                                                         << "Ctrl+Shift+Space"
+                                                         << "play"
+                                                         << "none";
+    QTest::newRow("Escape stops") << "reading"
+                                  << "editor"
+                                  << "Esc"
+                                  << "stop"
+                                  << "none";
+    QTest::newRow("Space in the editor pauses") << "reading"
+                                                << "editor"
+                                                << "Space"
+                                                << "pause"
+                                                << "none";
+    QTest::newRow("Right skips") << "reading"
+                                 << "editor"
+                                 << "Right"
+                                 << "skip"
+                                 << "none";
+    QTest::newRow("Up speeds up") << "reading"
+                                  << "editor"
+                                  << "Up"
+                                  << "speed"
+                                  << "none";
+    QTest::newRow("Ctrl+full stop enlarges the font") << "idle"
+                                                      << "editor"
+                                                      << "Ctrl+."
+                                                      << "font"
+                                                      << "none";
+    QTest::newRow("Ctrl+D docks") << "idle"
+                                  << "editor"
+                                  << "Ctrl+D"
+                                  << "dock"
+                                  << "none";
+    QTest::newRow("the hidden Ctrl+Alt+D docks") << "idle"
+                                                 << "editor"
+                                                 << "Ctrl+Alt+D"
+                                                 << "dock"
+                                                 << "dock";
+    // The docked bar, which the keys reach with no control focused.
+    QTest::newRow("Ctrl+Alt+D undocks") << "docked"
+                                        << "window"
+                                        << "Ctrl+Alt+D"
+                                        << "undock"
+                                        << "none";
+    QTest::newRow("Ctrl+D undocks") << "docked"
+                                    << "window"
+                                    << "Ctrl+D"
+                                    << "undock"
+                                    << "none";
+    // Menu shortcuts and the editor's Ctrl keys work in both.
+    QTest::newRow("Ctrl+N, New") << "idle"
+                                 << "editor"
+                                 << "Ctrl+N"
+                                 << "new"
+                                 << "new";
+    QTest::newRow("Ctrl+F, Find") << "idle"
+                                  << "editor"
+                                  << "Ctrl+F"
+                                  << "find"
+                                  << "find";
+}
+
+void TestEdition::keys()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, focus);
+    QFETCH(QString, key);
+    QFETCH(QString, plus);
+    QFETCH(QString, basic);
+    TfrmMain w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QString text = QStringLiteral("The first sentence is here. The second one follows.");
+    Inside(w).PlusMemo1()->SetText(text);
+    Inside(w).PlusMemo1()->SetModified(false);
+    Inside(w).PlusMemo1()->SetSelStart(0);
+    if (state == QLatin1String("reading"))
+        Inside(w).sbtnVCRPlay()->Click();
+    if (state == QLatin1String("docked")) {
+        Inside(w).mnuDock()->Click(); // the hidden item in the basic edition
+        QVERIFY(Inside(w).FDocked());
+        pump();
+    }
+    QWidget *target = focus == QLatin1String("editor")   ? static_cast<QWidget *>(Inside(w).PlusMemo1())
+                      : focus == QLatin1String("slider") ? static_cast<QWidget *>(Inside(w).sclSpeed())
+                                                         : &w;
+    if (target != &w) {
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+    }
+    FakeTTSEngine *engine = engineOf(w);
+    const bool speaking = Inside(w).FSpeaking(), docked = Inside(w).FDocked();
+    const int resets = engine->ResetCount, speed = Inside(w).sclSpeed()->Position(), font = Inside(w).sclFont()->Position();
+
+    const QKeyCombination k = QKeySequence(key)[0];
+    QTest::keyClick(target, k.key(), k.keyboardModifiers());
+    pump();
+
+    QStringList done;
+    if (!speaking && Inside(w).FSpeaking())
+        done << "play";
+    if (speaking && !Inside(w).FSpeaking())
+        done << "stop";
+    if (Inside(w).sbtnVCRPause()->Down())
+        done << "pause";
+    if (speaking && Inside(w).FSpeaking() && engine->ResetCount > resets && !Inside(w).sbtnVCRPause()->Down())
+        done << "skip";
+    if (Inside(w).sclSpeed()->Position() != speed)
+        done << "speed";
+    if (Inside(w).sclFont()->Position() != font)
+        done << "font";
+    if (!docked && Inside(w).FDocked())
+        done << "dock";
+    if (docked && !Inside(w).FDocked())
+        done << "undock";
+    if (Inside(w).PlusMemo1()->GetText().isEmpty())
+        done << "new";
+    if (Inside(w).FindDialog1() && Inside(w).FindDialog1()->isVisible())
+        done << "find";
+    if (done.isEmpty())
+        done << "none";
+    QCOMPARE(done.join(u' '), byEdition(plus, basic));
+    if (Inside(w).FSpeaking())
+        w.btnResetClick(Inside(w).sbtnVCRStop());
+}
+
+// ---- Tray menu -----------------------------------------------------------------------------------
+
+void TestEdition::trayMenu()
+{
+    TfrmMain w;
+    QMenu *menu = TFakeTrayBackend::Of(Inside(w).CoolTrayIcon1())->Menu;
+    QVERIFY(menu);
+    auto shown = [&] {
+        emit menu->aboutToShow();
+        QStringList names;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator() && a->isVisible())
+                names << a->objectName();
+        return names;
+    };
+    const QStringList plusItems{"mnuTaskbarClipboard", "mnuTKPlay", "mnuTKPause", "mnuTKStop", "mnuTKPastePlay",
+                                "mnuTKPlayBegin", "mnuTKPlaySelection", "mnuTKFF", "mnuTKFB"};
+    const QStringList basicItems{"mnuTKPlay", "mnuTKPause", "mnuTKStop", "mnuTKPlaySelection"};
+    QCOMPARE(shown(), byEdition(plusItems, basicItems));
+    // Paused: Resume, with the key only where there is one.
+    Inside(w).PlusMemo1()->SetText(QStringLiteral("A sentence to pause in. And another one."));
+    w.Playfrombeginning1Click(nullptr);
+    w.mnuTKPauseClick(nullptr);
+    QVERIFY(Inside(w).sbtnVCRPause()->Down());
+    shown();
+    QCOMPARE(Inside(w).mnuTKPause()->Caption(),
+             byEdition(QStringLiteral("Resume  [Ctrl-Space]"), QStringLiteral("Resume")));
+    w.mnuTKPauseClick(nullptr);
+    shown();
+    QCOMPARE(Inside(w).mnuTKPause()->Caption(), byEdition(QStringLiteral("P&ause [Ctrl-Space]"), QStringLiteral("Pause")));
+    // The clipboard modes stay out of the basic edition's tray menu, however often it opens.
+    QCOMPARE(shown(), byEdition(plusItems, basicItems));
+    w.btnResetClick(Inside(w).sbtnVCRStop());
+}
+
+// ---- Docking -------------------------------------------------------------------------------------
+
+void TestEdition::docking()
+{
+    TfrmMain w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    Inside(w).PlusMemo1()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Inside(w).PlusMemo1()));
+    QWidget *host = Inside(w).panClipboardHost();
+    QCOMPARE(Inside(w).cbClipboard()->parentWidget(), host);
+
+    // Ctrl+Alt+D docks in both (through the hidden Dock item in the basic edition).
+    QTest::keyClick(Inside(w).PlusMemo1(), Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+    pump();
+    QVERIFY(Inside(w).FDocked());
+    QCOMPARE(Inside(w).pnlVCRControls()->width(), byEdition(281, 176));
+    QCOMPARE(Inside(w).sbtnVCRPlaySelection()->geometry(), byEdition(QRect(210, 4, 32, 32), QRect(124, 4, 32, 32)));
+    QCOMPARE(Inside(w).cbClipboard()->parentWidget(),
+             byEdition(static_cast<QWidget *>(Inside(w).pnlVCRControls()), host));
+    QVERIFY(w.maximumWidth() > 640); // the bar spans the screen
+    // Resizing sets Expand or Contract by the height only in the Plus edition.
+    Inside(w).btnDockHigh()->setText(QStringLiteral("Expand"));
+    Inside(w).FAppBar()->Docking().SetHeight(250);
+    pump();
+    QCOMPARE(w.height(), 250);
+    QCOMPARE(Inside(w).btnDockHigh()->text(), byEdition(QStringLiteral("Contract"), QStringLiteral("Expand")));
+    // The bar has no key to undock in the basic edition: only its Un Dock button. (Docked, no
+    // control has the focus: the keys reach the window.)
+    QTest::keyClick(&w, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+    pump();
+    QCOMPARE(Inside(w).FDocked(), BasicEdition);
+    if (Inside(w).FDocked())
+        Inside(w).btnUndock()->click();
+    pump();
+    QVERIFY(!Inside(w).FDocked());
+
+    // The floating layout: the Selection button in its edition's place, the combo where it was,
+    // the width limit again; the bottom panel and the Dock button shown (also in the basic
+    // edition, which started without them), the labels beside their sliders.
+    QCOMPARE(Inside(w).sbtnVCRPlaySelection()->geometry(), byEdition(QRect(9, 257, 56, 48), QRect(9, 153, 56, 48)));
+    QCOMPARE(Inside(w).cbClipboard()->parentWidget(), host);
+    QCOMPARE(w.maximumWidth(), byEdition(QWIDGETSIZE_MAX, 640));
+    QVERIFY(Inside(w).panBottom()->isVisibleTo(&w));
+    QVERIFY(Inside(w).btnDock()->isVisibleTo(&w));
+    QCOMPARE(Inside(w).lblSpeed()->y(), 130);
+    QCOMPARE(Inside(w).sclSpeed()->y(), 33);
+    QVERIFY(Inside(w).lblSpeed()->y() >= Inside(w).sclSpeed()->geometry().bottom());
+    QVERIFY(w.width() <= byEdition(QWIDGETSIZE_MAX, 640));
+    // Docked and undocked once more, nothing moves further.
+    Inside(w).mnuDock()->Click();
+    Inside(w).btnUndock()->click();
+    pump();
+    QCOMPARE(Inside(w).lblSpeed()->y(), 130);
+}
+
 // ---- Play --------------------------------------------------------------------------------------
 
 void TestEdition::playReadsFromTheTop_data()
@@ -437,6 +698,11 @@ void TestEdition::playReadsFromTheTop()
         Inside(w).Controls1()->Click(); // the menu opens
         QVERIFY(Inside(w).mainPlay()->Enabled());
         Inside(w).mainPlay()->Click();
+    } else if (how == QLatin1String("tray")) {
+        QMenu *menu = TFakeTrayBackend::Of(Inside(w).CoolTrayIcon1())->Menu;
+        emit menu->aboutToShow();
+        QVERIFY(Inside(w).mnuTKPlay()->Enabled());
+        Inside(w).mnuTKPlay()->Click();
     } else {
         w.Playfrombeginning1Click(nullptr);
     }
