@@ -27,11 +27,17 @@ bool TAppBarBackend::Active() const
 
 Qt::WindowFlags TAppBarBackend::DockedFlags(Qt::WindowFlags floatFlags, bool above) const
 {
-    Qt::WindowFlags f = floatFlags & ~(Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint);
-    f |= Qt::FramelessWindowHint;
+    Qt::WindowFlags f = FramelessFlags(floatFlags) & ~(Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint);
     if (above)
         f |= Qt::WindowStaysOnTopHint;
     return f;
+}
+
+Qt::WindowFlags TAppBarBackend::FramelessFlags(Qt::WindowFlags floatFlags)
+{
+    // Qt drops the frameless hint of a window with its own hints that still asks for a minimize or
+    // maximize box: a bar has no frame and so none of its boxes.
+    return (floatFlags & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint)) | Qt::FramelessWindowHint;
 }
 
 bool TAppBarBackend::CanHide() const

@@ -40,6 +40,8 @@ public:
     virtual bool Active() const;
     // The window flags of the docked window: no frame, and the stay-on-top hint when `above`.
     virtual Qt::WindowFlags DockedFlags(Qt::WindowFlags floatFlags, bool above) const;
+    // The floating flags without a frame, in a form Qt keeps.
+    static Qt::WindowFlags FramelessFlags(Qt::WindowFlags floatFlags);
     // Whether a docked bar can be moved out of view (not on Wayland).
     virtual bool CanHide() const;
     virtual void SetGeometry(const QRect &r);

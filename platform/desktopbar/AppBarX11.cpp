@@ -92,7 +92,7 @@ private:
         // Qt makes a new X window, unseen by its widget and after the show event, when the
         // stay-on-top hint changes; the bar keeps the window above through _NET_WM_STATE
         // instead, so the hint stays as the floating window had it.
-        return floatFlags | Qt::FramelessWindowHint;
+        return FramelessFlags(floatFlags);
     }
 
     // The X window as it is now (the widget's own id is not told of every new one).

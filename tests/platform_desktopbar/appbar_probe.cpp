@@ -1,6 +1,6 @@
 // A window that docks as a desktop bar, for the tests of the real desktop: Ctrl+D or its button
 // docks it at the top (with --autohide the bar hides itself) and floats it again; Ctrl+Q ends
-// it. Its title (begun with --label NAME, else "AppBar probe") tells the test what it is doing and
+// it. With --nomaximize its frame has no maximize box (the window's hints are its own). Its title (begun with --label NAME, else "AppBar probe") tells the test what it is doing and
 // what was typed into its text field:
 //     "AppBar probe: docked; text=hello"
 #include "desktopbar/AppBar.h"
@@ -16,6 +16,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool autoHide = args.contains(QStringLiteral("--autohide"));
+    const bool noMaximize = args.contains(QStringLiteral("--nomaximize"));
     const int titleAt = int(args.indexOf(QStringLiteral("--label")));
     const QString title = titleAt > 0 && titleAt + 1 < args.size() ? args.at(titleAt + 1) : QStringLiteral("AppBar probe");
 
@@ -28,6 +29,9 @@ int main(int argc, char **argv)
     edit->setGeometry(10, 60, 400, 30);
     win.setCentralWidget(central);
     win.setGeometry(200, 250, 600, 400);
+    if (noMaximize)
+        win.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     TAppBar *bar = nullptr;
     auto showState = [&] {

@@ -25,15 +25,20 @@ void TestAppBarX11::dockAndFloat_data()
 {
     QTest::addColumn<bool>("autoHide");
     QTest::addColumn<bool>("byKey");
-    QTest::newRow("reserved, docked by key") << false << true;
-    QTest::newRow("reserved, docked by the button") << false << false;
-    QTest::newRow("auto-hide") << true << true;
+    QTest::addColumn<bool>("noMaximize");
+    QTest::newRow("reserved, docked by key") << false << true << false;
+    QTest::newRow("reserved, docked by the button") << false << false << false;
+    QTest::newRow("auto-hide") << true << true << false;
+    // A window whose hints are its own: it floats again as a normal window, not a dock.
+    QTest::newRow("without a maximize box") << false << true << true;
+    QTest::newRow("auto-hide without a maximize box") << true << true << true;
 }
 
 void TestAppBarX11::dockAndFloat()
 {
     QFETCH(bool, autoHide);
     QFETCH(bool, byKey);
+    QFETCH(bool, noMaximize);
     TXSession x;
     QVERIFY2(x.Start(Screen.width(), Screen.height()), qPrintable(x.Error()));
     QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), Screen, 60000);
@@ -46,6 +51,8 @@ void TestAppBarX11::dockAndFloat()
     QStringList args;
     if (autoHide)
         args << QStringLiteral("--autohide");
+    if (noMaximize)
+        args << QStringLiteral("--nomaximize");
     QProcess *p = x.Launch(QStringLiteral(LQ_APPBAR_PROBE), args);
     const TXWindow w = x.WaitForWindow(p, QStringLiteral("^AppBar probe: floating"));
     QVERIFY2(w, "the window did not appear");

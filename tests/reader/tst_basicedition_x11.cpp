@@ -14,6 +14,15 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// The process's docked bar, once it is one.
+TXWindow dockWindow(const TXSession &x, QProcess *p)
+{
+    for (const TXWindow &w : x.Windows(p))
+        if (x.WindowTypes(w).contains(QStringLiteral("DOCK")))
+            return w;
+    return {};
+}
+
 // A window of the process other than `except` (a dialog it opened), or none after the time.
 TXWindow waitForOtherWindow(const TXSession &x, QProcess *p, TXWindow except, int timeoutMs = 30000)
 {
@@ -35,6 +44,7 @@ class TestBasicEditionX11 : public QObject {
 private slots:
     void windowAndTitle();
     void handedOverDocumentIsCut();
+    void dockedByTheHiddenKeyOnly();
 };
 
 void TestBasicEditionX11::windowAndTitle()
@@ -100,6 +110,62 @@ void TestBasicEditionX11::handedOverDocumentIsCut()
     x.Key(w, QStringLiteral("alt+F4"));
     QVERIFY2(x.WaitForExit(first), "the reader did not close");
     QCOMPARE(first->exitCode(), 0);
+}
+
+// The hidden Dock item's Ctrl+Alt+D docks the basic edition's window as a bar across the screen;
+// docked, no key undocks it, only the Un Dock button, after which the window is again held to
+// its width limit. The dock keys of the settings are neither read nor written.
+void TestBasicEditionX11::dockedByTheHiddenKeyOnly()
+{
+    const QRect screen(0, 0, 1280, 1024);
+    TXSession x;
+    QVERIFY2(x.Start(screen.width(), screen.height()), qPrintable(x.Error()));
+    QVERIFY(x.UseProgram(QStringLiteral("Loquaverse2003")));
+    QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), screen, 10000);
+    const QString settings = x.ProgramDir() + QStringLiteral("/lqPlus.ini");
+    writeFile(settings, "[Startup]\nHomeKind=0\nState=0\n[Display]\nDockHide=0\n[FullScreen]\nLeft=200\nTop=250\n");
+    QProcess *p = x.Launch(QStringLiteral("Loquaverse2003"));
+    const TXWindow w = x.WaitForWindow(p, QStringLiteral("^Loquaverse 2003$"));
+    QVERIFY2(w, "the main window did not appear");
+    x.FrameExtents(w);
+
+    x.Key(w, QStringLiteral("ctrl+alt+d"));
+    TXWindow bar;
+    QTRY_VERIFY_WITH_TIMEOUT((bar = dockWindow(x, p)), 10000);
+    // DockHeight is not read: the bar's own height. (DockHide is not read either: the bar hides
+    // itself as the form's box says, once the pointer leaves it.)
+    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar).size(), QSize(screen.width(), 150), 10000);
+
+    // No key undocks it.
+    x.Key(bar, QStringLiteral("ctrl+alt+d"));
+    x.Key(bar, QStringLiteral("ctrl+d"));
+    QTest::qWait(1500);
+    QVERIFY(dockWindow(x, p));
+
+    // The bar hides itself (its auto-hide box keeps the form's state): the pointer at the top
+    // edge brings it back, then Un Dock, at the top of the right-hand column.
+    x.MouseMove(600, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar).top(), 0, 10000);
+    x.ClickIn(bar, screen.width() - 209 + 140, 15);
+    TXWindow back;
+    QTRY_VERIFY_WITH_TIMEOUT((back = x.WaitForWindow(p, QStringLiteral("Loquaverse"), 500))
+                                 && x.WindowTypes(back) == QStringList{QStringLiteral("NORMAL")},
+                             15000);
+    // Floating again it keeps its width; the bottom panel and the Dock button are back, so it may
+    // grow to fit them, within its limit.
+    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(back).width(), 600, 10000);
+    QVERIFY2(x.Geometry(back).height() >= 500 && x.Geometry(back).height() <= 540, qPrintable(QString::number(x.Geometry(back).height())));
+    const QString hints = x.Property(back, QStringLiteral("WM_NORMAL_HINTS"));
+    QVERIFY2(hints.contains(QStringLiteral("maximum size: 640 by 540")), qPrintable(hints));
+
+    x.Key(back, QStringLiteral("alt+F4"));
+    QVERIFY2(x.WaitForExit(p), "the reader did not close");
+    QCOMPARE(p->exitCode(), 0);
+    QFile written(settings);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    QVERIFY(!text.contains("Docked=") && !text.contains("DockHeight="));
+    QVERIFY(text.contains("DockHide=0"));
 }
 
 QTEST_GUILESS_MAIN(TestBasicEditionX11)
