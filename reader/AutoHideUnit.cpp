@@ -1,6 +1,7 @@
 #include "reader/AutoHideUnit.h"
 
 #include "reader/NewAbout.h"
+#include "ui/Keys.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -46,15 +47,8 @@ void TfrmAutoHide::SetNoticeText()
 void TfrmAutoHide::keyPressEvent(QKeyEvent *e)
 {
     // A dialog would close on Escape and press a button on Enter; this notice does neither.
-    switch (e->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        e->accept();
-        return;
-    default:
+    if (!lq::SwallowDialogKeys(e))
         QDialog::keyPressEvent(e);
-    }
 }
 
 void TfrmAutoHide::changeEvent(QEvent *e)

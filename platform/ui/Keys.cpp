@@ -111,4 +111,17 @@ TShiftState ShiftState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, boo
 
 TShiftState ShiftState(const QKeyEvent *e) { return ShiftState(e->modifiers(), QGuiApplication::mouseButtons()); }
 
+bool SwallowDialogKeys(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        e->accept();
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace lq

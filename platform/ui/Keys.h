@@ -73,5 +73,10 @@ quint16 VirtualKey(const QKeyEvent *e);
 TShiftState ShiftState(const QKeyEvent *e);
 // Modifiers and buttons held now (for mouse handlers).
 TShiftState ShiftState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, bool doubleClick = false);
+// For a dialog without a default or cancel button: Escape and Enter neither close it nor press a
+// button. Accepts those keys and returns true; false for any other key, which the dialog's own
+// handler then takes.
+//     void TfrmX::keyPressEvent(QKeyEvent *e) { if (!lq::SwallowDialogKeys(e)) QDialog::keyPressEvent(e); }
+bool SwallowDialogKeys(QKeyEvent *e);
 
 } // namespace lq

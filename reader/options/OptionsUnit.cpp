@@ -16,6 +16,7 @@
 #include "ui/Application.h"
 #include "ui/Guard.h"
 #include "ui/KeyRouter.h"
+#include "ui/Keys.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -289,15 +290,8 @@ void TfrmOptions::FormKeyDown(QObject *, quint16 &Key, TShiftState)
 void TfrmOptions::keyPressEvent(QKeyEvent *e)
 {
     // Neither button is the dialog's default or cancel button.
-    switch (e->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        e->accept();
-        return;
-    default:
+    if (!lq::SwallowDialogKeys(e))
         QDialog::keyPressEvent(e);
-    }
 }
 
 void TfrmOptions::changeEvent(QEvent *e)

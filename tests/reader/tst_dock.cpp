@@ -13,7 +13,7 @@
 #include "reader/ReaderServices.h"
 #include "editor/PlusMemoU.h"
 #include "text/LqIniFile.h"
-#include "TestHome.h"
+#include "ReaderTestEnv.h"
 #include "TestVoicesSupport.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
@@ -130,7 +130,7 @@ struct TNoticeAnswer {
 
 } // namespace
 
-class TestDock : public QObject {
+class TestDock : public QObject, protected TReaderTestEnv {
     Q_OBJECT
 private slots:
     void init();
@@ -165,31 +165,17 @@ private slots:
     void languageSwitchWhileDocked();
     void settingsWrittenAtExit_data();
     void settingsWrittenAtExit();
-
-private:
-    std::unique_ptr<TTestHome> FHome;
-    std::unique_ptr<TFakeMessageService> FBoxes;
-    std::optional<TReaderServicesScope> FServices; // the services each test changes, put back after it
 };
 
 void TestDock::init()
 {
-    FHome = std::make_unique<TTestHome>(TTestHome::EmptyLanguage);
-    SetUpCatalogue(*FHome, kCatalogue, 3);
-    FBoxes = std::make_unique<TFakeMessageService>();
-    FServices.emplace();
-    ReaderServices().CommandLine = [] { return QStringList(); };
-    Application().ResetTerminated();
+    SetUpReaderTest();
 }
 
 void TestDock::cleanup()
 {
     QVERIFY2(FBoxes->Shown.isEmpty(), qPrintable(FBoxes->Shown.isEmpty() ? QString() : FBoxes->Shown[0].Text));
-    FServices.reset();
-    FBoxes.reset();
-    FakeTTSEngine::Uninstall();
-    SetTTSEnumFactory(nullptr);
-    FHome.reset();
+    TearDownReaderTest();
 }
 
 // ---- Large buttons and stay-on-top while floating ---------------------------------------------------

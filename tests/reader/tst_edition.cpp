@@ -10,7 +10,7 @@
 #include "tray/CoolTrayIcon.h"
 #include "controls/GlideScroller.h"
 #include "MainFormTestAccess.h"
-#include "TestHome.h"
+#include "ReaderTestEnv.h"
 #include "TestVoicesSupport.h"
 #include "clipboard/ClipboardWatcher.h"
 #include "editor/PlusMemoU.h"
@@ -92,15 +92,12 @@ QString voiceName(TfrmMain &w)
 
 } // namespace
 
-class TestEdition : public QObject {
+class TestEdition : public QObject, protected TReaderTestEnv {
     Q_OBJECT
 
-    std::unique_ptr<TTestHome> FHome;
-    std::unique_ptr<TFakeMessageService> FBoxes;
     QPointer<TFakeClipboard> FClip;
     QTemporaryDir FXdg;
-    TReaderServicesScope FTestServices;            // the services this test program changes, put back at its end
-    std::optional<TReaderServicesScope> FServices; // the services each test changes, put back after it
+    TReaderServicesScope FTestServices; // the services this test program changes, put back at its end
 
     QString writeDocument(const QString &name, const QByteArray &bytes)
     {
@@ -161,22 +158,13 @@ void TestEdition::initTestCase()
 
 void TestEdition::init()
 {
-    FHome = std::make_unique<TTestHome>(TTestHome::EmptyLanguage);
-    SetUpCatalogue(*FHome, kCatalogue, 3);
+    SetUpReaderTest();
     FakeTTSEngine::Defaults().Manual = true;
-    FBoxes = std::make_unique<TFakeMessageService>();
-    FServices.emplace();
-    ReaderServices().CommandLine = [] { return QStringList(); };
-    Application().ResetTerminated();
 }
 
 void TestEdition::cleanup()
 {
-    FServices.reset();
-    FBoxes.reset();
-    FakeTTSEngine::Uninstall();
-    SetTTSEnumFactory(nullptr);
-    FHome.reset();
+    TearDownReaderTest();
 }
 
 // ---- Titles ------------------------------------------------------------------------------------

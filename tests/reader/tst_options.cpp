@@ -6,7 +6,7 @@
 #include "FakeDesktopService.h"
 #include "FakeMessageService.h"
 #include "FakeTTSEngine.h"
-#include "TestHome.h"
+#include "ReaderTestEnv.h"
 #include "TestVoicesSupport.h"
 #include "editor/PlusMemoU.h"
 #include "reader/MainFormU.h"
@@ -64,7 +64,7 @@ QStringList only(const QStringList &log, const QString &prefix)
 
 } // namespace
 
-class TestOptions : public QObject {
+class TestOptions : public QObject, protected TReaderTestEnv {
     Q_OBJECT
 private slots:
     void init();
@@ -86,9 +86,6 @@ private slots:
     void readingGoesOnWhileOpen();
 
 private:
-    std::unique_ptr<TTestHome> FHome;
-    std::unique_ptr<TFakeMessageService> FBoxes;
-    std::optional<TReaderServicesScope> FServices; // put back after each test
     QStringList FLog;
     QMap<int, TRecorderPage *> FRecorders;
     void recordPages();
@@ -96,12 +93,7 @@ private:
 
 void TestOptions::init()
 {
-    FHome = std::make_unique<TTestHome>(TTestHome::EmptyLanguage);
-    FBoxes = std::make_unique<TFakeMessageService>();
-    FServices.emplace();
-    ReaderServices().CommandLine = [] { return QStringList(); };
-    Application().ResetTerminated();
-    SetUpCatalogue(*FHome, kCatalogue, 3);
+    SetUpReaderTest();
     FakeTTSEngine::Defaults().Manual = true;
     FLog.clear();
     FRecorders.clear();
@@ -110,11 +102,7 @@ void TestOptions::init()
 void TestOptions::cleanup()
 {
     TfrmOptions::PageForTests = nullptr;
-    FBoxes.reset();
-    FServices.reset();
-    FakeTTSEngine::Uninstall();
-    SetTTSEnumFactory(nullptr);
-    FHome.reset();
+    TearDownReaderTest();
 }
 
 void TestOptions::recordPages()

@@ -6,7 +6,7 @@
 
 #include "FakeMessageService.h"
 #include "FakeTTSEngine.h"
-#include "TestHome.h"
+#include "ReaderTestEnv.h"
 #include "TestVoicesSupport.h"
 #include "editor/PlusMemoU.h"
 #include "language/LQNPLang.h"
@@ -48,7 +48,7 @@ void asOrdinaryUser(F &&step)
 
 } // namespace
 
-class TestOptionsVoices : public QObject {
+class TestOptionsVoices : public QObject, protected TReaderTestEnv {
     Q_OBJECT
 private slots:
     void init();
@@ -79,9 +79,6 @@ private slots:
     void failedWriteKeepsOldFile();
 
 private:
-    std::unique_ptr<TTestHome> FHome;
-    std::unique_ptr<TFakeMessageService> FBoxes;
-    std::optional<TReaderServicesScope> FServices; // put back after each test
     QTemporaryDir FFiles;
     TfrmOptions *open(TfrmMain &w, int node);
     QString languageIni() const { return FHome->Folder().LanguageDir() + QStringLiteral("lqplusLanguage.ini"); }
@@ -91,12 +88,7 @@ private:
 
 void TestOptionsVoices::init()
 {
-    FHome = std::make_unique<TTestHome>(TTestHome::EmptyLanguage);
-    FBoxes = std::make_unique<TFakeMessageService>();
-    FServices.emplace();
-    ReaderServices().CommandLine = [] { return QStringList(); };
-    Application().ResetTerminated();
-    SetUpCatalogue(*FHome, kCatalogue, 3);
+    SetUpReaderTest();
     FakeTTSEngine::Defaults().Manual = true;
 }
 
@@ -104,11 +96,7 @@ void TestOptionsVoices::cleanup()
 {
     SetPictureChooser(nullptr);
     SetTickCountSource(nullptr);
-    FBoxes.reset();
-    FServices.reset();
-    FakeTTSEngine::Uninstall();
-    SetTTSEnumFactory(nullptr);
-    FHome.reset();
+    TearDownReaderTest();
 }
 
 TfrmOptions *TestOptionsVoices::open(TfrmMain &w, int node)

@@ -18,7 +18,7 @@
 #include "shell/Registry.h"
 #include "FakeDesktopService.h"
 #include "FakeMessageService.h"
-#include "TestHome.h"
+#include "ReaderTestEnv.h"
 #include "TestVoicesSupport.h"
 #include "ui/Application.h"
 #include "ui/ColorPickerButton.h"
@@ -149,7 +149,7 @@ void AsOrdinaryUser(F &&f)
 
 } // namespace
 
-class TestOptionsPages : public QObject {
+class TestOptionsPages : public QObject, protected TReaderTestEnv {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -193,9 +193,6 @@ private slots:
     void pagesFollowTheInterfaceLanguage();
 
 private:
-    std::unique_ptr<TTestHome> FHome;
-    std::unique_ptr<TFakeMessageService> FBoxes;
-    std::optional<TReaderServicesScope> FServices; // the services each test changes, put back after it
     QTemporaryDir FConfig;
     QString HomeText() const { return FHome->Folder().DocDir() + QStringLiteral("HomeStart.txt"); }
 };
@@ -209,23 +206,14 @@ void TestOptionsPages::initTestCase()
 
 void TestOptionsPages::init()
 {
-    FHome = std::make_unique<TTestHome>(TTestHome::EmptyLanguage);
-    SetUpCatalogue(*FHome, kCatalogue, 3);
-    FBoxes = std::make_unique<TFakeMessageService>();
-    FServices.emplace();
-    ReaderServices().CommandLine = [] { return QStringList(); };
+    SetUpReaderTest();
     QFile::remove(AutostartEntryPath());
-    Application().ResetTerminated();
 }
 
 void TestOptionsPages::cleanup()
 {
-    FServices.reset();
-    FBoxes.reset();
-    FakeTTSEngine::Uninstall();
-    SetTTSEnumFactory(nullptr);
     SetTickCountSource(nullptr);
-    FHome.reset();
+    TearDownReaderTest();
 }
 
 // ---- Appearance > General ------------------------------------------------------------------

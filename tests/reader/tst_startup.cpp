@@ -8,7 +8,7 @@
 #include "editor/PlusMemoU.h"
 #include "reader/ReaderSettings.h"
 #include "MainFormTestAccess.h"
-#include "TestHome.h"
+#include "ReaderTestEnv.h"
 #include "TestVoicesSupport.h"
 #include "ui/Application.h"
 #include "FakeMessageService.h"
@@ -46,7 +46,7 @@ QStringList valuesOf(const TReaderSettings &s)
 
 } // namespace
 
-class TestStartup : public QObject {
+class TestStartup : public QObject, protected TReaderTestEnv {
     Q_OBJECT
 private slots:
     void init();
@@ -69,30 +69,16 @@ private slots:
     void closeQuery_data();
     void closeQuery();
     void closeWhileReadingStops();
-
-private:
-    std::unique_ptr<TTestHome> FHome;
-    std::unique_ptr<TFakeMessageService> FBoxes;
-    std::optional<TReaderServicesScope> FServices; // the services each test changes, put back after it
 };
 
 void TestStartup::init()
 {
-    FHome = std::make_unique<TTestHome>(TTestHome::EmptyLanguage);
-    SetUpCatalogue(*FHome, kCatalogue, 3);
-    FBoxes = std::make_unique<TFakeMessageService>();
-    FServices.emplace();
-    ReaderServices().CommandLine = [] { return QStringList(); };
-    Application().ResetTerminated();
+    SetUpReaderTest();
 }
 
 void TestStartup::cleanup()
 {
-    FServices.reset();
-    FBoxes.reset();
-    FakeTTSEngine::Uninstall();
-    SetTTSEnumFactory(nullptr);
-    FHome.reset();
+    TearDownReaderTest();
 }
 
 void TestStartup::missingFileWrittenAtExit()

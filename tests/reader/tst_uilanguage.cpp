@@ -5,7 +5,7 @@
 #include "reader/MainFormU.h"
 #include "reader/ReaderServices.h"
 #include "MainFormTestAccess.h"
-#include "TestHome.h"
+#include "ReaderTestEnv.h"
 #include "TestVoicesSupport.h"
 #include "reader/siLang.h"
 #include "ui/Application.h"
@@ -21,7 +21,7 @@
 
 using namespace TestVoicesSupport;
 
-class TestUiLanguage : public QObject {
+class TestUiLanguage : public QObject, protected TReaderTestEnv {
     Q_OBJECT
 private slots:
     void init();
@@ -33,30 +33,16 @@ private slots:
     void smallestWindowShowsEveryControl();
     void documentDialogs_data();
     void documentDialogs();
-
-private:
-    std::unique_ptr<TTestHome> FHome;
-    std::unique_ptr<TFakeMessageService> FBoxes;
-    std::optional<TReaderServicesScope> FServices; // the services each test changes, put back after it
 };
 
 void TestUiLanguage::init()
 {
-    FHome = std::make_unique<TTestHome>(TTestHome::EmptyLanguage);
-    SetUpCatalogue(*FHome, kCatalogue, 3);
-    FBoxes = std::make_unique<TFakeMessageService>();
-    FServices.emplace();
-    ReaderServices().CommandLine = [] { return QStringList(); };
-    Application().ResetTerminated();
+    SetUpReaderTest();
 }
 
 void TestUiLanguage::cleanup()
 {
-    FServices.reset();
-    FBoxes.reset();
-    FakeTTSEngine::Uninstall();
-    SetTTSEnumFactory(nullptr);
-    FHome.reset();
+    TearDownReaderTest();
 }
 
 void TestUiLanguage::frenchFromSettingsAndBack()

@@ -8,7 +8,7 @@
 #include "editor/PlusMemoU.h"
 #include "speech/TTSModes.h"
 #include "MainFormTestAccess.h"
-#include "TestHome.h"
+#include "ReaderTestEnv.h"
 #include "TestVoicesSupport.h"
 #include "ui/Application.h"
 #include "ui/Guard.h"
@@ -21,7 +21,7 @@
 
 using namespace TestVoicesSupport;
 
-class TestVoices : public QObject {
+class TestVoices : public QObject, protected TReaderTestEnv {
     Q_OBJECT
 private slots:
     void init();
@@ -40,28 +40,17 @@ private slots:
     void shippedVoicesWithEspeak();
 
 private:
-    std::unique_ptr<TTestHome> FHome;
-    std::unique_ptr<TFakeMessageService> FBoxes;
-    std::optional<TReaderServicesScope> FServices; // the services each test changes, put back after it
     void setUpCatalogue(const QByteArray &ini, int installedModes);
 };
 
 void TestVoices::init()
 {
-    FHome = std::make_unique<TTestHome>(TTestHome::EmptyLanguage);
-    FBoxes = std::make_unique<TFakeMessageService>();
-    FServices.emplace();
-    ReaderServices().CommandLine = [] { return QStringList(); };
-    Application().ResetTerminated();
+    SetUpReaderTest(NoCatalogue); // each test chooses its catalogue and installed modes
 }
 
 void TestVoices::cleanup()
 {
-    FServices.reset();
-    FBoxes.reset();
-    FakeTTSEngine::Uninstall();
-    SetTTSEnumFactory(nullptr);
-    FHome.reset();
+    TearDownReaderTest();
 }
 
 void TestVoices::setUpCatalogue(const QByteArray &ini, int installedModes)
