@@ -123,6 +123,9 @@ void TestWindowsX11::pageSizes()
     if (action == QLatin1String("link")) {
         x->ClickIn(main, 40, 30);
     } else if (action == QLatin1String("back")) {
+        // The window has the focus first: a new window made for a style change may not have it
+        // yet, and a menu that could not take the keyboard gets its keys through its window.
+        x->Activate(main);
         x->ClickIn(main, 200, 150, 3);
         const TXWindow menu = x->WaitForPopup(program);
         QVERIFY2(menu, "the context menu did not open");
@@ -131,9 +134,15 @@ void TestWindowsX11::pageSizes()
             x->Key({}, QStringLiteral("b"));
             QTest::qWaitFor([&] { return !x->IsViewable(menu); }, 5000);
         }
+        QVERIFY2(!x->IsViewable(menu), "the context menu took no key");
     }
     main = Find(title);
-    QVERIFY2(main, qPrintable("no window titled " + title));
+    if (!main) {
+        QStringList titles;
+        for (const TXWindow &w : x->Windows(program))
+            titles << x->Title(w);
+        QFAIL(qPrintable("no window titled " + title + "; the program's windows: " + titles.join(QStringLiteral(", "))));
+    }
     QCOMPARE(SettledOuterSize(main, outer), outer);
 }
 
