@@ -60,8 +60,7 @@ void TestWindowsX11::cleanupTestCase()
 {
     // Closing the main window ends the program, cleanly.
     if (main && program && program->state() == QProcess::Running) {
-        x->Key(main, QStringLiteral("alt+F4"));
-        QVERIFY2(x->WaitForExit(program), "the program did not end with its main window");
+        QVERIFY2(x->CloseWindow(main, program), "the program did not end with its main window");
         QCOMPARE(program->exitStatus(), QProcess::NormalExit);
         QCOMPARE(program->exitCode(), 0);
     }

@@ -94,16 +94,36 @@ void TestTrayX11::withTray()
     QVERIFY(x.IsViewable(icon));
 
     // The right button opens the icon's menu; its Show item brings the window back.
-    x.Click(at.x(), at.y(), 3);
-    const TXWindow menu = x.WaitForPopup(p);
-    QVERIFY2(menu, "the right button opened no menu");
+    // The icon is found where it is now (the tray may have laid itself out again), and clicked
+    // again should a click made while it moved open nothing.
+    TXWindow menu;
+    for (int attempt = 0; attempt < 4 && !menu; ++attempt) {
+        const QPoint now = centre(x.Geometry(icon));
+        x.Click(now.x(), now.y(), 3);
+        menu = x.WaitForPopup(p, 10000);
+    }
+    if (!menu) {
+        QStringList seen;
+        for (const TXWindow &o : x.Windows(p))
+            seen << QStringLiteral("%1 \"%2\" parent %3 override %4").arg(o.Id).arg(x.Title(o)).arg(x.Parent(o).Id).arg(x.IsOverrideRedirect(o));
+        QFAIL(qPrintable(QStringLiteral("the right button opened no menu; the program's windows: ") + seen.join(QStringLiteral(", "))));
+    }
     // A key typed before the menu holds the keyboard is lost: typed again while the menu stays open.
     const auto shown = [&] { return x.IsViewable(w) && x.Title(w).contains(QLatin1String("menu=1;")); };
     for (int attempt = 0; attempt < 6 && !shown() && x.IsViewable(menu); ++attempt) {
         x.Key({}, QStringLiteral("s"));
         QTest::qWaitFor(shown, 10000);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(shown(), 60000);
+    if (!QTest::qWaitFor(shown, 30000)) {
+        QStringList seen;
+        for (const TXWindow &o : x.Windows(p))
+            seen << QStringLiteral("%1 \"%2\"%3").arg(o.Id).arg(x.Title(o), x.IsViewable(o) ? QString() : QStringLiteral(" (unmapped)"));
+        QFAIL(qPrintable(QStringLiteral("the menu's Show brought no window back; menu %1 %2; window %3 \"%4\"; the program's windows: %5")
+                             .arg(menu.Id)
+                             .arg(x.IsViewable(menu) ? QStringLiteral("open") : QStringLiteral("closed"))
+                             .arg(w.Id)
+                             .arg(x.Title(w), seen.join(QStringLiteral(", ")))));
+    }
 
     x.Key(w, QStringLiteral("ctrl+q"));
     QVERIFY2(x.WaitForExit(p), "the probe did not end");

@@ -73,8 +73,7 @@ void TestBasicEditionX11::windowAndTitle()
     QCOMPARE(motif[1] & 0x10, 0);
     QCOMPARE(motif[2] & 0x40, 0);
     QCOMPARE(motif[2] & 0x20, 0x20);
-    x.Key(w, QStringLiteral("alt+F4"));
-    QVERIFY2(x.WaitForExit(p), "the reader did not close");
+    QVERIFY2(x.CloseWindow(w, p), "the reader did not close");
     QCOMPARE(p->exitCode(), 0);
 }
 
@@ -107,8 +106,7 @@ void TestBasicEditionX11::handedOverDocumentIsCut()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("word ").repeated(4000).left(16384));
 
-    x.Key(w, QStringLiteral("alt+F4"));
-    QVERIFY2(x.WaitForExit(first), "the reader did not close");
+    QVERIFY2(x.CloseWindow(w, first), "the reader did not close");
     QCOMPARE(first->exitCode(), 0);
 }
 
@@ -158,8 +156,7 @@ void TestBasicEditionX11::dockedByTheHiddenKeyOnly()
     const QString hints = x.Property(back, QStringLiteral("WM_NORMAL_HINTS"));
     QVERIFY2(hints.contains(QStringLiteral("maximum size: 640 by 540")), qPrintable(hints));
 
-    x.Key(back, QStringLiteral("alt+F4"));
-    QVERIFY2(x.WaitForExit(p), "the reader did not close");
+    QVERIFY2(x.CloseWindow(back, p), "the reader did not close");
     QCOMPARE(p->exitCode(), 0);
     QFile written(settings);
     QVERIFY(written.open(QIODevice::ReadOnly));

@@ -75,8 +75,7 @@ void TestCommandLineX11::damagedClipboardModeStillReadsAndSaves()
     const QRect outer = x.OuterGeometry(w);
     QCOMPARE(outer.topLeft(), saved.topLeft());
     QCOMPARE(x.Geometry(w).size(), saved.size());
-    x.Key(w, QStringLiteral("alt+F4"));
-    QVERIFY2(x.WaitForExit(second), "the reader did not close");
+    QVERIFY2(x.CloseWindow(w, second), "the reader did not close");
     QCOMPARE(second->exitCode(), 0);
 }
 

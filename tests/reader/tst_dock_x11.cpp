@@ -106,8 +106,7 @@ void TestDockX11::dockTypeAndUndock()
         }(),
         10000);
 
-    x.Key(back, QStringLiteral("alt+F4"));
-    QVERIFY2(x.WaitForExit(p), "the reader did not close");
+    QVERIFY2(x.CloseWindow(back, p), "the reader did not close");
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 0);
     QFile written(x.ProgramDir() + QStringLiteral("/lqPlus.ini"));

@@ -29,8 +29,7 @@ struct TReader {
     }
     bool Quit()
     {
-        x.Key(w, QStringLiteral("alt+F4"));
-        return x.WaitForExit(p) && p->exitStatus() == QProcess::NormalExit;
+        return x.CloseWindow(w, p) && p->exitStatus() == QProcess::NormalExit;
     }
 };
 

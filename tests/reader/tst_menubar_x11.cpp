@@ -90,8 +90,7 @@ void TestMenuBarX11::everyMenuOpens()
         QTRY_VERIFY_WITH_TIMEOUT(x.Title(w).contains(QStringLiteral("letter.txt")), 60000);
     }
 
-    x.Key(w, QStringLiteral("alt+F4"));
-    QVERIFY2(x.WaitForExit(p), "the reader did not close");
+    QVERIFY2(x.CloseWindow(w, p), "the reader did not close");
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 0);
 }

@@ -48,8 +48,7 @@ void TestOptionsX11::toolsOptionsOpensTheDialog()
         QVERIFY(x.IsViewable(w));
     }
 
-    x.Key(w, QStringLiteral("alt+F4"));
-    QVERIFY2(x.WaitForExit(p), "the reader did not close");
+    QVERIFY2(x.CloseWindow(w, p), "the reader did not close");
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 0);
 }

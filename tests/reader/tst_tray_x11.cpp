@@ -111,8 +111,14 @@ void TestTrayX11::iconInTheTray()
     QVERIFY(!x.WindowState(w).contains(QStringLiteral("HIDDEN")));
 
     // The right button opens the tray menu; Escape closes it.
-    x.Click(at.x(), at.y(), 3);
-    const TXWindow menu = x.WaitForPopup(p);
+    // The icon is found where it is now (the tray may have laid itself out again), and clicked
+    // again should a click made while it moved open nothing.
+    TXWindow menu;
+    for (int attempt = 0; attempt < 4 && !menu; ++attempt) {
+        const QPoint now = x.Geometry(icon).center();
+        x.Click(now.x(), now.y(), 3);
+        menu = x.WaitForPopup(p, 10000);
+    }
     QVERIFY2(menu, "the right button opened no menu");
     // A key typed before the menu holds the keyboard is lost: typed again while the menu stays open.
     for (int attempt = 0; attempt < 6 && x.IsViewable(menu); ++attempt) {
@@ -121,8 +127,7 @@ void TestTrayX11::iconInTheTray()
     }
     QVERIFY(x.WaitUntilGone(menu));
 
-    x.Key(w, QStringLiteral("alt+F4"));
-    QVERIFY2(x.WaitForExit(p), "the reader did not close");
+    QVERIFY2(x.CloseWindow(w, p), "the reader did not close");
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 0);
 }
@@ -143,8 +148,7 @@ void TestTrayX11::startInTrayWithoutATray()
     // Restored from the task list as any window is, it shows.
     x.Activate(w);
     QTRY_VERIFY_WITH_TIMEOUT(x.IsViewable(w), 30000);
-    x.Key(w, QStringLiteral("alt+F4"));
-    QVERIFY2(x.WaitForExit(p), "the reader did not close");
+    QVERIFY2(x.CloseWindow(w, p), "the reader did not close");
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 0);
 }

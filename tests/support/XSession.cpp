@@ -224,6 +224,21 @@ bool TXSession::WaitForExit(QProcess *p, int timeoutMs)
     return false;
 }
 
+bool TXSession::CloseWindow(TXWindow w, QProcess *p)
+{
+    // On a busy desktop the key can come before the window is active and reach nothing: typed
+    // again while the window is still shown.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (p->state() == QProcess::NotRunning)
+            return true;
+        if (IsViewable(w))
+            Key(w, QStringLiteral("alt+F4"));
+        if (p->state() == QProcess::NotRunning || p->waitForFinished(20000))
+            return true;
+    }
+    return WaitForExit(p, 0);
+}
+
 QString TXSession::Tool(const QString &program, const QStringList &args, int *exitCode) const
 {
     QProcess t;
@@ -333,10 +348,11 @@ bool TXSession::IsOverrideRedirect(TXWindow w) const
 QList<TXWindow> TXSession::Popups(QProcess *p) const
 {
     // Menus are the windows that the window manager does not frame; Qt names their type only
-    // for some ways of opening them, so the type tells only tooltips apart.
+    // for some ways of opening them, so the type tells only tooltips apart. A tray icon is not
+    // framed either, but it lies inside the tray's window, where no menu does.
     QList<TXWindow> popups;
     for (const TXWindow &w : Windows(p)) {
-        if (!IsOverrideRedirect(w))
+        if (!IsOverrideRedirect(w) || Parent(w))
             continue;
         const QStringList types = WindowTypes(w);
         if (!types.contains(QLatin1String("TOOLTIP")) && !types.contains(QLatin1String("NOTIFICATION")))

@@ -60,6 +60,9 @@ public:
                      const QProcessEnvironment &env = {});
     // Waits for the process to end; false when it has not ended in time (it is killed then).
     bool WaitForExit(QProcess *p, int timeoutMs = 60000);
+    // Closes the window with the window manager's Alt+F4, as a user does, and waits for the
+    // process to end; false when it has not ended in time (it is killed then).
+    bool CloseWindow(TXWindow w, QProcess *p);
 
     // Mapped windows of a process (popups included), as the server lists them.
     QList<TXWindow> Windows(QProcess *p) const;
