@@ -318,9 +318,11 @@ void TfrmMain::SetBorderStyle(TBorderStyle Style)
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
     FBorderStyle = Style;
-    if (windowFlags() != flags) {
+    if (FStyleFlags != flags) {
         // A change of flags makes a new native window, which Qt leaves hidden; its new frame
-        // must not change the outer size.
+        // must not change the outer size. (Only a real change: the window is hidden and shown
+        // again, which a window manager may not follow when it comes quickly.)
+        FStyleFlags = flags;
         FOuterSize->Keep();
         const bool wasVisible = isVisible();
         const QRect geom = geometry();

@@ -102,6 +102,9 @@ protected:
 
 private:
     TBorderStyle FBorderStyle = TBorderStyle::bsToolWindow;
+    // The flags the border style last asked for: Qt adds hints of its own to what it keeps, so
+    // the window's flags never equal them.
+    Qt::WindowFlags FStyleFlags;
     TOuterSize *FOuterSize = nullptr;
     QByteArray FIncludeTextBuffer; // the last date or time text handed to the view
     bool FTagPassDone = false;     // the page being loaded has had its META tags applied

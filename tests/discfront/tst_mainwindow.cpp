@@ -18,6 +18,7 @@ private slots:
     void missingStartPage();
     void metaWindow();
     void metaBadValue();
+    void sameStyleKeepsTheWindow();
     void manyMetaTags();
     void introSoundOnce();
     void includes();
@@ -126,6 +127,39 @@ void TestMainWindow::metaWindow()
     QCOMPARE(frm->Viewer->CurrentFile(), disc->Path("d.html"));
     QCOMPARE(frm->BorderStyle(), TBorderStyle::bsSizeToolWin);
     QCOMPARE(frm->windowTitle(), QString(" D"));
+}
+
+namespace {
+// Counts the times its window is hidden.
+class THideCounter : public QObject {
+public:
+    int Hides = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide)
+            ++Hides;
+        return false;
+    }
+};
+} // namespace
+
+// A page whose tags ask for the style the window has already leaves the window alone: hiding and
+// showing it again (as a change of style must) can lose it on a busy desktop.
+void TestMainWindow::sameStyleKeepsTheWindow()
+{
+    disc->Write("index.html", "<title>A</title><meta name=x content=y><a href=b.html>b</a>");
+    disc->Write("b.html", "<title>B</title><meta name=x content=y>b");
+    Start();
+    QCOMPARE(frm->BorderStyle(), TBorderStyle::bsSizeToolWin);
+    THideCounter counter;
+    frm->installEventFilter(&counter);
+    frm->Viewer->HotSpotClick("b.html");
+    frm->popBack->Click();
+    QCOMPARE(frm->windowTitle(), QString(" A"));
+    QCOMPARE(frm->BorderStyle(), TBorderStyle::bsSizeToolWin);
+    QCOMPARE(counter.Hides, 0);
+    QVERIFY(frm->isVisible());
+    frm->removeEventFilter(&counter);
 }
 
 void TestMainWindow::metaBadValue()
