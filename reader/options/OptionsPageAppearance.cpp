@@ -80,17 +80,11 @@ void TOptionsPageAppearance::ShowSpokenWordColor()
     preview->setExtraSelections({word});
 }
 
-void TOptionsPageAppearance::DialogShow()
-{
-    FAppearanceShown = false;
-}
-
-void TOptionsPageAppearance::PageShow(bool)
+void TOptionsPageAppearance::PageShow(bool ShownBefore)
 {
     SetSampleText();
-    if (FAppearanceShown)
+    if (ShownBefore)
         return;
-    FAppearanceShown = true;
     const TDisplaySettings &d = FMain->DisplaySettings();
     ui->pmuFullScreen->setFont(d.Font);
     ui->pmuFullScreen->SetFontColor(TfrmMain::WinColor(d.FontColor));
@@ -105,8 +99,6 @@ void TOptionsPageAppearance::PageShow(bool)
 
 void TOptionsPageAppearance::Apply()
 {
-    if (!FAppearanceShown)
-        return;
     TDisplaySettings d = FMain->DisplaySettings();
     d.Background = TfrmMain::ColorToWin(ui->pmuFullScreen->GetBackColor());
     d.Font = ui->pmuFullScreen->font();

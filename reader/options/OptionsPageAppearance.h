@@ -15,7 +15,6 @@ public:
     TOptionsPageAppearance(TfrmMain *Main, QWidget *Parent);
     ~TOptionsPageAppearance() override;
 
-    void DialogShow() override;
     // Every time: the preview shows its sample text; once per showing: the preview and the
     // pickers load from the reader's display settings and panel colour.
     void PageShow(bool ShownBefore) override;
@@ -35,5 +34,4 @@ private:
     void btnFullFontClick();
 
     Ui::TOptionsPageAppearance *ui;
-    bool FAppearanceShown = false; // loaded in this showing of the dialog
 };

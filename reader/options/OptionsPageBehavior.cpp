@@ -40,24 +40,16 @@ QString TOptionsPageBehavior::DelayText(int Position)
     return QLocale().toString(Position / 4.0) + u's';
 }
 
-void TOptionsPageBehavior::DialogShow()
-{
-    FBehaviorShown = false;
-}
-
 void TOptionsPageBehavior::PageShow(bool)
 {
     (FMain->MinimizeToTray() ? ui->rbMinimizeTray : ui->rbMinimizeTaskbar)->setChecked(true);
     ui->cbStayOnTop->setChecked(FMain->StayOnTop());
     ui->tbAppBarDelay->setValue(DelayPosition(FMain->UnhideDelay()));
     ui->cbReadDropText->setChecked(FMain->ReadDropText());
-    FBehaviorShown = true;
 }
 
 void TOptionsPageBehavior::Apply()
 {
-    if (!FBehaviorShown)
-        return;
     FMain->SetStayOnTop(ui->cbStayOnTop->isChecked());
     FMain->SetMinimizeToTray(ui->rbMinimizeTray->isChecked());
     FMain->SetReadDropText(ui->cbReadDropText->isChecked());

@@ -15,7 +15,6 @@ public:
     TOptionsPageBehavior(TfrmMain *Main, QWidget *Parent);
     ~TOptionsPageBehavior() override;
 
-    void DialogShow() override;
     void PageShow(bool ShownBefore) override;
     // Stay on top, minimize to tray (the tray icon shown with it), read dropped text, and the
     // unhide delay: position x 250 + 1 ms.
@@ -31,5 +30,4 @@ protected:
 
 private:
     Ui::TOptionsPageBehavior *ui;
-    bool FBehaviorShown = false; // shown in this showing of the dialog
 };

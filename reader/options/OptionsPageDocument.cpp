@@ -30,14 +30,9 @@ TOptionsPageDocument::~TOptionsPageDocument()
     delete ui;
 }
 
-void TOptionsPageDocument::DialogShow()
+void TOptionsPageDocument::PageShow(bool ShownBefore)
 {
-    FDocumentShown = false;
-}
-
-void TOptionsPageDocument::PageShow(bool)
-{
-    if (FDocumentShown)
+    if (ShownBefore)
         return;
     QString text;
     try {
@@ -48,7 +43,6 @@ void TOptionsPageDocument::PageShow(bool)
     }
     ui->memoHomeText->setPlainText(text);
     ui->memoHomeText->document()->setModified(false);
-    FDocumentShown = true;
     ui->lblHomeFile->setText(FMain->HomeFile());
     if (QAbstractButton *kind = FKinds->button(FMain->HomeKind())) {
         kind->setChecked(true);
@@ -63,8 +57,6 @@ void TOptionsPageDocument::PageShow(bool)
 
 void TOptionsPageDocument::Apply()
 {
-    if (!FDocumentShown)
-        return;
     if (ui->memoHomeText->document()->isModified()) {
         try {
             LqDocument::WriteDocument(FMain->HomeTextFile(), ui->memoHomeText->toPlainText());

@@ -16,7 +16,6 @@ public:
     TOptionsPageDocument(TfrmMain *Main, QWidget *Parent);
     ~TOptionsPageDocument() override;
 
-    void DialogShow() override;
     // Once per showing: the home text from its file (empty when it cannot be read), the home
     // file and the home kind.
     void PageShow(bool ShownBefore) override;
@@ -33,5 +32,4 @@ private:
 
     Ui::TOptionsPageDocument *ui;
     QButtonGroup *FKinds = nullptr; // the home kinds, id = kind
-    bool FDocumentShown = false;    // loaded in this showing of the dialog
 };

@@ -28,16 +28,10 @@ TOptionsPageStartup::~TOptionsPageStartup()
     delete ui;
 }
 
-void TOptionsPageStartup::DialogShow()
+void TOptionsPageStartup::PageShow(bool ShownBefore)
 {
-    FStartupShown = false;
-}
-
-void TOptionsPageStartup::PageShow(bool)
-{
-    if (FStartupShown)
+    if (ShownBefore)
         return;
-    FStartupShown = true;
     if (QAbstractButton *state = FStates->button(FMain->StartupState())) {
         state->setChecked(true);
     } else {
@@ -52,7 +46,7 @@ void TOptionsPageStartup::PageShow(bool)
 
 void TOptionsPageStartup::Apply()
 {
-    if (FStartupShown && FStates->checkedId() >= 0)
+    if (FStates->checkedId() >= 0)
         FMain->SetStartupState(FStates->checkedId());
 }
 

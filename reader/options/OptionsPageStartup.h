@@ -16,7 +16,6 @@ public:
     TOptionsPageStartup(TfrmMain *Main, QWidget *Parent);
     ~TOptionsPageStartup() override;
 
-    void DialogShow() override;
     // Once per showing: the start state, and the box from whether the autostart entry exists
     // (loading writes nothing).
     void PageShow(bool ShownBefore) override;
@@ -31,5 +30,4 @@ private:
 
     Ui::TOptionsPageStartup *ui;
     QButtonGroup *FStates = nullptr; // the start states, id = state
-    bool FStartupShown = false;      // loaded in this showing of the dialog
 };
