@@ -14,6 +14,7 @@
 #include "editor/PlusMemoU.h"
 #include "text/LqIniFile.h"
 #include "ReaderTestEnv.h"
+#include "ReaderWindowFixture.h"
 #include "TestVoicesSupport.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
@@ -58,19 +59,6 @@ QString buttonsDiffer(TfrmMain &w, int width, int fontHeight = 0, bool bold = fa
 TFakeAppBarBackend *fake(TfrmMain &w)
 {
     return TFakeAppBarBackend::Of(w.AppBar());
-}
-
-bool waitFor(const std::function<bool()> &cond, int timeoutMs = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QTest::qWait(1);
-    }
-    return true;
 }
 
 // What the window is like each time it is resized: its new size, the width of its button
@@ -510,7 +498,7 @@ void TestDock::delayedUnhide()
     TAppBar *bar = w.AppBar();
     QVERIFY(bar->AutoHide());
     // The mouse is elsewhere and another window is active: the bar slides away.
-    QVERIFY(waitFor([&] { return bar->Hidden() && !bar->Sliding(); }));
+    QVERIFY(TReaderWindowFixture::PumpUntil([&] { return bar->Hidden() && !bar->Sliding(); }, 10000));
     QCOMPARE(w.geometry(), QRect(0, -148, 1280, 150));
 
     // The mouse reaches the strip left in view: the bar stays hidden for now.
@@ -520,9 +508,9 @@ void TestDock::delayedUnhide()
     QVERIFY(Inside(w).TimerAppBarDelay()->Enabled());
     if (!mouseStays)
         fake(w)->Cursor = QPoint(640, 600);
-    QVERIFY(waitFor([&] { return !Inside(w).TimerAppBarDelay()->Enabled(); }));
+    QVERIFY(TReaderWindowFixture::PumpUntil([&] { return !Inside(w).TimerAppBarDelay()->Enabled(); }, 10000));
     QCOMPARE(bar->Hidden(), !mouseStays);
-    QVERIFY(waitFor([&] { return !bar->Sliding(); }));
+    QVERIFY(TReaderWindowFixture::PumpUntil([&] { return !bar->Sliding(); }, 10000));
     QCOMPARE(w.geometry(), mouseStays ? QRect(0, 0, 1280, 150) : QRect(0, -148, 1280, 150));
 }
 
@@ -770,12 +758,12 @@ void TestDock::secondStartShowsHiddenBar()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.btnDockClick(Inside(w).btnDock());
     TAppBar *bar = w.AppBar();
-    QVERIFY(waitFor([&] { return bar->Hidden() && !bar->Sliding(); }));
+    QVERIFY(TReaderWindowFixture::PumpUntil([&] { return bar->Hidden() && !bar->Sliding(); }, 10000));
     // A second start with no arguments: the hidden bar slides into view.
     w.OneInstance1InstanceStarted(&w, {});
     QVERIFY(!bar->Hidden());
     fake(w)->IsActive = true; // brought to the front: it stays
-    QVERIFY(waitFor([&] { return !bar->Sliding(); }));
+    QVERIFY(TReaderWindowFixture::PumpUntil([&] { return !bar->Sliding(); }, 10000));
     QCOMPARE(w.geometry(), QRect(0, 0, 1280, 150));
 }
 
