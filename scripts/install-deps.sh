@@ -7,7 +7,6 @@ packages=(
   build-essential cmake pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools qt6-qpa-plugins libqt6opengl6-dev libqt6svg6
-  libespeak-ng-dev espeak-ng-data espeak-ng
   libjpeg-dev zlib1g-dev
   libpulse-dev pulseaudio pulseaudio-utils
   libxcb1-dev

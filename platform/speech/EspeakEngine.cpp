@@ -1,6 +1,7 @@
 #include "speech/EspeakEngine.h"
 
 #include "speech/EspeakHost.h"
+#include "speech/EspeakText.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -120,7 +121,6 @@ struct SynthContext {
     int espeakRate = 0; // the speed this synthesis runs at
 };
 SynthContext *gSynth = nullptr; // touched only on the espeak thread
-QByteArray gVoice;              // voice currently selected in espeak (espeak thread)
 
 int SynthCallback(short *wav, int count, espeak_EVENT *events)
 {
@@ -214,46 +214,9 @@ void SynthesiseAll(const std::shared_ptr<EspeakEngine::State> &st)
             ctx.espeakRate = rate;
             pitch = st->espeakPitch;
         }
-        if (voice != gVoice) {
-            if (espeak_SetVoiceByName(voice.constData()) == EE_OK)
-                gVoice = voice;
-        }
-        espeak_SetParameter(espeakRATE, rate, 0);
-        espeak_SetParameter(espeakPITCH, pitch, 0);
-        // Plain UTF-8 text: no SSML and no phoneme input, so text can never become commands.
-        QByteArray utf8;
-        utf8.reserve(text.size() * 3 / 2 + 1);
-        ctx.utf16Of.reserve(size_t(text.size()));
-        for (int i = 0; i < text.size();) {
-            char32_t cp = text[i].unicode();
-            int units = 1;
-            if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
-                units = 2;
-            } else if (QChar::isSurrogate(cp) || cp == 0) {
-                cp = ' '; // a lone surrogate or a null would cut or garble the text
-            }
-            ctx.utf16Of.push_back(i);
-            if (cp < 0x80) {
-                utf8 += char(cp);
-            } else if (cp < 0x800) {
-                utf8 += char(0xC0 | (cp >> 6));
-                utf8 += char(0x80 | (cp & 0x3F));
-            } else if (cp < 0x10000) {
-                utf8 += char(0xE0 | (cp >> 12));
-                utf8 += char(0x80 | ((cp >> 6) & 0x3F));
-                utf8 += char(0x80 | (cp & 0x3F));
-            } else {
-                utf8 += char(0xF0 | (cp >> 18));
-                utf8 += char(0x80 | ((cp >> 12) & 0x3F));
-                utf8 += char(0x80 | ((cp >> 6) & 0x3F));
-                utf8 += char(0x80 | (cp & 0x3F));
-            }
-            i += units;
-        }
+        const QByteArray utf8 = EspeakText::ToUtf8(text, ctx.utf16Of);
         gSynth = &ctx;
-        espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                     espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
+        EspeakText::Synthesise(voice, rate, pitch, utf8);
         gSynth = nullptr;
         std::lock_guard lk(st->m);
         if (st->synthEpoch == ctx.epoch && !st->quit) {

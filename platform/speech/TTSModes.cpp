@@ -4,7 +4,9 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -26,6 +28,25 @@ QUuid TTSModeGuid(const QString &engineVoice, const QString &variant)
 QString TTSModeGuidText(const QUuid &id)
 {
     return id.toString(QUuid::WithBraces).toUpper();
+}
+
+// The engine's data (phonemes, dictionaries, voices) is the espeak-ng-data folder the build puts
+// in the program folder; programs run from elsewhere in the build tree (tests, tools, benchmarks)
+// use that of their build. Never the system's espeak-ng data, which belongs to another version.
+static QByteArray EspeakDataDir()
+{
+    const QString exeDir = QCoreApplication::instance()
+                               ? QCoreApplication::applicationDirPath()
+                               : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).path();
+    QStringList candidates{exeDir + QStringLiteral("/espeak-ng-data")};
+#ifdef LQ_ESPEAK_DATA_DIR
+    candidates << QStringLiteral(LQ_ESPEAK_DATA_DIR);
+#endif
+    for (const QString &dir : candidates)
+        if (QFileInfo(dir + QStringLiteral("/phontab")).isFile())
+            return QFile::encodeName(dir);
+    qWarning("espeak-ng's data is missing: looked in %s", qPrintable(candidates.join(QStringLiteral(", "))));
+    return {};
 }
 
 struct EspeakHost::Impl {
@@ -118,7 +139,10 @@ int EspeakHost::SampleRate()
         if (d->rate == -1) {
             // Synchronous output: the samples come back to us through the synthesis callback;
             // espeak never touches the sound device itself.
-            const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, espeakINITIALIZE_DONT_EXIT);
+            const QByteArray data = EspeakDataDir();
+            const int r = data.isEmpty() ? 0
+                                         : espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, data.constData(),
+                                                             espeakINITIALIZE_DONT_EXIT);
             d->rate = r > 0 ? r : 0;
         }
     });

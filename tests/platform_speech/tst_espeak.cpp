@@ -2,6 +2,7 @@
 // changes, the WAV file, and the mode list.
 #include "speech/EspeakEngine.h"
 #include "NoticeLog.h"
+#include "speech/EspeakText.h"
 #include "speech/TTS.h"
 #include "speech/TTSModes.h"
 
@@ -21,9 +22,14 @@ private slots:
     void wordOffsets_data();
     void wordOffsets();
     void hugeTextKeepsLookaheadAndStopsAtOnce();
+    void textsThatUpsetTheEngine_data();
+    void textsThatUpsetTheEngine();
+    void textHandedToEspeak_data();
+    void textHandedToEspeak();
     void speedChangeRespeaksTheRest();
     void wavFileMatchesTheSamples();
     void modesAreStable();
+    void everyEarlierVoiceKeepsItsModes();
     void defaultMode();
     void pitchAndSpeedMapping_data();
     void pitchAndSpeedMapping();
@@ -129,6 +135,98 @@ void TestEspeak::hugeTextKeepsLookaheadAndStopsAtOnce()
     QCOMPARE(engine->KeptSamples(), kept); // synthesis stopped too
     QVERIFY(log.Words().size() <= wordsBefore + 1);
     QCOMPARE(log.Tokens.last(), QStringLiteral("E"));
+}
+
+static QString Letters(int count, int step)
+{
+    QString w;
+    for (int i = 0; i < count; ++i)
+        w += QChar(u'a' + (i * step + i / 5) % 26);
+    return w;
+}
+
+// A number of `groups` digit groups joined by `sep`.
+static QString Grouped(int groups, const QString &sep)
+{
+    QString n = QStringLiteral("1");
+    for (int i = 1; i < groups; ++i)
+        n += sep + QStringLiteral("234");
+    return n;
+}
+
+void TestEspeak::textsThatUpsetTheEngine_data()
+{
+    QTest::addColumn<QString>("text");
+    // Initials right before a word of 167 letters or more aborted espeak-ng 1.51 ("stack
+    // smashing detected"), and the whole program with it.
+    QTest::newRow("initial, 167 letters") << "G." + QString(167, u'x');
+    QTest::newRow("initial, 400 letters") << "G." + QString(400, u'a');
+    QTest::newRow("two initials, 200 letters") << "A.B." + QString(200, u'y');
+    QTest::newRow("title and initial in a sentence") << "Mr. G." + QString(180, u'a') + " went home.";
+    QTest::newRow("spaced initials") << "G. H." + QString(170, u'k');
+    QTest::newRow("three initials, 300 letters") << "Ask J.R.R." + QString(300, u't') + " now.";
+    QTest::newRow("mixed letters") << "Dr. K." + Letters(230, 7) + " and more words after it.";
+    // A number of more than 32 thousands groups is undefined behaviour in espeak-ng (an abort
+    // in the sanitizer build).
+    QTest::newRow("40 groups of thousands") << "It costs " + Grouped(40, ",") + " euros.";
+}
+
+void TestEspeak::textsThatUpsetTheEngine()
+{
+    QFETCH(QString, text);
+    EspeakEngine *engine = nullptr;
+    TTTS::SetEngineFactory([&] {
+        auto e = std::make_unique<EspeakEngine>(CreateNullSink(50));
+        engine = e.get();
+        return e;
+    });
+    TTTS tts;
+    TTTS::SetEngineFactory({});
+    tts.SetActive(true);
+    QVERIFY(tts.Active() && engine);
+    NoticeLog log(&tts);
+    tts.Speak(text);
+    QVERIFY(NoticeLog::WaitFor([&] { return !tts.CycleOpen(); }, 120000));
+    QVERIFY(!log.Words().isEmpty());
+    QCOMPARE(log.Tokens.first(), QStringLiteral("S"));
+    QCOMPARE(log.Tokens.last(), QStringLiteral("E"));
+    QVERIFY(engine->KeptSamples() > engine->SampleRate()); // over a second of speech
+}
+
+void TestEspeak::textHandedToEspeak_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("handed"); // what espeak gets, as text
+    QTest::newRow("plain") << "Hello world."
+                           << "Hello world.";
+    QTest::newRow("lone surrogate") << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") << "a b";
+    QTest::newRow("null") << QString::fromUtf16(u"a\0b", 3) << "a b";
+    QTest::newRow("outside the BMP") << QString::fromUtf16(u"x\U0001D11E y") << QString::fromUtf16(u"x\U0001D11E y");
+    QTest::newRow("16 groups: one number") << Grouped(16, ",") << Grouped(16, ",");
+    QTest::newRow("40 groups, commas") << "It is " + Grouped(40, ",") + "."
+                                       << "It is " + Grouped(40, "  ") + ".";
+    QTest::newRow("40 groups, dots") << Grouped(40, ".") << Grouped(40, "  ");
+    QTest::newRow("40 groups, blanks") << Grouped(40, " ") << Grouped(40, "  ");
+    QTest::newRow("digits without separators") << QString(300, u'7') << QString(300, u'7');
+    QTest::newRow("separators doubled: not a run") << "1,,234,,567"
+                                                   << "1,,234,,567";
+}
+
+void TestEspeak::textHandedToEspeak()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, handed);
+    std::vector<int> utf16Of;
+    const QByteArray utf8 = EspeakText::ToUtf8(text, utf16Of);
+    QCOMPARE(QString::fromUtf8(utf8), handed);
+    // One index per code point handed over, in order, each pointing at the character of the
+    // text it stands for (a word event maps back to the text).
+    QCOMPARE(utf16Of.size(), size_t(handed.toUcs4().size()));
+    int last = 0;
+    for (const int at : utf16Of) {
+        QVERIFY(at >= last && at < text.size());
+        last = at;
+    }
 }
 
 void TestEspeak::speedChangeRespeaksTheRest()
@@ -277,6 +375,33 @@ void TestEspeak::modesAreStable()
         (m.Gender == TTSGender::Female ? female : male).insert(m.Language);
     }
     QCOMPARE(male, female);
+}
+
+void TestEspeak::everyEarlierVoiceKeepsItsModes()
+{
+    // A stored Voice or language file names a mode by its identifier: every voice of the engine
+    // the programs were built with before (espeak-ng 1.51) is still there, as both modes.
+    QFile f(QStringLiteral(LQ_SOURCE_DIR "/tests/platform_speech/earlier-voices.txt"));
+    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    QSet<QUuid> ids;
+    auto e = CreateTTSEnum();
+    QVERIFY(e->Reset());
+    TTSModeInfo m;
+    while (e->Next(m))
+        ids.insert(m.ModeID);
+    QStringList missing;
+    int voices = 0;
+    while (!f.atEnd()) {
+        const QString id = QString::fromUtf8(f.readLine()).trimmed();
+        if (id.isEmpty() || id.startsWith(QLatin1Char('#')))
+            continue;
+        ++voices;
+        const bool female = !ids.contains(TTSModeGuid(id, QStringLiteral("m3")));
+        if (!ids.contains(TTSModeGuid(id, QString())) || !ids.contains(TTSModeGuid(id, female ? "f2" : "m3")))
+            missing << id;
+    }
+    QCOMPARE(voices, 131);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
 }
 
 void TestEspeak::defaultMode()

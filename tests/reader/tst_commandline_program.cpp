@@ -33,48 +33,90 @@ int loudestSample(const QByteArray &wav)
     return -1;
 }
 
+// The program started with "/TEXT=<text>" and /ACTION=CLOSE in a private home, speaking into a
+// WAV file there.
+struct ReaderRun {
+    QTemporaryDir home, runtime;
+    QString wav;
+    QProcess p;
+
+    bool Start(const QString &text)
+    {
+        const QString program = QStringLiteral(LQ_APP_DIR "/LoquaversePlus2003");
+        ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+        wav = home.filePath(QStringLiteral("speech.wav"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LOQUAVERSE_HOME"), home.path());
+        env.insert(QStringLiteral("LOQUAVERSE_AUDIO"), QStringLiteral("file:") + wav);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(program, {QStringLiteral("/TEXT=") + text, QStringLiteral("/ACTION=CLOSE")});
+        return p.waitForStarted();
+    }
+};
+
 } // namespace
 
 class TestCommandLineProgram : public QObject {
     Q_OBJECT
 private slots:
+    void init();
     void readsTheTextAndCloses();
+    void textsThatUpsetTheEngine_data();
+    void textsThatUpsetTheEngine();
 };
 
-void TestCommandLineProgram::readsTheTextAndCloses()
+void TestCommandLineProgram::init()
 {
-    const QString program = QStringLiteral(LQ_APP_DIR "/LoquaversePlus2003");
-    if (!QFileInfo::exists(program))
+    if (!QFileInfo::exists(QStringLiteral(LQ_APP_DIR "/LoquaversePlus2003")))
         QSKIP("the program is not built");
     if (!QFileInfo::exists(QStringLiteral(LQ_APP_DIR "/Language/lqplusLanguage.ini")))
         QSKIP("no shipped language folder");
-    QTemporaryDir home, runtime;
-    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
-    const QString wav = home.filePath(QStringLiteral("speech.wav"));
+}
 
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LOQUAVERSE_HOME"), home.path());
-    env.insert(QStringLiteral("LOQUAVERSE_AUDIO"), QStringLiteral("file:") + wav);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(program, {QStringLiteral("/TEXT=Hello from the command line. And a second sentence."),
-                      QStringLiteral("/ACTION=CLOSE")});
-    QVERIFY(p.waitForStarted());
-    QVERIFY2(p.waitForFinished(120000), "the program did not end by itself");
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), 0);
+void TestCommandLineProgram::readsTheTextAndCloses()
+{
+    ReaderRun run;
+    QVERIFY(run.Start(QStringLiteral("Hello from the command line. And a second sentence.")));
+    QVERIFY2(run.p.waitForFinished(120000), "the program did not end by itself");
+    QCOMPARE(run.p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.p.exitCode(), 0);
 
     // Two sentences of speech: well over a second of 22 kHz samples, and not silence.
-    const QByteArray bytes = TTestHome::read(wav);
+    const QByteArray bytes = TTestHome::read(run.wav);
     QVERIFY2(bytes.size() > 44100, qPrintable(QStringLiteral("%1 bytes").arg(bytes.size())));
     QVERIFY(loudestSample(bytes) > 1000);
     // It exited through its window's close: the settings file was written.
-    QVERIFY(QFileInfo::exists(home.filePath(QStringLiteral("lqPlus.ini"))));
+    QVERIFY(QFileInfo::exists(run.home.filePath(QStringLiteral("lqPlus.ini"))));
+}
+
+// Texts that took the whole program down: with espeak-ng 1.51 ("stack smashing detected"), an
+// initial right before a word of 167 letters or more; in the sanitizer build, a number of more
+// than 32 thousands groups (undefined behaviour in espeak-ng).
+void TestCommandLineProgram::textsThatUpsetTheEngine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("initial, 167 letters") << "G." + QString(167, u'x');
+    QTest::newRow("two initials, 400 letters") << "A.B." + QString(400, u'y');
+    QTest::newRow("in a sentence") << "Mr. G." + QString(180, u'a') + " went home. Then he slept.";
+    QTest::newRow("40 groups of thousands") << "It costs 1" + QStringLiteral(",234").repeated(39) + " euros.";
+}
+
+void TestCommandLineProgram::textsThatUpsetTheEngine()
+{
+    QFETCH(QString, text);
+    ReaderRun run;
+    QVERIFY(run.Start(text));
+    QVERIFY2(run.p.waitForFinished(120000), "the program did not end by itself");
+    QCOMPARE(run.p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.p.exitCode(), 0);
+    const QByteArray bytes = TTestHome::read(run.wav);
+    QVERIFY2(bytes.size() > 44100, qPrintable(QStringLiteral("%1 bytes").arg(bytes.size())));
+    QVERIFY(loudestSample(bytes) > 1000);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLineProgram)
