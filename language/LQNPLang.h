@@ -226,9 +226,9 @@ const QString &LanguageDir();
 const QString &LanguageIni();
 // Fixes the paths for the program folder given (default: the application's folder).
 void LQNPLangInitialize(const QString &programDir = QString());
-// At exit: saves the changed voices (SaveLanguages), releases the languages (a changed
-// dictionary is written into the language folder), the engine mode list, and clears the paths.
-// Raises what SaveLanguages raises, after the rest is done.
+// At exit: saves the changed voices (SaveLanguages) and the changed dictionaries (into the
+// language folder), releases the languages and the engine mode list, and clears the paths.
+// Raises ELQNPError naming every file that could not be written, after the rest is done.
 void LQNPLangFinalize();
 
 // The language list, built on first call.
