@@ -6,6 +6,7 @@
 #include "discfront/OuterSize.h"
 #include "editor/PlusMemoU.h"
 #include "text/TextCodec8.h"
+#include "text/WholeFile.h"
 #include "ui/Guard.h"
 #include "discfront/frmAboutP.h"
 
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -199,8 +199,7 @@ void TfrmShowSource::mnuSaveClick()
     } else {
         bytes = LqText::EncodeCp1252(text);
     }
-    QSaveFile f(target);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!LqText::WriteWholeFile(target, bytes).Ok)
         throw std::runtime_error(error.toStdString());
 }
 

@@ -59,19 +59,38 @@ const QString &LanguageIni()
 
 void LQNPLangFinalize()
 {
-    struct Rest {
-        ~Rest()
-        {
-            // The languages go while their folder is still known: a changed dictionary that a
-            // language writes as it goes must land in its own folder.
-            g_allLanguages.clear();
-            FreeEngineModes();
-            g_languageDir.clear();
-            g_languageIni.clear();
-            g_pathsSet = false;
+    QStringList failures;
+    {
+        struct Rest {
+            ~Rest()
+            {
+                // The languages go while their folder is still known.
+                g_allLanguages.clear();
+                FreeEngineModes();
+                g_languageDir.clear();
+                g_languageIni.clear();
+                g_pathsSet = false;
+            }
+        } rest;
+        try {
+            SaveLanguages();
+        } catch (const std::exception &e) {
+            failures << QString::fromUtf8(e.what());
         }
-    } rest;
-    SaveLanguages();
+        // The changed dictionaries are written here, where a failure can still be said; a
+        // language released with its dictionary unsaved would lose it without a word.
+        for (const auto &lang : g_allLanguages) {
+            if (!lang || !lang->Dictionary || !lang->Dictionary->Modified)
+                continue;
+            if (!lang->SaveDictionary()) {
+                failures << QStringLiteral("Cannot write %1: the pronunciations changed in this run are lost.")
+                                .arg(lang->LanguageFile(QStringLiteral(".lqdt")));
+                lang->Dictionary->Modified = false; // not tried again as the language goes
+            }
+        }
+    }
+    if (!failures.isEmpty())
+        throw ELQNPError(failures.join(u'\n'));
 }
 
 // A name-based file in the language folder. A file that differs only in letter case is found

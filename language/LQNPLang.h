@@ -78,6 +78,9 @@ public:
     QString Message;
 };
 
+// A picture dialog: the file chosen, starting in InitialDir; empty when the user cancels.
+using TPictureChooser = std::function<QString(const QString &InitialDir)>;
+
 // One voice of a voice language: an engine mode named by its GUID, the name and face shown to the
 // user, the speed range with its default and current value, and the pitch. Its keys in the
 // language file carry the suffix N = index + 1. Getters and setters read the keys on first use.
@@ -96,10 +99,11 @@ public:
     // The face picture, loaded from the language folder on first call; empty when the file is
     // missing or cannot be decoded. The same picture is returned until SetScreenImage drops it.
     const QImage &GetPicture();
-    // Lets the user choose a new face picture; a file from another folder is copied into the
-    // language folder (an existing file of that name there is kept and used). True when one was
-    // chosen. Raises ELQNPError when the file cannot be copied or loaded.
-    bool BrowsePicture();
+    // Lets the user choose a new face picture with Choose (the caller's picture dialog, given the
+    // folder to start in); a file from another folder is copied into the language folder (an
+    // existing file of that name there is kept and used). True when one was chosen. Raises
+    // ELQNPError when the file cannot be copied or loaded.
+    bool BrowsePicture(const TPictureChooser &Choose = {});
 
     int GetSpeed();
     int GetDefSpeed();
@@ -226,9 +230,9 @@ const QString &LanguageDir();
 const QString &LanguageIni();
 // Fixes the paths for the program folder given (default: the application's folder).
 void LQNPLangInitialize(const QString &programDir = QString());
-// At exit: saves the changed voices (SaveLanguages), releases the languages (a changed
-// dictionary is written into the language folder), the engine mode list, and clears the paths.
-// Raises what SaveLanguages raises, after the rest is done.
+// At exit: saves the changed voices (SaveLanguages) and the changed dictionaries (into the
+// language folder), releases the languages and the engine mode list, and clears the paths.
+// Raises ELQNPError naming every file that could not be written, after the rest is done.
 void LQNPLangFinalize();
 
 // The language list, built on first call.
@@ -249,11 +253,11 @@ void FreeEngineModes();
 bool EngineModesBuilt();
 
 // Services the catalogue uses, replaceable (tests, other engines). A null function restores the
-// default: the espeak-ng enumerator, the system's monotonic millisecond clock, the desktop's
-// file dialog.
+// default: the espeak-ng enumerator, the system's monotonic millisecond clock, the chooser that
+// BrowsePicture is given.
 void SetTTSEnumFactory(std::function<std::unique_ptr<ITTSEnum>()> factory);
 void SetTickCountSource(std::function<quint32()> source);
-// Returns the chosen file's path, or an empty text when the user cancels.
+// Takes the place of every picture dialog (tests).
 void SetPictureChooser(std::function<QString(const QString &initialDir)> chooser);
 
 // Decodes a picture file: JPEG through libjpeg, other formats through Qt's readers. Empty on

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <chrono>
 #include <cmath>
@@ -40,15 +39,6 @@ std::unique_ptr<ITTSEnum> createEnum()
     if (g_enumFactory)
         return g_enumFactory();
     return CreateTTSEnum();
-}
-
-QString chooseFile(const QString &initialDir)
-{
-    if (g_pictureChooser)
-        return g_pictureChooser(initialDir);
-    return QFileDialog::getOpenFileName(
-        nullptr, QStringLiteral("Choose a face picture"), initialDir,
-        QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.gif);;All files (*)"));
 }
 
 QString key(const char *name, int n)
@@ -216,11 +206,14 @@ const QImage &TLQNPVoice::GetPicture()
     return *Picture;
 }
 
-bool TLQNPVoice::BrowsePicture()
+bool TLQNPVoice::BrowsePicture(const TPictureChooser &Choose)
 {
     ensureLoaded();
     const QString langDir = QDir::cleanPath(LanguageDir());
-    const QString chosen = chooseFile(g_lastPictureDir.isEmpty() ? langDir : g_lastPictureDir);
+    const TPictureChooser &choose = g_pictureChooser ? g_pictureChooser : Choose;
+    if (!choose)
+        return false;
+    const QString chosen = choose(g_lastPictureDir.isEmpty() ? langDir : g_lastPictureDir);
     g_lastPictureDir = chosen.isEmpty() ? QString() : QFileInfo(chosen).absolutePath();
     if (chosen.isEmpty())
         return false;

@@ -103,8 +103,14 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 
 TfrmMain::~TfrmMain()
 {
-    if (!FSecondInstance)
-        lq::guarded([&] { FormDestroy(this); });
+    if (!FSecondInstance) {
+        // Said with no parent: this window is going.
+        try {
+            FormDestroy(this);
+        } catch (...) {
+            Application().HandleExceptionAtExit(std::current_exception());
+        }
+    }
     lq::guarded([&] { DestroyWindowHandle(); });
     // The cursors hold navigators of the editor: they go before it.
     delete FSpeakCursor;

@@ -1,6 +1,7 @@
 #include "reader/ReaderServices.h"
 
 #include "clipboard/ClipboardWatcher.h"
+#include "language/LQNPLang.h"
 #include "text/RegularFile.h"
 #include "text/TextCodec8.h"
 #include "ui/Application.h"
@@ -15,6 +16,8 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -149,6 +152,41 @@ QString RunImportDialog(QWidget *parent, const QString &filter)
     return dlg.selectedFiles().constFirst();
 }
 
+// The face-picture dialog, with the picture under the cursor shown beside the file list.
+QString RunPictureDialog(QWidget *parent, const QString &dir, const QString &caption, const QString &filter)
+{
+    QFileDialog dlg(parent, caption, dir, filter);
+    dlg.setObjectName(QStringLiteral("PictureDialog"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    auto *preview = new QLabel(&dlg);
+    preview->setObjectName(QStringLiteral("PicturePreview"));
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    preview->setMinimumSize(160, 160);
+    if (auto *grid = qobject_cast<QGridLayout *>(dlg.layout()))
+        grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    QObject::connect(&dlg, &QFileDialog::currentChanged, preview, [preview](const QString &path) {
+        lq::guarded([&] {
+            const QFileInfo info(path);
+            const QImage picture = info.isFile() ? LoadPictureFile(path) : QImage();
+            if (picture.isNull()) {
+                preview->clear();
+                return;
+            }
+            const QSize box = preview->contentsRect().size();
+            preview->setPixmap(QPixmap::fromImage(picture.size().boundedTo(box) == picture.size()
+                                                      ? picture
+                                                      : picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        });
+    });
+    FitDocumentDialog(dlg, parent);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
+}
+
 void RunPrintPreview(QWidget *parent, QPrinter &printer, const std::function<void(QPrinter *)> &paint)
 {
     QPrintPreviewDialog preview(&printer, parent);
@@ -165,6 +203,7 @@ TReaderServices DesktopReaderServices()
     s.OpenDialog = RunOpenDialog;
     s.SaveDialog = RunDocumentSaveDialog;
     s.ImportDialog = RunImportDialog;
+    s.PictureDialog = RunPictureDialog;
     s.PrintPreview = RunPrintPreview;
     s.Clipboard = [](QObject *Owner) -> TClipboardWatcher * { return new TQtClipboardWatcher(Owner); };
     s.CommandLine = [] { return QCoreApplication::arguments().mid(1); };

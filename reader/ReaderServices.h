@@ -27,6 +27,9 @@ struct TReaderServices {
     // The open dialog of the pronunciation editor's Import (no preview: the files are not text):
     // the file chosen, empty when cancelled.
     std::function<QString(QWidget *Parent, const QString &Filter)> ImportDialog;
+    // The face-picture dialog of the options' Pictures page, with a preview of the picture under
+    // the cursor: the file chosen, empty when cancelled.
+    std::function<QString(QWidget *Parent, const QString &Dir, const QString &Caption, const QString &Filter)> PictureDialog;
     // The print preview of a document Paint draws on the printer given.
     std::function<void(QWidget *Parent, QPrinter &Printer, const std::function<void(QPrinter *)> &Paint)> PrintPreview;
     // The clipboard the window watches, owned by Owner.

@@ -2,10 +2,10 @@
 
 #include "text/RegularFile.h"
 #include "text/TextCodec8.h"
+#include "text/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -90,21 +90,16 @@ QString WithCrLf(const QString &text)
 
 void WriteDocument(const QString &fileName, const QString &text)
 {
-    QSaveFile file(fileName);
-    // A file that may be written in a folder that may not: the new text cannot be put beside it
-    // and moved over it, so it is written into the file itself (not atomically), the only way to
-    // save it. Everywhere else the save stays atomic.
-    const QFileInfo info(fileName);
-    auto mayWrite = [](const QString &path) {
-        return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
-    };
-    if (info.isFile() && mayWrite(fileName) && !mayWrite(info.absolutePath()))
-        file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EDocumentError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
     const QByteArray bytes = LqText::Encode8Bit(WithCrLf(text));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EDocumentError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    const LqText::TWholeFileResult written = LqText::WriteWholeFile(fileName, bytes, LqText::TWholeFileMode::InPlaceIfLocked);
+    if (written.Ok)
+        return;
+    if (!written.Opened)
+        throw EDocumentError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, written.Error));
+    if (written.InPlace)
+        throw EDocumentError(QStringLiteral("Cannot write file \"%1\". %2\nThe file was written in place and may now be cut short.")
+                                 .arg(fileName, written.Error));
+    throw EDocumentError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, written.Error));
 }
 
 } // namespace LqDocument

@@ -3,7 +3,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -374,9 +376,46 @@ void TPlusMemoU::mousePressEvent(QMouseEvent *e)
     }
 }
 
+void TPlusMemoU::PasteSelectionAt(const QPoint &viewportPoint)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (isReadOnly() || !clipboard->supportsSelection())
+        return;
+    // The selection may have no owner (a fresh session, or its program quit): then there is
+    // nothing to paste, and the click changes nothing, not even the caret.
+    const QMimeData *data = clipboard->mimeData(QClipboard::Selection);
+    if (!data || !data->hasText())
+        return;
+    const QString text = data->text();
+    if (text.isEmpty())
+        return;
+    QTextCursor c = cursorForPosition(viewportPoint);
+    c.insertText(text);
+    setTextCursor(c);
+}
+
+bool TPlusMemoU::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source && QTextEdit::canInsertFromMimeData(source);
+}
+
+void TPlusMemoU::insertFromMimeData(const QMimeData *source)
+{
+    if (source && source->hasText())
+        QTextEdit::insertFromMimeData(source);
+}
+
 void TPlusMemoU::mouseReleaseEvent(QMouseEvent *e)
 {
     try {
+        if (e->button() == Qt::MiddleButton) {
+            // The X desktop's paste of the selection at the click, done here: Qt's own reads the
+            // selection's data unchecked and crashes when the selection has no owner.
+            PasteSelectionAt(e->position().toPoint());
+            FPressPos = -1;
+            e->accept();
+            return;
+        }
         QTextEdit::mouseReleaseEvent(e);
         const int pos = PosAtPoint(e->position().toPoint());
         if (e->button() == Qt::LeftButton && pos >= 0 && pos == FPressPos)

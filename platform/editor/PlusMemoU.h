@@ -95,12 +95,15 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void ApplyCursorNoScroll(const QTextCursor &c);
     void ApplySelColors();
     int PosAtPoint(const QPoint &viewportPoint, bool *onText = nullptr) const;
     void ClickToken(int pos);
+    void PasteSelectionAt(const QPoint &viewportPoint);
 
     TPlusDocument *FModel = nullptr;
     QColor FSelBack;

@@ -1,9 +1,10 @@
 #include "shell/Registry.h"
 
+#include "text/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -174,10 +175,9 @@ void TRegistry::WriteString(const QString &Name, const QString &Value)
         }
         lines.insert(mainHeader + 1, newLine);
     }
-    QSaveFile out(FFile);
-    const QByteArray bytes = lines.join(u'\n').toUtf8();
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw ERegistryException(QStringLiteral("Cannot write %1: %2").arg(FFile, out.errorString()));
+    const LqText::TWholeFileResult written = LqText::WriteWholeFile(FFile, lines.join(u'\n').toUtf8());
+    if (!written.Ok)
+        throw ERegistryException(QStringLiteral("Cannot write %1: %2").arg(FFile, written.Error));
 }
 
 QString DesktopExecQuote(const QString &Arg)
@@ -241,7 +241,7 @@ void SetAutostart(bool On, const QString &ProgramPath)
                                             "Terminal=false\n")
                                  .arg(EscapeValue(DesktopExecQuote(ProgramPath)))
                                  .toUtf8();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw ERegistryException(QStringLiteral("Cannot write %1: %2").arg(path, out.errorString()));
+    const LqText::TWholeFileResult written = LqText::WriteWholeFile(path, bytes);
+    if (!written.Ok)
+        throw ERegistryException(QStringLiteral("Cannot write %1: %2").arg(path, written.Error));
 }

@@ -1,10 +1,10 @@
 #include "text/LqIniFile.h"
 #include "text/RegularFile.h"
 #include "text/TextCodec8.h"
+#include "text/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -353,19 +353,9 @@ bool TLqIniFile::TryUpdateFile(QString *error)
         return fail(QStringLiteral("The settings have no file name."));
     if (m_unreadable)
         return fail(QStringLiteral("%1 could not be read and is not overwritten.").arg(m_fileName));
-    // Unbuffered: a short write (disk full, size limit) shows in the write's result; through
-    // the buffer it would be lost and the cut file committed.
-    QSaveFile f(m_fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(QStringLiteral("Cannot write %1: %2").arg(m_fileName, f.errorString()));
-    const QByteArray bytes = LqText::Encode8Bit(Text());
-    if (f.write(bytes) != bytes.size()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        return fail(QStringLiteral("Cannot write %1: %2").arg(m_fileName, why));
-    }
-    if (!f.commit())
-        return fail(QStringLiteral("Cannot write %1: %2").arg(m_fileName, f.errorString()));
+    const LqText::TWholeFileResult written = LqText::WriteWholeFile(m_fileName, LqText::Encode8Bit(Text()));
+    if (!written.Ok)
+        return fail(QStringLiteral("Cannot write %1: %2").arg(m_fileName, written.Error));
     m_modified = false;
     return true;
 }

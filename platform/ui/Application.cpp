@@ -1,12 +1,14 @@
 #include "ui/Application.h"
 
 #include "ui/MessageService.h"
+#include "ui/TerminateSignal.h"
 #include "ui/TickCount.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -92,6 +94,27 @@ void TApplication::HandleException(std::exception_ptr e) noexcept
         ShowException(describe(e));
     } catch (...) {
         // Nothing sensible is left to do when showing the failure fails.
+    }
+}
+
+void TApplication::HandleExceptionAtExit(std::exception_ptr e) noexcept
+{
+    try {
+        const QString message = describe(e);
+        std::fprintf(stderr, "%s: %s\n", qPrintable(Title()), message.toLocal8Bit().constData());
+        std::fflush(stderr);
+        if (lq::TerminateSignalReceived())
+            return;
+        if (OnException) {
+            OnException(message);
+            return;
+        }
+        // The loop has ended, but a request to end it may still wait in the queue: run in the
+        // box's own loop it would close the box at once, unseen.
+        if (qApp)
+            QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
+        lq::MessageBox(nullptr, message, Title(), mbOK, mtError);
+    } catch (...) {
     }
 }
 

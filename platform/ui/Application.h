@@ -45,6 +45,10 @@ public:
     void HandleException(std::exception_ptr e) noexcept;
     void ShowException(const QString &message);
     std::function<void(const QString &message)> OnException;
+    // A failure while the program ends (its settings or voices not written): said on standard
+    // error, and in the error box with no parent (its window is going or gone) unless a
+    // terminating signal ends the program, which then asks the user nothing.
+    void HandleExceptionAtExit(std::exception_ptr e) noexcept;
 
     // Minimizes the main form (every visible top-level window follows it), restores it, and
     // brings it to the front.

@@ -11,8 +11,10 @@ namespace {
 
 int gSignalPipe[2] = {-1, -1};
 unsigned gGraceSeconds = 5;
-// The signal that asked for the close and has not reached the event loop yet (0: none).
+// The signal whose close has not begun yet (0: none); its grace runs.
 volatile sig_atomic_t gPendingSignal = 0;
+// A terminating signal came at all.
+volatile sig_atomic_t gReceived = 0;
 
 // Async-signal-safe: the signal's default action, now.
 void endBySignal(int sig)
@@ -32,7 +34,8 @@ void endBySignal(int sig)
 void onTerminateSignal(int sig)
 {
     if (gPendingSignal != 0)
-        endBySignal(sig); // asked twice: the loop did not answer the first time
+        endBySignal(sig); // asked twice before the close began
+    gReceived = 1;
     gPendingSignal = sig;
     const char c = 1;
     [[maybe_unused]] const auto n = ::write(gSignalPipe[1], &c, 1);
@@ -61,10 +64,11 @@ void CloseOnTerminateSignal(QObject *Context, std::function<void()> Close, unsig
     QObject::connect(notifier, &QSocketNotifier::activated, Context, [Close = std::move(Close)] {
         char c;
         [[maybe_unused]] const auto n = ::read(gSignalPipe[0], &c, 1);
-        // The loop answered: the close goes the usual way, however long it takes.
-        ::alarm(0);
-        gPendingSignal = 0;
-        lq::guarded(Close);
+        // The loop answered; the grace runs on until Close says that the close has begun
+        // (TerminateCloseBegun): a loop that cannot close the program, such as a box's before
+        // the main window exists, does not hold the end.
+        if (gPendingSignal != 0)
+            lq::guarded(Close);
     });
     // No SA_RESTART: a call the program is blocked in is not restarted for the signal's sake.
     struct sigaction sa = {};
@@ -80,5 +84,14 @@ void CloseOnTerminateSignal(QObject *Context, std::function<void()> Close, unsig
     alarmAction.sa_handler = onGraceOver;
     ::sigaction(SIGALRM, &alarmAction, nullptr);
 }
+
+void TerminateCloseBegun()
+{
+    // The close goes the usual way from here, however long it takes.
+    ::alarm(0);
+    gPendingSignal = 0;
+}
+
+bool TerminateSignalReceived() { return gReceived != 0; }
 
 } // namespace lq

@@ -2,6 +2,7 @@
 
 #include "language/LQNPLang.h"
 #include "reader/MainFormU.h"
+#include "reader/ReaderServices.h"
 #include "reader/siLang.h"
 #include "text/LqIniFile.h"
 #include "ui/Guard.h"
@@ -36,7 +37,10 @@ TOptionsPagePictures::TOptionsPagePictures(TfrmMain *Main, QWidget *Parent) : TO
                               {{"VoicesNotSaved", QT_TRANSLATE_NOOP("TOptionsPagePictures",
                                                                     "The voice names and pictures could not be saved "
                                                                     "in the language file; the reader uses them "
-                                                                    "until it ends.\n\n%1")}});
+                                                                    "until it ends.\n\n%1")},
+                               {"PictureCaption", QT_TRANSLATE_NOOP("TOptionsPagePictures", "Choose a face picture")},
+                               {"PictureFilter", QT_TRANSLATE_NOOP("TOptionsPagePictures",
+                                                                   "Pictures (*.jpg *.jpeg *.png *.bmp *.gif);;All files (*)")}});
     connect(lbVoices, &QListWidget::currentRowChanged, this, lq::guard([this] { lbVoicesClick(); }));
     connect(edFaceName, &QLineEdit::textEdited, this, lq::guard([this] { edFaceNameChange(); }));
     connect(btnBrowseFace, &QPushButton::clicked, this, lq::guard([this] { btnBrowseFaceClick(); }));
@@ -126,7 +130,14 @@ void TOptionsPagePictures::edFaceNameChange()
 void TOptionsPagePictures::btnBrowseFaceClick()
 {
     TVoiceSaveObject *record = Record(lbVoices->currentRow());
-    if (!record || !record->Voice->BrowsePicture())
+    if (!record)
+        return;
+    // The dialog belongs to the options dialog: it stays above it, also when that stays on top.
+    const auto choose = [this](const QString &dir) {
+        return ReaderServices().PictureDialog(window(), dir, siLangRTSE1->GetText(QStringLiteral("PictureCaption")),
+                                              siLangRTSE1->GetText(QStringLiteral("PictureFilter")));
+    };
+    if (!record->Voice->BrowsePicture(choose))
         return;
     imgFace->setPixmap(QPixmap::fromImage(record->Voice->GetPicture()));
     record->Modified = true;

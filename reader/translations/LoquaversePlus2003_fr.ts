@@ -202,6 +202,14 @@
 
 %1</translation>
     </message>
+    <message>
+        <source>Choose a face picture</source>
+        <translation>Choisir une image de visage</translation>
+    </message>
+    <message>
+        <source>Pictures (*.jpg *.jpeg *.png *.bmp *.gif);;All files (*)</source>
+        <translation>Images (*.jpg *.jpeg *.png *.bmp *.gif);;Tous les fichiers (*)</translation>
+    </message>
 </context>
 <context>
     <name>TOptionsPagePronunciations</name>

@@ -55,6 +55,7 @@ private slots:
     void saveLanguagesWritesFromFirstChangedLanguage();
     void saveWritesThrough();
     void finalizeWritesDictionariesIntoTheLanguageFolder();
+    void finalizeSaysWhatItCannotWrite();
 };
 
 void TestCatalogue::languageNames_data()
@@ -293,6 +294,35 @@ void TestCatalogue::finalizeWritesDictionariesIntoTheLanguageFolder()
     QVERIFY(de->GetDictionary()->Modified);
     LQNPLangFinalize();
     QCOMPARE(folder.read("German.lqdt"), dictBytes({}).left(16) + QByteArray("\x02\x01\x06\x03Zug\x06\x05tsook\x09"));
+}
+
+// A changed dictionary that cannot be written at exit is named in the failure, after the rest is
+// done; the old file stays whole and the languages are released all the same.
+void TestCatalogue::finalizeSaysWhatItCannotWrite()
+{
+    LanguageFolder folder;
+    folder.write("lqplusLanguage.ini", kIni);
+    const QByteArray old = dictBytes({"one"});
+    folder.write("English.lqdt", old);
+    TLQNPLanguage *en = GetLanguages()->Objects[0];
+    en->GetDictionary()->SetEntry(QString(500, u'x'), "long", false);
+    rlimit old_limit;
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    rlimit small = old_limit;
+    small.rlim_cur = 200;
+    const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    QString failure;
+    try {
+        LQNPLangFinalize();
+    } catch (const ELQNPError &e) {
+        failure = e.Message;
+    }
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    signal(SIGXFSZ, old_handler);
+    QVERIFY2(failure.contains(folder.file("English.lqdt")), qPrintable(failure));
+    QCOMPARE(folder.read("English.lqdt"), old);
+    QVERIFY(!EngineModesBuilt());
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace LqDocument;
@@ -98,27 +99,67 @@ private slots:
         QCOMPARE(ReadDocument(path).Text, QString::fromUtf8("Ça\r\nva\r\n\r\n東京 ok"));
     }
 
-    // A save that cannot complete (here: the file size limit is hit half-way) leaves the old
-    // file as it was and reports the failure.
-    void failedWriteKeepsOldFile()
+    // A save that cannot complete (the file size limit, as a full disk, is hit half-way) is
+    // reported; the old file stays whole, except a file written in place (its folder cannot be
+    // written), whose failure says that it may be cut. Each save runs in a child process, the
+    // only one under the limit; a size below Qt's write buffer shows a failure that surfaces
+    // only at the last flush.
+    void failedWriteIsReported_data()
     {
-        const QString path = FDir.filePath("keep.txt");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("tail within the buffer") << 10000 << false;
+        QTest::newRow("larger than the buffer") << 100000 << false;
+        QTest::newRow("in place, tail within the buffer") << 10000 << true;
+        QTest::newRow("in place, larger than the buffer") << 100000 << true;
+    }
+    void failedWriteIsReported()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, inPlace);
+        QTemporaryDir top;
+        ::chmod(QFile::encodeName(top.path()).constData(), 0755);
+        const QString folder = top.filePath("docs");
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + "/keep.txt";
         WriteDocument(path, "old text");
-        struct rlimit old {};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = old;
-        small.rlim_cur = 4096;
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        bool threw = false;
-        try {
-            WriteDocument(path, QString(100000, QLatin1Char('n')));
-        } catch (const EDocumentError &) {
-            threw = true;
+        if (inPlace) {
+            ::chmod(QFile::encodeName(path).constData(), 0666);
+            ::chmod(QFile::encodeName(folder).constData(), 0555);
         }
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        QVERIFY(threw);
-        QCOMPARE(Bytes(path), QByteArray("old text"));
+        enum { Saved = 10,
+               Failed,
+               FailedMayBeCut,
+               Other };
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // The super-user may write anywhere: the in-place save runs as an ordinary user.
+            if (inPlace && ::geteuid() == 0 && ::setuid(65534) != 0)
+                ::_exit(Other);
+            ::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit small {};
+            ::getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 4096;
+            if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+                ::_exit(Other);
+            try {
+                WriteDocument(path, QString(size, QLatin1Char('n')));
+            } catch (const EDocumentError &e) {
+                ::_exit(e.Message().contains("may now be cut short") ? FailedMayBeCut : Failed);
+            } catch (...) {
+                ::_exit(Other);
+            }
+            ::_exit(Saved);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        QVERIFY2(WIFEXITED(status), "the saving process did not end by itself");
+        QCOMPARE(WEXITSTATUS(status), inPlace ? int(FailedMayBeCut) : int(Failed));
+        if (!inPlace)
+            QCOMPARE(Bytes(path), QByteArray("old text"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.txt"});
     }
 
     // A file the user may write in a folder that the user may not: it is saved (in place), with

@@ -1,5 +1,5 @@
-// SIGTERM closes a program from its event loop; a program too busy to get back to its loop still
-// ends, after its grace time or at a second signal.
+// SIGTERM closes a program from its event loop; a program too busy to get back to its loop, or
+// whose loop has nothing to close yet, still ends, after its grace time or at a second signal.
 #include <QProcess>
 #include <QtTest>
 
@@ -17,6 +17,8 @@ private slots:
         QTest::newRow("idle: closed the usual way") << "idle" << 600 << false << true;
         QTest::newRow("busy: ends when the grace time is over") << "busy" << 1 << false << false;
         QTest::newRow("busy: a second signal ends it at once") << "busy" << 600 << true << false;
+        QTest::newRow("box with nothing to close: ends when the grace time is over") << "box" << 1 << false << false;
+        QTest::newRow("box with nothing to close: a second signal ends it at once") << "box" << 600 << true << false;
     }
     void terminate()
     {
