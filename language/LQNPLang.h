@@ -10,6 +10,7 @@
 
 #include <QIODevice>
 #include <QImage>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -34,7 +35,7 @@ public:
 // entry i is highlighted in the editor with the keyword context 0x4000 + i.
 class TLQDictionary {
 public:
-    int Count() const { return static_cast<int>(m_words.size()); }
+    int Count() const { return static_cast<int>(m_words.size() - m_removedCount); }
     // Accessors give an empty word / pronunciation and False for an index out of range.
     QString GetWord(int index) const;
     QString GetPronunciation(int index) const;
@@ -64,9 +65,21 @@ public:
     static const char FileHeader[16];
 
 private:
-    std::vector<QString> m_words;
-    std::vector<QString> m_pronunciations;
-    std::vector<bool> m_matchCase;
+    // Words are found through an index of their first places, so that entering a dictionary of
+    // many entries one by one takes time in proportion to their number. A removal only marks its
+    // place; the places close up when an entry is next asked for by its index.
+    void ensureIndex();
+    void closeUp() const;
+    void invalidate();
+
+    mutable std::vector<QString> m_words;
+    mutable std::vector<QString> m_pronunciations;
+    mutable std::vector<bool> m_matchCase;
+    mutable std::vector<bool> m_removed; // empty while nothing is marked
+    mutable size_t m_removedCount = 0;
+    mutable QHash<QString, size_t> m_index; // word -> its first place not removed
+    mutable bool m_indexValid = true;
+    mutable bool m_duplicates = false; // a loaded file may hold a word more than once
 };
 
 // A failure of the catalogue reported to the caller: the engine's modes cannot be enumerated,

@@ -201,40 +201,105 @@ void putText(QByteArray &out, const QString &s)
 
 QString TLQDictionary::GetWord(int index) const
 {
+    closeUp();
     return index >= 0 && index < Count() ? m_words[index] : QString();
 }
 
 QString TLQDictionary::GetPronunciation(int index) const
 {
+    closeUp();
     return index >= 0 && index < Count() ? m_pronunciations[index] : QString();
 }
 
 bool TLQDictionary::GetMatchCase(int index) const
 {
+    closeUp();
     return index >= 0 && index < Count() && m_matchCase[index];
+}
+
+void TLQDictionary::closeUp() const
+{
+    if (m_removedCount == 0)
+        return;
+    size_t to = 0;
+    for (size_t from = 0; from < m_words.size(); ++from) {
+        if (m_removed[from])
+            continue;
+        if (to != from) {
+            m_words[to] = std::move(m_words[from]);
+            m_pronunciations[to] = std::move(m_pronunciations[from]);
+            m_matchCase[to] = m_matchCase[from];
+        }
+        ++to;
+    }
+    m_words.resize(to);
+    m_pronunciations.resize(to);
+    m_matchCase.resize(to);
+    m_removed.clear();
+    m_removedCount = 0;
+    m_indexValid = false;
+}
+
+void TLQDictionary::invalidate()
+{
+    m_indexValid = false;
+}
+
+void TLQDictionary::ensureIndex()
+{
+    if (m_indexValid)
+        return;
+    closeUp();
+    m_index.clear();
+    m_index.reserve(static_cast<qsizetype>(m_words.size()));
+    m_duplicates = false;
+    for (size_t i = 0; i < m_words.size(); ++i) {
+        if (m_index.contains(m_words[i]))
+            m_duplicates = true;
+        else
+            m_index.insert(m_words[i], i);
+    }
+    m_indexValid = true;
 }
 
 void TLQDictionary::SetEntry(const QString &word, const QString &pronunciation, bool matchCase)
 {
     if (word.isEmpty())
         return;
-    int i = 0;
-    while (i < Count() && m_words[i] != word)
-        ++i;
-    const bool found = i < Count();
+    // The first entry of the word, as a search from the start would find it.
+    ensureIndex();
+    const auto it = m_index.constFind(word);
+    const bool found = it != m_index.constEnd();
     if (pronunciation.isEmpty()) {
         if (found) {
-            m_words.erase(m_words.begin() + i);
-            m_pronunciations.erase(m_pronunciations.begin() + i);
-            m_matchCase.erase(m_matchCase.begin() + i);
+            const size_t at = *it;
+            if (m_removed.empty())
+                m_removed.assign(m_words.size(), false);
+            m_removed[at] = true;
+            ++m_removedCount;
+            m_index.erase(it);
+            // A word a loaded file held twice: its next entry is now the first.
+            if (m_duplicates)
+                for (size_t j = at + 1; j < m_words.size(); ++j)
+                    if (!m_removed[j] && m_words[j] == word) {
+                        m_index.insert(word, j);
+                        break;
+                    }
             Modified = true;
         }
         return;
     }
-    if (!found) {
+    size_t i;
+    if (found) {
+        i = *it;
+    } else {
+        i = m_words.size();
         m_words.push_back(word);
         m_pronunciations.emplace_back();
         m_matchCase.push_back(false);
+        if (!m_removed.empty())
+            m_removed.push_back(false);
+        m_index.insert(word, i);
     }
     if (m_pronunciations[i] != pronunciation || m_matchCase[i] != matchCase) {
         m_pronunciations[i] = pronunciation;
@@ -248,14 +313,22 @@ void TLQDictionary::Clear()
     m_words.clear();
     m_pronunciations.clear();
     m_matchCase.clear();
+    m_removed.clear();
+    m_removedCount = 0;
+    m_index.clear();
+    m_indexValid = true;
+    m_duplicates = false;
 }
 
 void TLQDictionary::Assign(const TLQDictionary &source)
 {
     if (&source != this) {
+        source.closeUp();
+        Clear();
         m_words = source.m_words;
         m_pronunciations = source.m_pronunciations;
         m_matchCase = source.m_matchCase;
+        invalidate();
     }
     Modified = true;
 }
@@ -263,6 +336,7 @@ void TLQDictionary::Assign(const TLQDictionary &source)
 void TLQDictionary::LoadFromStream(QIODevice &stream)
 {
     Clear();
+    invalidate();
     Reader r(stream);
     try {
         const QByteArray header = r.bytes(16);
@@ -287,6 +361,7 @@ void TLQDictionary::LoadFromStream(QIODevice &stream)
 
 void TLQDictionary::SaveToStream(QIODevice &stream)
 {
+    closeUp();
     QByteArray out(FileHeader, 16);
     putInteger(out, Count());
     for (int i = 0; i < Count(); ++i) {

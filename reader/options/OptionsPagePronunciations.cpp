@@ -1,6 +1,7 @@
 #include "reader/options/OptionsPagePronunciations.h"
 
 #include "editor/PlusMemoU.h"
+#include "editor/PlusPronunciationKeywords.h"
 #include "language/LQNPLang.h"
 #include "reader/MainFormU.h"
 #include "reader/ReaderServices.h"
@@ -14,12 +15,15 @@
 #include <QCollator>
 #include <QDir>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QUrl>
 #include <QStyle>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 #include <stdexcept>
 
 namespace {
@@ -95,11 +99,41 @@ bool DictLineCaseSensitive(const QString &Line)
     return DictDefaultCaseSensitive(DictLineWord(Line));
 }
 
-void FillDictionaryMemo(TPlusMemoU *Editor, const TLQDictionary &Dictionary)
+bool DictEntryFitsLine(const QString &Word, const QString &Pronunciation)
+{
+    // Every character the editor may take as the end of a line.
+    const auto breaksLine = [](QChar c) {
+        switch (c.unicode()) {
+        case u'\n':
+        case u'\r':
+        case u'\v':
+        case u'\f':
+        case 0x85:
+        case 0x2028:
+        case 0x2029:
+        case 0xFDD0:
+        case 0xFDD1:
+            return true;
+        default:
+            return false;
+        }
+    };
+    return !Word.contains(u'=') && std::none_of(Word.begin(), Word.end(), breaksLine)
+           && std::none_of(Pronunciation.begin(), Pronunciation.end(), breaksLine);
+}
+
+void FillDictionaryMemo(TPlusMemoU *Editor, const TLQDictionary &Dictionary, QList<TDictEntry> *KeptOut)
 {
     QStringList lines;
-    for (int i = 0; i < Dictionary.Count(); ++i)
-        lines << DictLine(Dictionary.GetWord(i), Dictionary.GetPronunciation(i), Dictionary.GetMatchCase(i));
+    for (int i = 0; i < Dictionary.Count(); ++i) {
+        const QString word = Dictionary.GetWord(i), pronunciation = Dictionary.GetPronunciation(i);
+        if (!DictEntryFitsLine(word, pronunciation)) {
+            if (KeptOut)
+                KeptOut->append(TDictEntry{word, pronunciation, Dictionary.GetMatchCase(i)});
+            continue;
+        }
+        lines << DictLine(word, pronunciation, Dictionary.GetMatchCase(i));
+    }
     if (lines.isEmpty())
         return;
     Editor->BeginUpdate();
@@ -124,6 +158,13 @@ TOptionsPagePronunciations::TOptionsPagePronunciations(TfrmMain *Main, QWidget *
             {"ImportFilter", QT_TRANSLATE_NOOP("TOptionsPagePronunciations", "Loquaverse pronunciation files (*.lqdt)")},
             {"NotPronFile", QT_TRANSLATE_NOOP("TOptionsPagePronunciations", "%1 is not a valid Loquaverse Pronunciation file")},
             {"CannotOpen", QT_TRANSLATE_NOOP("TOptionsPagePronunciations", "Cannot open %1: %2")},
+            {"KeptOut", QT_TRANSLATE_NOOP("TOptionsPagePronunciations",
+                                          "Pronunciations that cannot be shown as lines: %1. Their word holds \"=\" or a "
+                                          "line break, or their pronunciation a line break; they are kept as they "
+                                          "are.")},
+            {"PastKeywords", QT_TRANSLATE_NOOP("TOptionsPagePronunciations",
+                                               "The pronunciations now hold %1 words; only the first %2 are read with "
+                                               "their pronunciation, the words after them are read as written.")},
             {"DictNotSaved", QT_TRANSLATE_NOOP("TOptionsPagePronunciations",
                                                "The pronunciations could not be saved in %1; the file keeps the "
                                                "former ones. The reader uses the new ones until it ends.")},
@@ -160,12 +201,42 @@ void TOptionsPagePronunciations::PageShow(bool ShownBefore)
     TLQNPLanguage *language = FMain->Language();
     lblLangName->setText(language ? language->Name : QString());
     memoDict->SetText(QString());
+    FKeptOut.clear();
     if (language)
-        FillDictionaryMemo(memoDict, *language->GetDictionary());
+        FillDictionaryMemo(memoDict, *language->GetDictionary(), &FKeptOut);
     memoDict->document()->clearUndoRedoStacks();
     memoDict->SetModified(false);
     memoDict->SetSelStart(0);
     memoDictSelMove();
+    ReportKeptOut(int(FKeptOut.size()), false);
+}
+
+void TOptionsPagePronunciations::ReportKeptOut(int KeptOut, bool Imported)
+{
+    QStringList parts;
+    if (KeptOut > 0)
+        parts << siLangRTSE1->GetText(QStringLiteral("KeptOut")).arg(KeptOut);
+    if (Imported) {
+        // The words the dictionary will hold after OK: the lines' (the later line of a word
+        // decides) and those kept out that no line names.
+        QSet<QString> words, named;
+        for (const QString &line : EditorLines()) {
+            const QString word = DictLineWord(line);
+            named.insert(word);
+            if (DictLinePronunciation(line).isEmpty())
+                words.remove(word);
+            else if (!word.isEmpty())
+                words.insert(word);
+        }
+        for (const TDictEntry &e : std::as_const(FKeptOut))
+            if (!named.contains(e.Word) && !e.Word.isEmpty() && !e.Pronunciation.isEmpty())
+                words.insert(e.Word);
+        const int most = PlusMaxPronunciationKeywords();
+        if (words.size() > most)
+            parts << siLangRTSE1->GetText(QStringLiteral("PastKeywords")).arg(words.size()).arg(most);
+    }
+    if (!parts.isEmpty())
+        lq::MessageDlg(parts.join(QStringLiteral("\n\n")), mtInformation, mbOK, this);
 }
 
 QStringList TOptionsPagePronunciations::EditorLines() const
@@ -249,14 +320,25 @@ void TOptionsPagePronunciations::btnSortWordsClick()
     lines.removeAll(QString());
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(lines.begin(), lines.end(), [&](const QString &a, const QString &b) {
-        return collator.compare(DictLineWord(a), DictLineWord(b)) < 0;
-    });
+    // Each line's key is made once: a comparison then reads two keys only as far as they differ,
+    // however long a word is.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(lines.size()));
+    for (const QString &line : std::as_const(lines))
+        keys.push_back(collator.sortKey(DictLineWord(line)));
+    std::vector<qsizetype> order(size_t(lines.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    QStringList sorted;
+    sorted.reserve(lines.size());
+    for (qsizetype i : order)
+        sorted << lines[i];
     memoDict->BeginUpdate();
     QTextCursor c(memoDict->document());
     c.beginEditBlock();
     c.select(QTextCursor::Document);
-    c.insertText(lines.join(u'\n'));
+    c.insertText(sorted.join(u'\n'));
     c.endEditBlock();
     memoDict->EndUpdate();
     // Sorting an unchanged text still counts as an edit.
@@ -282,8 +364,13 @@ void TOptionsPagePronunciations::btnMergeClick()
                        mtError, mbOK, this);
         return;
     }
-    FillDictionaryMemo(memoDict, imported);
+    const qsizetype before = FKeptOut.size();
+    FillDictionaryMemo(memoDict, imported, &FKeptOut);
+    // Entries kept out change the dictionary at OK as much as lines do.
+    if (FKeptOut.size() > before)
+        memoDict->SetModified(true);
     memoDictSelMove();
+    ReportKeptOut(int(FKeptOut.size() - before), true);
 }
 
 void TOptionsPagePronunciations::lblDownloadPronClick()
@@ -301,8 +388,16 @@ void TOptionsPagePronunciations::Apply()
     if (memoDict->GetModified() && language) {
         TLQDictionary *dictionary = language->GetDictionary();
         dictionary->Clear();
-        for (const QString &line : EditorLines())
-            dictionary->SetEntry(DictLineWord(line), DictLinePronunciation(line), DictLineCaseSensitive(line));
+        QSet<QString> named;
+        for (const QString &line : EditorLines()) {
+            const QString word = DictLineWord(line);
+            named.insert(word);
+            dictionary->SetEntry(word, DictLinePronunciation(line), DictLineCaseSensitive(line));
+        }
+        // What no line could show stays, unless a line has decided on its word.
+        for (const TDictEntry &e : std::as_const(FKeptOut))
+            if (!named.contains(e.Word))
+                dictionary->SetEntry(e.Word, e.Pronunciation, e.MatchCase);
         memoDict->SetModified(false);
         changed = true;
         // The dictionary stays changed in memory and is tried again when the reader ends; the

@@ -24,9 +24,19 @@ QString DictLine(const QString &Word, const QString &Pronunciation, bool MatchCa
 QString DictLineWord(const QString &Line);
 QString DictLinePronunciation(const QString &Line);
 bool DictLineCaseSensitive(const QString &Line);
+// One dictionary entry held outside the editor.
+struct TDictEntry {
+    QString Word;
+    QString Pronunciation;
+    bool MatchCase = false;
+};
+// Whether an entry reads back from its line as the same entry: a word holding "=" or a line
+// break, or a pronunciation holding a line break, would come back as other entries.
+bool DictEntryFitsLine(const QString &Word, const QString &Pronunciation);
 // Appends one line per entry, in dictionary order, after the editor's last line (a final empty
-// line is written over), as one step.
-void FillDictionaryMemo(TPlusMemoU *Editor, const TLQDictionary &Dictionary);
+// line is written over), as one step. Entries that do not fit a line are added to KeptOut
+// instead (when given; else they are left out).
+void FillDictionaryMemo(TPlusMemoU *Editor, const TLQDictionary &Dictionary, QList<TDictEntry> *KeptOut = nullptr);
 
 class TOptionsPagePronunciations : public TOptionsPage, public Ui::TOptionsPagePronunciations {
     Q_OBJECT
@@ -50,12 +60,18 @@ public:
     int HighlightLine() const { return FHighlightLine; } // -1: none
     // The editor's lines (a final empty line does not count).
     QStringList EditorLines() const;
+    // Entries of the dictionary or of imported files that no line can show: OK keeps them.
+    const QList<TDictEntry> &KeptOut() const { return FKeptOut; }
 
 protected:
     void changeEvent(QEvent *e) override;
 
 private:
     void SetHighlight(int Line);
+    // One message for what a load or an import could not show as lines, and for entries past
+    // those that can be read with their pronunciation (Imported: an import's message).
+    void ReportKeptOut(int KeptOut, bool Imported);
     TsiLang *siLangRTSE1;
     int FHighlightLine = -1;
+    QList<TDictEntry> FKeptOut;
 };

@@ -273,6 +273,14 @@
         <source>The pronunciations could not be saved in %1; the file keeps the former ones. The reader uses the new ones until it ends.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Pronunciations that cannot be shown as lines: %1. Their word holds &quot;=&quot; or a line break, or their pronunciation a line break; they are kept as they are.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The pronunciations now hold %1 words; only the first %2 are read with their pronunciation, the words after them are read as written.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TOptionsPageStartup</name>

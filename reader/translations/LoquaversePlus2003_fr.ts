@@ -277,6 +277,14 @@
         <source>The pronunciations could not be saved in %1; the file keeps the former ones. The reader uses the new ones until it ends.</source>
         <translation>Les prononciations n&apos;ont pas pu être enregistrées dans %1 ; le fichier garde les anciennes. Le lecteur utilise les nouvelles jusqu&apos;à sa fermeture.</translation>
     </message>
+    <message>
+        <source>Pronunciations that cannot be shown as lines: %1. Their word holds &quot;=&quot; or a line break, or their pronunciation a line break; they are kept as they are.</source>
+        <translation>Prononciations qui ne peuvent pas être montrées en lignes : %1. Leur mot contient « = » ou un saut de ligne, ou leur prononciation un saut de ligne ; elles sont gardées telles quelles.</translation>
+    </message>
+    <message>
+        <source>The pronunciations now hold %1 words; only the first %2 are read with their pronunciation, the words after them are read as written.</source>
+        <translation>Les prononciations comptent maintenant %1 mots ; seuls les %2 premiers sont lus avec leur prononciation, les mots suivants sont lus tels qu&apos;ils sont écrits.</translation>
+    </message>
 </context>
 <context>
     <name>TOptionsPageStartup</name>

@@ -1,6 +1,8 @@
 #include "language/LQNPLang.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -51,12 +53,35 @@ TLQDictionary sample()
     return d;
 }
 
+// Runs one test function of this program in a child process and fails when the child has not
+// ended within the limit: a guard against a hang, not a measure of speed.
+void runInChild(const char *function, int limitMs)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LQ_TEST_CHILD"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(function)});
+    QVERIFY(p.waitForStarted());
+    if (!p.waitForFinished(limitMs)) {
+        p.kill();
+        p.waitForFinished();
+        QFAIL(qPrintable(QStringLiteral("%1 had not ended after %2 s").arg(QLatin1String(function)).arg(limitMs / 1000)));
+    }
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+}
+
 } // namespace
 
 class TestDictionary : public QObject {
     Q_OBJECT
 private slots:
     void setEntry();
+    void setEntryFindsTheFirstOfLoadedDuplicates();
+    void manyEntries();
+    void manyEntriesChild();
     void textTags_data();
     void textTags();
     void documentedBytes();
@@ -115,6 +140,64 @@ void TestDictionary::setEntry()
     copy.Assign(sample());
     QVERIFY(copy.Modified);
     QCOMPARE(copy.Count(), sample().Count());
+}
+
+void TestDictionary::setEntryFindsTheFirstOfLoadedDuplicates()
+{
+    // A loaded file's entries are taken as they are, the same word twice included; a change
+    // goes to the word's first entry, and once that is removed, to the next.
+    QByteArray bytes = header() + QByteArray::fromHex("0204");
+    for (const char *e : {"a", "b", "a", "c"})
+        bytes += QByteArray::fromHex("0601") + e + QByteArray::fromHex("0601") + e + QByteArray::fromHex("08");
+    TLQDictionary d;
+    QVERIFY(load(d, bytes));
+    d.SetEntry("a", "first", false);
+    QCOMPARE(d.GetPronunciation(0), QStringLiteral("first"));
+    QCOMPARE(d.GetPronunciation(2), QStringLiteral("a"));
+    d.SetEntry("a", "", false);
+    QCOMPARE(words(d), (QStringList{"b", "a", "c"}));
+    d.SetEntry("a", "second", true);
+    QCOMPARE(d.GetPronunciation(1), QStringLiteral("second"));
+    // Removals and additions in turn, with the entries looked at between them.
+    d.SetEntry("b", "", false);
+    d.SetEntry("d", "dee", false);
+    QCOMPARE(d.Count(), 3);
+    d.SetEntry("c", "", false);
+    d.SetEntry("b", "bee", false);
+    QCOMPARE(words(d), (QStringList{"a", "d", "b"}));
+    QCOMPARE(d.GetPronunciation(2), QStringLiteral("bee"));
+    d.SetEntry("a", "", false);
+    QCOMPARE(words(d), (QStringList{"d", "b"}));
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    d.SaveToStream(out);
+    TLQDictionary back;
+    QVERIFY(load(back, out.data()));
+    QCOMPARE(words(back), (QStringList{"d", "b"}));
+}
+
+void TestDictionary::manyEntries()
+{
+    runInChild("manyEntriesChild", 120000);
+}
+
+void TestDictionary::manyEntriesChild()
+{
+    if (qEnvironmentVariableIsEmpty("LQ_TEST_CHILD"))
+        QSKIP("run in a child process by manyEntries");
+    // The options dialog enters a whole dictionary word by word; a dictionary of 300,000 words
+    // must not take minutes. Half of them are then removed again, from the first on.
+    const int n = 300000;
+    TLQDictionary d;
+    for (int i = 0; i < n; ++i)
+        d.SetEntry(QStringLiteral("word%1").arg(i), QStringLiteral("said %1").arg(i), false);
+    QCOMPARE(d.Count(), n);
+    QCOMPARE(d.GetWord(n - 1), QStringLiteral("word%1").arg(n - 1));
+    for (int i = 0; i < n / 2; ++i)
+        d.SetEntry(QStringLiteral("word%1").arg(i), QString(), false);
+    QCOMPARE(d.Count(), n / 2);
+    QCOMPARE(d.GetWord(0), QStringLiteral("word%1").arg(n / 2));
+    QCOMPARE(d.GetPronunciation(0), QStringLiteral("said %1").arg(n / 2));
 }
 
 void TestDictionary::textTags_data()

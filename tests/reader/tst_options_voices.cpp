@@ -10,6 +10,7 @@
 #include "TestVoicesSupport.h"
 #include "editor/PlusMemoU.h"
 #include "language/LQNPLang.h"
+#include "language/pmUSentences.h"
 #include "reader/MainFormU.h"
 #include "reader/ReaderServices.h"
 #include "MainFormTestAccess.h"
@@ -23,6 +24,8 @@
 #include "ui/MessageService.h"
 #include "ui/Timer.h"
 
+#include <QBuffer>
+#include <QProcess>
 #include <QtTest>
 #include <optional>
 #include <sys/stat.h>
@@ -65,6 +68,10 @@ private slots:
     void pronunciationsApply();
     void editorRoundTrip();
     void sortLines();
+    void sortLongWord();
+    void sortLongWordChild();
+    void entriesNoLineCanShow();
+    void importPastTheKeywordRange();
     void deleteEntry_data();
     void deleteEntry();
     void importFile_data();
@@ -391,6 +398,114 @@ void TestOptionsVoices::sortLines()
     QVERIFY(page->memoDict->GetModified());
     QLocale::setDefault(QLocale::system());
     dlg->reject();
+}
+
+void TestOptionsVoices::sortLongWord()
+{
+    // A guard against a hang, not a measure: the child sorts and ends, or is stopped.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LQ_TEST_CHILD"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("sortLongWordChild")});
+    QVERIFY(p.waitForStarted());
+    if (!p.waitForFinished(240000)) {
+        p.kill();
+        p.waitForFinished();
+        QFAIL("Sort had not returned after 240 s");
+    }
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+}
+
+void TestOptionsVoices::sortLongWordChild()
+{
+    if (qEnvironmentVariableIsEmpty("LQ_TEST_CHILD"))
+        QSKIP("run in a child process by sortLongWord");
+    // A word of five million characters among many lines: it sorts last, and every merge step
+    // compares it again.
+    TfrmMain w;
+    TfrmOptions *dlg = open(w, 3);
+    auto *page = static_cast<TOptionsPagePronunciations *>(dlg->Page(3));
+    QStringList lines;
+    for (int i = 300000; i > 0; --i)
+        lines << QStringLiteral("w%1=p").arg(i, 6, 10, QLatin1Char('0'));
+    lines.insert(100000, QString(5000000, u'z') + QStringLiteral("=long"));
+    page->memoDict->SetText(lines.join(u'\n'));
+    page->btnSortWords->click();
+    const QStringList sorted = page->EditorLines();
+    QCOMPARE(sorted.size(), 300001);
+    QCOMPARE(sorted.first(), QStringLiteral("w000001=p"));
+    QCOMPARE(sorted.last().size(), 5000005);
+    dlg->reject();
+}
+
+void TestOptionsVoices::entriesNoLineCanShow()
+{
+    // Entries whose line would read back as other entries: shown on no line, named in one
+    // message, and kept at OK beside what the user changed.
+    const QList<TEntry> entries = {{"USA", "United States", true},
+                                   {"a=b", "why", false},
+                                   {"two\nlines", "x", false},
+                                   {"cr", "one\rtwo", false},
+                                   {"colour", "color", false}};
+    FHome->WriteLanguageFile(QStringLiteral("English.lqdt"), dictionaryBytes(entries));
+    const QString file = FFiles.filePath(QStringLiteral("other.lqdt"));
+    TTestHome::write(file, dictionaryBytes({{"NATO", "nay toe", true}, {"x=y", "ex", false}}));
+    ReaderServices().ImportDialog = [&](QWidget *, const QString &) { return file; };
+    TfrmMain w;
+    TfrmOptions *dlg = open(w, 3);
+    auto *page = static_cast<TOptionsPagePronunciations *>(dlg->Page(3));
+    QCOMPARE(page->EditorLines(), (QStringList{"USA=United States", "colour=color"}));
+    QCOMPARE(FBoxes->Shown.size(), 1);
+    QVERIFY2(FBoxes->Shown[0].Text.startsWith(QLatin1String("Pronunciations that cannot be shown as lines: 3.")),
+             qPrintable(FBoxes->Shown[0].Text));
+    page->btnMerge->click();
+    QCOMPARE(FBoxes->Shown.size(), 2);
+    QVERIFY2(FBoxes->Shown[1].Text.startsWith(QLatin1String("Pronunciations that cannot be shown as lines: 1.")),
+             qPrintable(FBoxes->Shown[1].Text));
+    QCOMPARE(page->EditorLines(), (QStringList{"USA=United States", "colour=color", "NATO=nay toe"}));
+    // A line that names a kept word decides it.
+    page->memoDict->SetText(page->memoDict->GetText() + QStringLiteral("\ncr=see are"));
+    dlg->btnOk->click();
+    TLQDictionary *d = w.Language()->GetDictionary();
+    QList<TEntry> got;
+    for (int i = 0; i < d->Count(); ++i)
+        got << TEntry{d->GetWord(i), d->GetPronunciation(i), d->GetMatchCase(i)};
+    const QList<TEntry> want = {{"USA", "United States", true}, {"colour", "color", false}, {"NATO", "nay toe", true}, {"cr", "see are", false}, {"a=b", "why", false}, {"two\nlines", "x", false}, {"x=y", "ex", false}};
+    QCOMPARE(got, want);
+    QCOMPARE(TTestHome::read(dictionaryFile()), dictionaryBytes(want));
+}
+
+void TestOptionsVoices::importPastTheKeywordRange()
+{
+    // The editor keeps a keyword's number in 16 signed bits: entries past those numbers are
+    // read as written, never with another entry's pronunciation, and Import says so.
+    TLQDictionary many;
+    for (int i = 0; i < 70000; ++i)
+        many.SetEntry(QStringLiteral("w%1").arg(i), QStringLiteral("said %1").arg(i), false);
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    many.SaveToStream(b);
+    const QString file = FFiles.filePath(QStringLiteral("many.lqdt"));
+    TTestHome::write(file, b.data());
+    ReaderServices().ImportDialog = [&](QWidget *, const QString &) { return file; };
+    TfrmMain w;
+    TfrmOptions *dlg = open(w, 3);
+    auto *page = static_cast<TOptionsPagePronunciations *>(dlg->Page(3));
+    page->memoDict->SetText(QString());
+    page->btnMerge->click();
+    QCOMPARE(FBoxes->Shown.size(), 1);
+    QCOMPARE(FBoxes->Shown[0].Text,
+             QStringLiteral("The pronunciations now hold 70000 words; only the first 16384 are read with their "
+                            "pronunciation, the words after them are read as written."));
+    dlg->btnOk->click();
+    QCOMPARE(w.Language()->GetDictionary()->Count(), 70000);
+    TPlusMemoU *memo = Inside(w).PlusMemo1();
+    memo->SetText(QStringLiteral("w0 w16383 w16384 w49152 w50176 w65536 w69999."));
+    QCOMPARE(Inside(w).FSpeakCursor()->TextOfRange(0, memo->GetTextLen()),
+             QStringLiteral("said 0 said 16383 w16384 w49152 w50176 w65536 w69999."));
 }
 
 void TestOptionsVoices::deleteEntry_data()
