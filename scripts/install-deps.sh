@@ -10,7 +10,7 @@ packages=(
   libjpeg-dev zlib1g-dev
   libpulse-dev pulseaudio pulseaudio-utils
   libxcb1-dev
-  xvfb xauth x11-utils xdotool fonts-dejavu-core adwaita-icon-theme openbox trayer
+  xvfb xauth x11-utils xdotool xclip fonts-dejavu-core adwaita-icon-theme openbox trayer
   poppler-utils
   qt6-translations-l10n
   clang libclang-rt-14-dev clang-format

@@ -14,6 +14,11 @@ if [ "${1:-}" = "--in-x" ]; then
   # Second stage, inside the X server: $2 output folder.
   out=$2
   shot=build/bin/lq-screenshot
+  # A runtime folder of the script's own: a second start made elsewhere by this user never
+  # reaches the readers pictured here, nor theirs another reader.
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export XDG_RUNTIME_DIR
   openbox >/dev/null 2>&1 &
   wm=$!
   sleep 1
@@ -283,6 +288,7 @@ TXT
   options 0 basic-en "alt+t o" Loquaverse2003 || rc=1
   options 1 basic-fr "alt+o o" Loquaverse2003 || rc=1
   kill "$wm" 2>/dev/null || true
+  rm -rf "$XDG_RUNTIME_DIR"
   exit $rc
 fi
 

@@ -1,6 +1,7 @@
 #include "instance/OneInstance.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -119,8 +120,22 @@ QString TOneInstance::InstanceName() const
 {
     if (!FInstanceName.isEmpty())
         return FInstanceName;
-    QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    return name.isEmpty() ? QStringLiteral("Loquaverse") : name;
+    return NameForProgram(QCoreApplication::applicationFilePath());
+}
+
+QString TOneInstance::NameForProgram(const QString &programFile)
+{
+    // The program's canonical path tells copies in other folders apart (a link to the program
+    // is the program); hashed, the socket's name stays short whatever the folder.
+    const QFileInfo info(programFile);
+    QString path = info.canonicalFilePath();
+    if (path.isEmpty())
+        path = info.absoluteFilePath();
+    QString name = QFileInfo(path).fileName();
+    if (name.isEmpty())
+        name = QStringLiteral("Loquaverse");
+    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha256);
+    return name.left(40) + QLatin1Char('-') + QString::fromLatin1(hash.toHex().left(16));
 }
 
 QString TOneInstance::SocketFolder(QString *error)

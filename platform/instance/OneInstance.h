@@ -2,7 +2,8 @@
 // later start to it over a local socket.
 //
 // The socket lives in $XDG_RUNTIME_DIR (or, without one, in a folder of ours that only the
-// user can enter) and is named after the program file, so each edition keeps its own instance.
+// user can enter) and is named after the program file's canonical path, so each edition, and
+// each copy of it in another folder, keeps its own instance.
 // Only processes of the same user are served; the peer's user id is checked on both ends.
 #pragma once
 
@@ -32,9 +33,11 @@ public:
     explicit TOneInstance(QObject *parent = nullptr);
     ~TOneInstance() override;
 
-    // Name the socket is called after; defaults to the program file's name.
+    // Name the socket is called after; defaults to NameForProgram of this process's program file.
     void SetInstanceName(const QString &name) { FInstanceName = name; }
     QString InstanceName() const;
+    // The program file's name and a short hash of its canonical path.
+    static QString NameForProgram(const QString &programFile);
 
     // Either claims the instance or hands Params (at most MaxParams, each cut to MaxParamLength
     // characters) and the desktop activation token to the running instance. A hand-over counts

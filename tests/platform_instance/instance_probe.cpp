@@ -1,5 +1,5 @@
 // Starts like a program would: claims the instance or hands its arguments over.
-// Usage: lq_instance_probe NAME STAY_MS [ARGS...]
+// Usage: lq_instance_probe NAME STAY_MS [ARGS...]   (NAME "-": the name a program gets by default)
 // Prints "first", "handed" or "alone"; a first instance stays STAY_MS and prints each
 // hand-over it receives as "got <count> <arg>|<arg>|... token=<token>".
 #include "instance/OneInstance.h"
@@ -18,7 +18,8 @@ int main(int argc, char **argv)
     const int stay = args.takeFirst().toInt();
     QTextStream out(stdout);
     TOneInstance one;
-    one.SetInstanceName(name);
+    if (name != QLatin1String("-"))
+        one.SetInstanceName(name);
     switch (one.Start(args)) {
     case TOneInstance::TStartResult::HandedOver:
         out << "handed" << Qt::endl;

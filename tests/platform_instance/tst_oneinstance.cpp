@@ -28,12 +28,13 @@ class TestOneInstance : public QObject {
     QString NextName() { return QStringLiteral("LqProbe%1").arg(++FCounter); }
 
     static QString RunProbe(const QString &name, const QStringList &args, int stayMs = 0,
-                            const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+                            const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+                            const QString &program = QStringLiteral(LQ_INSTANCE_PROBE))
     {
         QProcess p;
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel); // sanitizer reports reach the log
-        p.start(QStringLiteral(LQ_INSTANCE_PROBE), QStringList{name, QString::number(stayMs)} + args);
+        p.start(program, QStringList{name, QString::number(stayMs)} + args);
         // Keep this process's event loop running: it may be the instance the probe talks to.
         QTRY_VERIFY_WITH_TIMEOUT_NORET(p.state() == QProcess::NotRunning, 20000);
         if (p.state() != QProcess::NotRunning)
@@ -156,6 +157,36 @@ private slots:
         QCOMPARE(plus.Start({}), TOneInstance::TStartResult::FirstInstance);
         QCOMPARE(basic.Start({}), TOneInstance::TStartResult::FirstInstance);
         QVERIFY(plus.SocketPath() != basic.SocketPath());
+    }
+
+    // Two copies of a program in different folders are two programs (a portable copy keeps its
+    // own settings): neither hands over to the other. A link to a copy starts that copy.
+    void copiesInOtherFoldersKeepTheirOwnInstance()
+    {
+        QTemporaryDir a, b;
+        QVERIFY(a.isValid() && b.isValid());
+        const QString name = QFileInfo(QStringLiteral(LQ_INSTANCE_PROBE)).fileName();
+        const QString progA = a.filePath(name), progB = b.filePath(name), link = b.filePath("link");
+        QVERIFY(QFile::copy(QStringLiteral(LQ_INSTANCE_PROBE), progA));
+        QVERIFY(QFile::copy(QStringLiteral(LQ_INSTANCE_PROBE), progB));
+        QVERIFY(QFile::link(progA, link));
+        QVERIFY(TOneInstance::NameForProgram(progA) != TOneInstance::NameForProgram(progB));
+        QCOMPARE(TOneInstance::NameForProgram(link), TOneInstance::NameForProgram(progA));
+
+        QProcess first;
+        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first.start(progA, {"-", "60000"});
+        QVERIFY(first.waitForReadyRead(20000));
+        QCOMPARE(QString::fromUtf8(first.readLine()).trimmed(), QStringLiteral("first"));
+
+        QCOMPARE(RunProbe("-", {"/TEXT=Other copy."}, 0, QProcessEnvironment::systemEnvironment(), progB),
+                 QStringLiteral("first"));
+        QCOMPARE(RunProbe("-", {"/TEXT=Same copy."}, 0, QProcessEnvironment::systemEnvironment(), link),
+                 QStringLiteral("handed"));
+        QTRY_VERIFY_WITH_TIMEOUT(first.canReadLine(), 20000);
+        QVERIFY(first.readLine().startsWith("got 1 /TEXT=Same copy. token="));
+        first.kill();
+        first.waitForFinished();
     }
 
     void malformedMessagesAreRefused_data()

@@ -2,6 +2,7 @@
 // parameters and ends at once with status 0; the first stops, reads what it was handed and,
 // told so by /ACTION=CLOSE, ends when that reading is over.
 
+#include "instance/OneInstance.h"
 #include "text/LqIniFile.h"
 #include "TestHome.h"
 
@@ -63,7 +64,7 @@ void TestHandoverProgram::secondStartHandsOver()
     first.start(program, {});
     QVERIFY(first.waitForStarted());
     // Its instance socket exists once its window is being made; its reading starts with it.
-    const QString socket = runtime.filePath(QStringLiteral("LoquaversePlus2003.instance"));
+    const QString socket = runtime.filePath(TOneInstance::NameForProgram(program) + QStringLiteral(".instance"));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 60000);
     QVERIFY(!first.waitForFinished(1000));
 
