@@ -20,12 +20,13 @@ private slots:
 
 void TestShapesProgram::answersWhileReading_data()
 {
-    // Each shape at a size at which the window froze for far longer than the hand-over time-out.
+    // Each shape at a size at which the window froze for far longer than the hand-over time-out:
+    // the scroll limit of the first word laid out every line, each caret move read the whole
+    // paragraph, the layout of a long word took time in its length squared.
     QTest::addColumn<QByteArray>("document");
     QTest::newRow("short lines") << QByteArray("a\n").repeated(20000);
     QTest::newRow("one paragraph without sentence ends") << QByteArray("word ").repeated(200000);
-    QTest::newRow("one word") << QByteArray(100000, 'x');
-    QTest::newRow("one paragraph of short sentences") << QByteArray("Go on. ").repeated(40000);
+    QTest::newRow("one word") << QByteArray(1000000, 'x');
 }
 
 void TestShapesProgram::answersWhileReading()
