@@ -66,25 +66,101 @@ bool TpmuSentences::InWordStop(QChar c) const
 // ---------------------------------------------------------------------------------------------
 // Sentence bounds
 
-bool TpmuSentences::ScanToTerminator(TPlusNavigatorU &n) const
+bool TpmuSentences::ScanToTerminator(TPlusNavigatorU &n)
 {
     TPlusDocument *doc = n.Document();
     if (!doc)
         return false;
     const int par = n.GetParNumber();
     const int off = n.GetParOffset();
+    const int start = doc->ParStart(par);
+    if (UseSentenceCache) {
+        const auto [first, last] = TerminatorsOf(par);
+        const int *hit = std::lower_bound(first, last, off);
+        if (hit != last) {
+            n.SetPos(start + *hit);
+            return true;
+        }
+        n.SetPos(start + doc->ParLength(par));
+        return false;
+    }
     int len = 0;
     const QChar *p = doc->ParChars(par, len);
-    const int start = doc->ParStart(par);
     for (int i = off; i < len; ++i) {
         const char16_t u = p[i].unicode();
         if (u < 256 && Terminators.test(u)) {
+            FCharsScanned += i - off + 1;
             n.SetPos(start + i);
             return true;
         }
     }
+    FCharsScanned += std::max(0, len - off);
     n.SetPos(start + len);
     return false;
+}
+
+std::pair<const int *, const int *> TpmuSentences::TerminatorsOf(int par)
+{
+    TPlusDocument *doc = Start.Document();
+    const int n = doc->ParCount();
+    if (int(FTermFirst.size()) != n) {
+        FTermFirst.assign(size_t(n), -1);
+        FTermCount.assign(size_t(n), 0);
+        FStopPar.assign(size_t(n), -1);
+        FTermPool.clear();
+    }
+    par = std::clamp(par, 0, n - 1);
+    if (FTermFirst[size_t(par)] < 0) {
+        int len = 0;
+        const QChar *p = doc->ParChars(par, len);
+        const size_t first = FTermPool.size();
+        for (int i = 0; i < len; ++i) {
+            const char16_t u = p[i].unicode();
+            if (u < 256 && Terminators.test(u))
+                FTermPool.push_back(i);
+        }
+        FCharsScanned += len;
+        FTermFirst[size_t(par)] = int(first);
+        FTermCount[size_t(par)] = int(FTermPool.size() - first);
+    }
+    const int *base = FTermPool.data() + FTermFirst[size_t(par)];
+    return {base, base + FTermCount[size_t(par)]};
+}
+
+// The paragraph-end rule of the sentence end, for a walk that found no terminator.
+bool TpmuSentences::ParEndEndsSentence(int par) const
+{
+    TPlusDocument *doc = Start.Document();
+    if (doc->ParStart(par) + doc->ParLength(par) >= doc->TextLength())
+        return true;
+    const int nlen = doc->ParLength(par + 1);
+    if (nlen == 0)
+        return true;
+    if (nlen <= MinLength)
+        return false;
+    int unused = 0;
+    const char16_t first = doc->ParChars(par + 1, unused)[0].unicode();
+    return first >= 'A' && first <= 'Z';
+}
+
+int TpmuSentences::StopParFrom(int par)
+{
+    TerminatorsOf(par); // sizes the tables
+    int j = par;
+    while (true) {
+        if (FStopPar[size_t(j)] >= 0) {
+            j = FStopPar[size_t(j)];
+            break;
+        }
+        const auto [first, last] = TerminatorsOf(j);
+        if (first != last || ParEndEndsSentence(j))
+            break;
+        ++j; // the last paragraph always ends a sentence
+    }
+    // Every paragraph passed on the way leads to the same one.
+    for (int k = par; k <= j && FStopPar[size_t(k)] < 0; ++k)
+        FStopPar[size_t(k)] = j;
+    return j;
 }
 
 int TpmuSentences::AbbreviationIndex(const QChar *par, int fullStop) const
@@ -111,7 +187,7 @@ bool TpmuSentences::TerminatorHighlighted(TPlusNavigatorU &n) const
     return n.GetStyleRecord().Highlighted();
 }
 
-bool TpmuSentences::FindSentenceEnd(TPlusNavigatorU &n, int s, int m) const
+bool TpmuSentences::FindSentenceEnd(TPlusNavigatorU &n, int s, int m)
 {
     TPlusDocument *doc = n.Document();
     if (!doc)
@@ -119,6 +195,19 @@ bool TpmuSentences::FindSentenceEnd(TPlusNavigatorU &n, int s, int m) const
     const int L = doc->TextLength();
     bool found = false;
     while (n.GetPos() < m && !found) {
+        if (UseSentenceCache && n.GetParOffset() == 0) {
+            // Paragraphs without a terminator whose ends end nothing are passed in one step, to
+            // the first paragraph that starts at or after m if that comes first.
+            const int par = n.GetParNumber();
+            const int j = StopParFrom(par);
+            if (j > par) {
+                int k = doc->ParOfPos(m);
+                if (doc->ParStart(k) < m)
+                    ++k;
+                n.SetPos(doc->ParStart(std::min(j, k)));
+                continue;
+            }
+        }
         if (ScanToTerminator(n)) {
             const int t = n.GetPos();
             const int par = n.GetParNumber();
@@ -166,12 +255,18 @@ void TpmuSentences::CheckCache()
     TPlusDocument *doc = Start.Document();
     if (!doc) {
         FChains.clear();
+        FNextChains.clear();
         return;
     }
     if (FCacheTextRev != doc->TextRevision() || FCacheTerminators != Terminators
         || FCacheMinLength != MinLength || FCacheAbbreviations != Abbreviations
         || FCacheSkipHighlighted != SkipHighlighted) {
         FChains.clear();
+        FNextChains.clear();
+        FTermFirst.clear();
+        FTermCount.clear();
+        FTermPool.clear();
+        FStopPar.clear();
         FCacheTextRev = doc->TextRevision();
         FCacheStyleRev = doc->StyleRevision();
         FCacheTerminators = Terminators;
@@ -184,16 +279,36 @@ void TpmuSentences::CheckCache()
         // Highlighting changed from some paragraph on: starts found by scanning only earlier
         // paragraphs stay good.
         const int low = doc->StyleChangedFrom(FCacheStyleRev);
-        for (Chain &c : FChains) {
-            auto keep = std::find_if(c.Starts.begin() + 1, c.Starts.end(),
-                                     [&](int pos) { return doc->ParOfPos(pos) >= low; });
-            if (keep != c.Starts.end()) {
-                c.Starts.erase(keep, c.Starts.end());
-                c.Exhausted = false;
+        for (std::vector<Chain> *chains : {&FChains, &FNextChains})
+            for (Chain &c : *chains) {
+                auto keep = std::find_if(c.Starts.begin() + 1, c.Starts.end(),
+                                         [&](int pos) { return doc->ParOfPos(pos) >= low; });
+                if (keep != c.Starts.end()) {
+                    c.Starts.erase(keep, c.Starts.end());
+                    c.Exhausted = false;
+                }
             }
-        }
         FCacheStyleRev = doc->StyleRevision();
     }
+}
+
+TpmuSentences::Chain &TpmuSentences::ChainOf(std::vector<Chain> &chains, int from)
+{
+    Chain *chain = nullptr;
+    for (Chain &c : chains)
+        if (c.BlockStart == from)
+            chain = &c;
+    if (!chain) {
+        if (chains.size() >= 8) {
+            auto oldest = std::min_element(chains.begin(), chains.end(),
+                                           [](const Chain &a, const Chain &b) { return a.Used < b.Used; });
+            chains.erase(oldest);
+        }
+        chains.push_back(Chain{from, {from}, false, 0});
+        chain = &chains.back();
+    }
+    chain->Used = ++FUseClock;
+    return *chain;
 }
 
 // The sentence chain of a block: each start is where the sentence end found from the previous
@@ -201,20 +316,7 @@ void TpmuSentences::CheckCache()
 int TpmuSentences::CachedStart(int blockStart, int target)
 {
     CheckCache();
-    Chain *chain = nullptr;
-    for (Chain &c : FChains)
-        if (c.BlockStart == blockStart)
-            chain = &c;
-    if (!chain) {
-        if (FChains.size() >= 8) {
-            auto oldest = std::min_element(FChains.begin(), FChains.end(),
-                                           [](const Chain &a, const Chain &b) { return a.Used < b.Used; });
-            FChains.erase(oldest);
-        }
-        FChains.push_back(Chain{blockStart, {blockStart}, false, 0});
-        chain = &FChains.back();
-    }
-    chain->Used = ++FUseClock;
+    Chain *chain = &ChainOf(FChains, blockStart);
     if (!chain->Exhausted && chain->Starts.back() <= target) {
         TPlusNavigatorU n(Start.Document());
         const int L = Length();
@@ -230,6 +332,39 @@ int TpmuSentences::CachedStart(int blockStart, int target)
     }
     auto it = std::upper_bound(chain->Starts.begin(), chain->Starts.end(), target);
     return *(it - 1);
+}
+
+bool TpmuSentences::NextFrom(int pos, int &next)
+{
+    TPlusDocument *doc = Start.Document();
+    const int L = doc->TextLength();
+    TPlusNavigatorU stop(doc);
+    stop.SetPos(pos);
+    FindSentenceEnd(stop, pos, L);
+    auto atParEnd = [&] { return stop.GetParOffset() >= doc->ParLength(stop.GetParNumber()); };
+    if (stop.GetPos() < L)
+        stop.SetPos(stop.GetPos() + (atParEnd() ? 2 : 1));
+    while (stop.GetPos() < L && atParEnd())
+        stop.SetPos(stop.GetPos() + 2);
+    next = stop.GetPos();
+    return next < L;
+}
+
+// The walk of PreviousSentence: NextSentence from a paragraph start, again and again, while it
+// stays before target; the last place before target (or the paragraph start).
+int TpmuSentences::CachedPrevious(int from, int target)
+{
+    Chain &chain = ChainOf(FNextChains, from);
+    while (!chain.Exhausted && chain.Starts.back() < target) {
+        int next = 0;
+        if (!NextFrom(chain.Starts.back(), next)) {
+            chain.Exhausted = true;
+            break;
+        }
+        chain.Starts.push_back(next);
+    }
+    auto it = std::lower_bound(chain.Starts.begin(), chain.Starts.end(), target);
+    return it == chain.Starts.begin() ? chain.Starts.front() : *(it - 1);
 }
 
 int TpmuSentences::LocateStart(int target)
@@ -255,6 +390,8 @@ void TpmuSentences::Locate(bool findStart, bool findStop)
     TPlusDocument *doc = Start.Document();
     if (!doc || !Collapsed())
         return;
+    if (UseSentenceCache)
+        CheckCache();
     const int L = doc->TextLength();
     if (findStart) {
         // At the text's end this is the empty sentence after the last one.
@@ -301,6 +438,8 @@ bool TpmuSentences::NextSentence()
     TPlusDocument *doc = Start.Document();
     if (!doc)
         return false;
+    if (UseSentenceCache)
+        CheckCache();
     if (Collapsed())
         Locate(false, true);
     const int L = doc->TextLength();
@@ -322,9 +461,25 @@ bool TpmuSentences::PreviousSentence()
     TPlusDocument *doc = Start.Document();
     if (!doc)
         return false;
+    if (UseSentenceCache)
+        CheckCache();
     if (Collapsed())
         Locate(true, false);
     const int s0 = Start.GetPos();
+    if (UseSentenceCache) {
+        // The same walk, over whole blocks and the remembered sentences.
+        int par = Start.GetParNumber();
+        while (par != 0 && doc->ParLength(par) != 0) {
+            const int block = doc->BlockStartPar(par);
+            par = block == 0 ? 0 : block - 1;
+        }
+        while (par != 0 && doc->ParLength(par) == 0)
+            --par;
+        const int p = CachedPrevious(doc->ParStart(par), s0);
+        Start.SetPos(p);
+        Stop.Assign(Start);
+        return s0 > p;
+    }
     auto toPrevParEnd = [&] {
         const int prev = Start.GetParNumber() - 1;
         Start.SetPos(doc->ParStart(prev) + doc->ParLength(prev));

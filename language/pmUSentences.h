@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <bitset>
+#include <utility>
 #include <vector>
 
 class TPlusMemoU;
@@ -44,9 +45,13 @@ public:
     std::vector<TSpokenMapRecord> Map;
     int DictContext = 0x4000;
     int UrlContext = 1024;
-    // Sentence starts found in a block are remembered until the text or its highlighting changes;
-    // the results are those of a scan from the block's start every time.
+    // Sentence starts found in a block, and where each paragraph's terminators lie, are
+    // remembered until the text or its highlighting changes, so that each paragraph is scanned
+    // once per change of the text however often the caret moves; the results are those of a
+    // scan from the block's start every time.
     bool UseSentenceCache = true;
+    // Characters read while looking for terminators, over the cursor's life.
+    qint64 CharsScanned() const { return FCharsScanned; }
 
     void SetTerminators(const QString &chars);
 
@@ -71,13 +76,23 @@ private:
         unsigned Used = 0;
     };
 
-    bool ScanToTerminator(TPlusNavigatorU &n) const;
-    bool FindSentenceEnd(TPlusNavigatorU &n, int s, int m) const;
+    bool ScanToTerminator(TPlusNavigatorU &n);
+    // Offsets of the paragraph's terminators, found by one scan per change of the text.
+    std::pair<const int *, const int *> TerminatorsOf(int par);
+    // The first paragraph from par on where a walk to the sentence end, entering at its start,
+    // stops: one holding a terminator, or whose end ends a sentence.
+    int StopParFrom(int par);
+    bool ParEndEndsSentence(int par) const;
+    // Where NextSentence of a cursor collapsed at pos leaves it; false at the text's end.
+    bool NextFrom(int pos, int &next);
+    int CachedPrevious(int from, int target);
+    bool FindSentenceEnd(TPlusNavigatorU &n, int s, int m);
     bool TerminatorHighlighted(TPlusNavigatorU &n) const;
     int AbbreviationIndex(const QChar *par, int fullStop) const;
     void Locate(bool findStart, bool findStop);
     int LocateStart(int target);
     int CachedStart(int blockStart, int target);
+    Chain &ChainOf(std::vector<Chain> &chains, int from);
     QString BuildSpokenText(int urlContext);
     QString ApplyExclusions(const QString &text);
     bool InFollowers(QChar c) const;
@@ -87,6 +102,14 @@ private:
 
     TPlusDocument *FDoc = nullptr;
     std::vector<Chain> FChains;
+    std::vector<Chain> FNextChains; // sentences as NextSentence walks them from a paragraph start
+    // Per paragraph, valid for FCacheTextRev: where its terminators lie in FTermPool (first -1:
+    // not scanned yet), and the paragraph a walk entering it stops at (-1: not known yet).
+    std::vector<int> FTermFirst;
+    std::vector<int> FTermCount;
+    std::vector<int> FTermPool;
+    std::vector<int> FStopPar;
+    qint64 FCharsScanned = 0;
     unsigned FUseClock = 0;
     quint64 FCacheTextRev = ~0ull;
     quint64 FCacheStyleRev = ~0ull;

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -168,6 +169,13 @@ void TfrmMain::CreateComponents()
                                     PlusMemo1->RepaintNow();
                                 },
                                 this);
+    connect(PlusMemo1->verticalScrollBar(), &QScrollBar::rangeChanged, this, lq::guard([this](int, int max) {
+                if (FScrollWanted < 0 || !FSpeaking)
+                    return;
+                FScroll->ScrollTo(std::min(FScrollWanted, max));
+                if (max >= FScrollWanted)
+                    FScrollWanted = -1;
+            }));
 
     // Transport pictures, with the captions under them.
     sbtnVCRPlay->SetGlyph(lq::TransportGlyph(TTransportGlyph::Play));

@@ -425,6 +425,9 @@ private:
     // ==== MainFormU_Scroll.cpp: the smooth scroll toward the spoken word (MainFormU_Scroll.h) ====
 private:
     TSmoothScroll *FScroll = nullptr; // the animation runs from the event loop
+    // Where the spoken word wanted the origin beyond the range laid out so far (-1: nowhere);
+    // the scroll follows as the range grows.
+    int FScrollWanted = -1;
 
     // ==== MainFormU_Settings.cpp: display settings, colours, status panels, interface language ===
 public:

@@ -16,6 +16,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 void TfrmMain::StartSpeaking(int From, int To)
@@ -107,7 +108,10 @@ void TfrmMain::CenterSpokenWord()
     const int lineHeight = PlusMemo1->LineHeight();
     const int clientHeight = PlusMemo1->ClientHeight();
     const qint64 target = std::max<qint64>(0, qint64(m) * lineHeight - clientHeight / 2);
-    const qint64 limit = std::max<qint64>(0, qint64(lineHeight) * (PlusMemo1->GetDisplayLineCount() + 1) - clientHeight);
+    // The limit of what is laid out so far: a long text is still loading or being laid out, and
+    // the mark must not wait for that. The scroll goes on when the range grows (see FScrollWanted).
+    const qint64 limit = std::max(0, PlusMemo1->GetScrollLimit());
+    FScrollWanted = target > limit ? int(std::min<qint64>(target, INT_MAX)) : -1;
     SmoothScrollMemo(PlusMemo1, int(std::min(target, limit)));
 }
 

@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <climits>
 
@@ -362,8 +363,19 @@ void TPlusDocument::InvalidateCaches()
     ++FTextRevision;
 }
 
+void TPlusDocument::KeepLongLayouts(int from, int added)
+{
+    // Qt drops a paragraph's shaping after each paint and builds it again, for the whole
+    // paragraph, at the next one: a long paragraph keeps it instead.
+    QTextBlock b = FDoc->findBlock(from);
+    for (; b.isValid() && b.position() <= from + added; b = b.next())
+        if (b.length() > kKeepLayoutSize && b.layout() && !b.layout()->cacheEnabled())
+            b.layout()->setCacheEnabled(true);
+}
+
 void TPlusDocument::OnContentsChange(int from, int removed, int added)
 {
+    KeepLongLayouts(from, added);
     if (FQuiet)
         return; // the model knew the new text already
     if (FAppending) {

@@ -51,6 +51,14 @@ public:
     void FinishLoading();
     // The block of a paragraph (loaded first if need be).
     QTextBlock ParBlock(int par) const { return Block(par); }
+    // Lines wrap at word boundaries, or anywhere within a word too long for a line. Qt measures
+    // such a word to its end for every line it fills, so that a run of n characters without a
+    // break takes time in n squared; a text holding a run longer than kLongRun wraps anywhere
+    // (in time proportional to its length). Checked when a text is set and before an insert.
+    static constexpr qsizetype kLongRun = 2000;
+    static bool HasLongRun(QStringView text);
+    void PrepareInsert(QStringView text);
+    bool WrapsAnywhere() const;
     static constexpr qsizetype kLazyTextSize = 256 * 1024; // characters
     static constexpr qsizetype kLoadChunk = 16 * 1024;
     QString GetText() const; // paragraph ends as CR LF
@@ -170,6 +178,9 @@ private:
     void CancelLoading();
     void BuildIndexFromText(const QString &t);
     void NeedLoadedPar(int par) const;
+    void SetWrapAnywhere(bool on);
+    static constexpr int kKeepLayoutSize = 64 * 1024;
+    void KeepLongLayouts(int from, int added);
     QTextBlock Block(int par) const;
 
     QTextDocument *FDoc = nullptr;

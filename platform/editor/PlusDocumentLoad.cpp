@@ -6,10 +6,55 @@
 #include <QElapsedTimer>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
+
+bool TPlusDocument::HasLongRun(QStringView text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Places where a line may break for certain: white space (not the no-break spaces) and
+        // the zero-width space. Anything else counts as part of the run, so that the check errs
+        // towards wrapping anywhere.
+        const bool breaks = u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == 0x2029 || u == 0x200B
+                            || (u > 0x7F && c.isSpace() && u != 0xA0 && u != 0x2007 && u != 0x202F);
+        if (breaks)
+            run = 0;
+        else if (++run > kLongRun)
+            return true;
+    }
+    return false;
+}
+
+bool TPlusDocument::WrapsAnywhere() const
+{
+    return FDoc->defaultTextOption().wrapMode() == QTextOption::WrapAnywhere;
+}
+
+void TPlusDocument::SetWrapAnywhere(bool on)
+{
+    if (on == WrapsAnywhere())
+        return;
+    QTextOption o = FDoc->defaultTextOption();
+    o.setWrapMode(on ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    FDoc->setDefaultTextOption(o);
+}
+
+void TPlusDocument::PrepareInsert(QStringView text)
+{
+    if (!WrapsAnywhere() && HasLongRun(text))
+        SetWrapAnywhere(true);
+}
 
 void TPlusDocument::SetText(const QString &text)
 {
     CancelLoading();
+    const bool anywhere = HasLongRun(text);
+    if (anywhere != WrapsAnywhere()) {
+        // Emptied first, so that the old text is not laid out again in the new way.
+        FDoc->clear();
+        SetWrapAnywhere(anywhere);
+    }
     if (!FLazyLoad || text.size() <= kLazyTextSize) {
         QString t = text;
         t.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -122,6 +122,7 @@ void TPlusMemoU::SetSelTextBuf(const QString &text)
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    FModel->PrepareInsert(t);
     c.insertText(t);
     ApplyCursorNoScroll(c);
 }
@@ -272,6 +273,8 @@ int TPlusMemoU::GetDisplayLineCount() const
     const qreal h = bottom - document()->documentMargin();
     return std::max(1, int(std::lround(h / LineHeight())));
 }
+
+int TPlusMemoU::GetScrollLimit() const { return verticalScrollBar()->maximum(); }
 
 int TPlusMemoU::GetDisplayLine(int pos) const
 {

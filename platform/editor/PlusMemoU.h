@@ -63,7 +63,10 @@ public:
 
     // Display lines and vertical origin (pixels).
     int LineHeight() const;
-    int GetDisplayLineCount() const;
+    int GetDisplayLineCount() const; // the whole text: loads and lays out all of it
+    // The largest vertical origin for what is laid out so far (the scroll bar's range): it never
+    // waits for the loading or the layout, and grows as they go on.
+    int GetScrollLimit() const;
     int GetDisplayLine(int pos) const;
     int GetTopOrigin() const;
     void SetTopOrigin(int y);

@@ -69,6 +69,8 @@ private slots:
     void formattingWaitWhileLocked();
     void lastParagraphFirst();
     void cacheGivesSameBounds();
+    void caretMovesScanOncePerChange_data();
+    void caretMovesScanOncePerChange();
     void survivesEditorEnd();
 };
 
@@ -438,6 +440,7 @@ void TestSentences::cacheGivesSameBounds()
         text += words[int(rng.bounded(words.size()))];
         const int r = int(rng.bounded(20));
         text += r == 0 ? "\r\n" : r == 1 ? "\r\n\r\n"
+                              : r == 2   ? "\r\nab\r\n"
                                          : " ";
     }
     const Entries entries{{"USA", "United States"}, {"UK", "United Kingdom"}, {"U.S.A.", "you ess ay"}, {"etc.", "and so on"}};
@@ -453,6 +456,15 @@ void TestSentences::cacheGivesSameBounds()
             plain.cur.SetPosition(pos);
             QCOMPARE(cached.cur.GetSentenceStart(), plain.cur.GetSentenceStart());
             QCOMPARE(cached.cur.GetSentenceEnd(), plain.cur.GetSentenceEnd());
+            // What the caret's moves ask: Forward and Back from the caret.
+            for (bool forward : {true, false}) {
+                cached.cur.SetPosition(pos);
+                plain.cur.SetPosition(pos);
+                const bool moved = forward ? cached.cur.NextSentence() : cached.cur.PreviousSentence();
+                QCOMPARE(moved, forward ? plain.cur.NextSentence() : plain.cur.PreviousSentence());
+                QCOMPARE(cached.cur.Start.GetPos(), plain.cur.Start.GetPos());
+                QCOMPARE(cached.cur.Stop.GetPos(), plain.cur.Stop.GetPos());
+            }
         }
         // Walking gives the same sentences and texts.
         QCOMPARE(cached.Walk(), plain.Walk());
@@ -473,6 +485,41 @@ void TestSentences::cacheGivesSameBounds()
         f->doc.FormatAll();
     }
     compareAll();
+}
+
+void TestSentences::caretMovesScanOncePerChange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one paragraph without sentence ends") << QString("word ").repeated(40000);
+    QTest::newRow("short lines") << QString("a\n").repeated(40000);
+    QTest::newRow("one paragraph of short sentences") << QString("Go on. ").repeated(20000);
+    QTest::newRow("paragraphs of sentences") << QString("One sentence here. And another one.\n").repeated(4000);
+}
+
+// However often the caret moves, each paragraph is read once per change of the text to tell
+// whether Forward and Back can move.
+void TestSentences::caretMovesScanOncePerChange()
+{
+    QFETCH(QString, text);
+    Fixture f(text);
+    const int L = f.doc.TextLength();
+    auto caretMoves = [&] {
+        for (int i = 0; i <= 50; ++i) {
+            const int caret = int(qint64(L) * i / 50);
+            f.cur.SetPosition(caret);
+            f.cur.NextSentence();
+            f.cur.SetPosition(caret);
+            f.cur.PreviousSentence();
+        }
+    };
+    caretMoves();
+    QVERIFY2(f.cur.CharsScanned() <= L, qPrintable(QString::number(f.cur.CharsScanned())));
+    // An edit: read once more.
+    QTextCursor c(f.doc.Document());
+    c.setPosition(f.doc.ToDocPos(L / 2));
+    c.insertText("x");
+    caretMoves();
+    QVERIFY2(f.cur.CharsScanned() <= 2 * (L + 1), qPrintable(QString::number(f.cur.CharsScanned())));
 }
 
 void TestSentences::survivesEditorEnd()

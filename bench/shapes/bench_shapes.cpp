@@ -1,0 +1,251 @@
+// The main window over documents of every shape: for each, the time from setting the text until
+// the window answers (a zero timer posted then runs), and the longest event-loop stall (how late
+// a 10 ms timer ran) from then on through 50 caret moves, 50 words read and a Stop; beside it the
+// same for Qt's QPlainTextEdit given the same text (caret moves and 50 word selections).
+// The clipboard shape is a clipboard change in mode 2 (appended and read), the Paste shape the
+// Edit menu's Paste; their open time is from the change or the command.
+// Usage: bench_shapes [corpus file] [shape names...]   LOQUAVERSE_AUDIO defaults to null:4.
+
+#include "reader/MainFormU.h"
+#include "tests/reader/MainFormTestAccess.h"
+
+#include "language/LQNPLang.h"
+#include "editor/PlusMemoU.h"
+#include "speech/TTS.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// The lateness of a 10 ms timer: the longest gap between two runs, minus 10 ms.
+class TStallProbe {
+public:
+    TStallProbe()
+    {
+        FTimer.setTimerType(Qt::PreciseTimer);
+        FTimer.setInterval(10);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            const qint64 now = FClock.nsecsElapsed();
+            FMax = std::max(FMax, (now - FLast) / 1e6 - 10.0);
+            FLast = now;
+        });
+    }
+    void Start()
+    {
+        FMax = 0;
+        FClock.start();
+        FLast = 0;
+        FTimer.start();
+    }
+    double Stop()
+    {
+        FTimer.stop();
+        const qint64 now = FClock.nsecsElapsed();
+        return std::max(FMax, (now - FLast) / 1e6 - 10.0);
+    }
+
+private:
+    QTimer FTimer;
+    QElapsedTimer FClock;
+    qint64 FLast = 0;
+    double FMax = 0;
+};
+
+// Runs until the event loop has answered a zero timer posted now; ms since t.
+double AnswerAfter(const QElapsedTimer &t)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    QTest::qWaitFor([&] { return ran; }, 600000);
+    return t.nsecsElapsed() / 1e6;
+}
+
+struct TShape {
+    const char *Name;
+    std::function<QString()> Make;
+    int Kind = 0; // 0 document, 1 clipboard in mode 2, 2 Paste
+};
+
+struct TRow {
+    QString Name;
+    qint64 Chars = 0;
+    double Open = 0, Stall = 0, QtOpen = 0, QtStall = 0;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("LOQUAVERSE_AUDIO"))
+        qputenv("LOQUAVERSE_AUDIO", "null:4");
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("Language"));
+    QDir(home.path()).mkpath(QStringLiteral("MyReadings"));
+    qputenv("LOQUAVERSE_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const QString corpus = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                    : QStringLiteral(LQ_SOURCE_DIR "/../shared/corpus/war-and-peace.txt");
+    QStringList only;
+    for (int i = 2; i < argc; ++i)
+        only << QString::fromLocal8Bit(argv[i]);
+    {
+        TTTS probe;
+        QFile ini(home.path() + QStringLiteral("/Language/lqplusLanguage.ini"));
+        if (ini.open(QIODevice::WriteOnly) && probe.Mode())
+            ini.write(QStringLiteral("[English]\nExclude=<>\nNoVoices=1\nDefSpeed1=175\nMinSpeed1=100\n"
+                                     "MaxSpeed1=375\nScreenName1=Bench\nModeId1=%1\n")
+                          .arg(probe.Mode()->ModeID.toString(QUuid::WithBraces).toUpper())
+                          .toUtf8());
+    }
+    LQNPLangInitialize(home.path());
+
+    auto novel = [&] {
+        QFile f(corpus);
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        QString t = QString::fromUtf8(f.readAll());
+        t.remove(QChar(0xFEFF));
+        return t;
+    };
+    const int MB = 1024 * 1024;
+    const std::vector<TShape> shapes{
+        {"20 MB of ordinary lines",
+         [] {
+             return QStringLiteral("An ordinary line of a book, with a few words and a full stop at its end.\n")
+                 .repeated(20 * MB / 74);
+         }},
+        {"1,000,000 short lines", [] { return QStringLiteral("a\n").repeated(1000000); }},
+        {"20 MB one paragraph without sentence ends", [] { return QStringLiteral("word ").repeated(4 * MB); }},
+        {"5 MB one word", [] { return QString(5 * MB, QLatin1Char('x')); }},
+        {"1 MB one paragraph of short sentences", [] { return QStringLiteral("Go on. ").repeated(MB / 7); }},
+        {"War and Peace", novel},
+        {"5 MB clipboard text, mode 2", [] { return QStringLiteral("Some words of a long clipboard text ").repeated(5 * MB / 36); }, 1},
+        {"3 MB Paste", [] { return QStringLiteral("A pasted line of text, read later.\n").repeated(3 * MB / 35); }, 2},
+    };
+
+    auto *form = new TfrmMain;
+    if (!Inside(form).FVoice() && GetLanguages()->Count() > 0) {
+        Inside(form).FLanguage() = GetLanguages()->Objects[0];
+        Inside(form).FVoice() = Inside(form).FLanguage()->GetVoice(0);
+    }
+    form->resize(600, 525);
+    form->show();
+    QTest::qWait(100);
+    TPlusMemoU *memo = Inside(form).PlusMemo1();
+    int words = 0;
+    QObject::connect(Inside(form).TTS1(), &TTTS::OnWordPositionEvent, form, [&](QObject *, quint64, int) { ++words; });
+
+    std::vector<TRow> rows;
+    TStallProbe probe;
+    for (const TShape &shape : shapes) {
+        if (!only.isEmpty() && !only.contains(QString::fromLatin1(shape.Name)))
+            continue;
+        const QString text = shape.Make();
+        if (text.isEmpty())
+            continue;
+        TRow row;
+        row.Name = QString::fromLatin1(shape.Name);
+        row.Chars = text.size();
+
+        // The reader.
+        memo->SetText(QString());
+        memo->SetModified(false);
+        QTest::qWait(50);
+        QElapsedTimer t;
+        if (shape.Kind == 0) {
+            t.start();
+            memo->SetText(text);
+            row.Open = AnswerAfter(t);
+        } else if (shape.Kind == 1) {
+            form->MnuClipboardClick(Inside(form).mnuPastePlayOptions()->Items()->Items(2));
+            QGuiApplication::clipboard()->setText(QStringLiteral("first"));
+            QTest::qWait(100);
+            t.start();
+            QGuiApplication::clipboard()->setText(text);
+            row.Open = AnswerAfter(t);
+        } else {
+            memo->SetText(QStringLiteral("Text before.\nText after."));
+            memo->SetSelStart(13);
+            QGuiApplication::clipboard()->setText(text);
+            t.start();
+            form->Paste1Click(form);
+            row.Open = AnswerAfter(t);
+        }
+        probe.Start();
+        if (Inside(form).FSpeaking()) {
+            // The clipboard's reading: its words first.
+            words = 0;
+            QTest::qWaitFor([&] { return words >= 50 || !Inside(form).FSpeaking(); }, 20000);
+            Inside(form).sbtnVCRStop()->Click();
+        }
+        const int L = memo->GetTextLen();
+        for (int i = 0; i < 50; ++i) {
+            memo->SetSelStart(int(qint64(L) * ((i * 37) % 50) / 50));
+            QTest::qWait(10);
+        }
+        memo->SetSelStart(0);
+        words = 0;
+        Inside(form).sbtnVCRPlay()->Click();
+        QTest::qWaitFor([&] { return words >= 50 || !Inside(form).FSpeaking(); }, 20000);
+        Inside(form).sbtnVCRStop()->Click();
+        QTest::qWait(50);
+        row.Stall = probe.Stop();
+        memo->SetModified(false);
+
+        // Qt's own editor, in a window of the same size.
+        {
+            QPlainTextEdit plain;
+            plain.resize(600, 400);
+            plain.show();
+            QTest::qWait(50);
+            t.start();
+            plain.setPlainText(text);
+            row.QtOpen = AnswerAfter(t);
+            probe.Start();
+            const int n = int(text.size());
+            for (int i = 0; i < 50; ++i) {
+                QTextCursor c = plain.textCursor();
+                c.setPosition(int(qint64(n) * ((i * 37) % 50) / 50));
+                plain.setTextCursor(c);
+                QTest::qWait(10);
+            }
+            // 50 words selected one after another from the top, as marks are.
+            QTextCursor c(plain.document());
+            for (int i = 0; i < 50; ++i) {
+                c.movePosition(QTextCursor::NextWord);
+                c.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+                plain.setTextCursor(c);
+                plain.ensureCursorVisible();
+                QTest::qWait(10);
+                c.clearSelection();
+            }
+            QTest::qWait(50);
+            row.QtStall = probe.Stop();
+        }
+        std::printf("%-45s %9lld chars: open %8.0f ms, stall %7.0f ms | QPlainTextEdit open %8.0f ms, stall %7.0f ms\n",
+                    qPrintable(row.Name), qlonglong(row.Chars), row.Open, row.Stall, row.QtOpen, row.QtStall);
+        rows.push_back(row);
+    }
+    std::printf("\n| shape | characters | open (ms) | longest stall (ms) | QPlainTextEdit open (ms) | QPlainTextEdit longest stall (ms) |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (const TRow &r : rows)
+        std::printf("| %s | %lld | %.0f | %.0f | %.0f | %.0f |\n", qPrintable(r.Name), qlonglong(r.Chars), r.Open,
+                    r.Stall, r.QtOpen, r.QtStall);
+    memo->SetModified(false);
+    delete form;
+    return 0;
+}

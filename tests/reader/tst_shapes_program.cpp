@@ -1,0 +1,96 @@
+// Hang guard of the real program over documents of unusual shapes: started with such a
+// document it reads it (words come fast on the quickened null sink, each moving the caret),
+// and while it reads, second starts hand over to it within their time-out; a last second start
+// hands over a short text that closes it when read. A frozen window fails the hand-over.
+
+#include "TestHome.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+class TestShapesProgram : public QObject {
+    Q_OBJECT
+private slots:
+    void answersWhileReading_data();
+    void answersWhileReading();
+};
+
+void TestShapesProgram::answersWhileReading_data()
+{
+    // Each shape at a size at which the window froze for far longer than the hand-over time-out:
+    // the scroll limit of the first word laid out every line, each caret move read the whole
+    // paragraph, the layout of a long word took time in its length squared.
+    QTest::addColumn<QByteArray>("document");
+    QTest::newRow("short lines") << QByteArray("a\n").repeated(20000);
+    QTest::newRow("one paragraph without sentence ends") << QByteArray("word ").repeated(200000);
+    QTest::newRow("one word") << QByteArray(1000000, 'x');
+}
+
+void TestShapesProgram::answersWhileReading()
+{
+    QFETCH(QByteArray, document);
+    const QString program = QStringLiteral(LQ_APP_DIR "/LoquaversePlus2003");
+    if (!QFileInfo::exists(program))
+        QSKIP("the program is not built");
+    if (!QFileInfo::exists(QStringLiteral(LQ_APP_DIR "/Language/lqplusLanguage.ini")))
+        QSKIP("no shipped language folder");
+
+    QTemporaryDir home, secondHome, runtime, work;
+    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+    const QString path = work.filePath(QStringLiteral("shape.txt"));
+    TTestHome::write(path, document);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LOQUAVERSE_AUDIO"), QStringLiteral("null:20"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+
+    QProcess first;
+    QProcessEnvironment firstEnv = env;
+    firstEnv.insert(QStringLiteral("LOQUAVERSE_HOME"), home.path());
+    first.setProcessEnvironment(firstEnv);
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(program, {path});
+    QVERIFY(first.waitForStarted());
+    auto cleanup = qScopeGuard([&] {
+        if (first.state() != QProcess::NotRunning) {
+            first.kill();
+            first.waitForFinished(10000);
+        }
+    });
+    const QString socket = runtime.filePath(QStringLiteral("LoquaversePlus2003.instance"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 60000);
+
+    // A second start that the first does not answer within the time-out runs on its own: it is
+    // ended here, and the hand-over counts as failed.
+    auto secondStart = [&](const QStringList &params) {
+        QProcess second;
+        QProcessEnvironment secondEnv = env;
+        secondEnv.insert(QStringLiteral("LOQUAVERSE_HOME"), secondHome.path());
+        second.setProcessEnvironment(secondEnv);
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second.start(program, params);
+        const bool ended = second.waitForFinished(40000);
+        if (!ended) {
+            second.kill();
+            second.waitForFinished(10000);
+        }
+        return ended && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
+    };
+    for (int ping = 0; ping < 3; ++ping) {
+        QVERIFY2(first.state() == QProcess::Running, "the program ended while reading");
+        QVERIFY2(secondStart({QStringLiteral("/STATE=2")}), qPrintable(QStringLiteral("ping %1 not handed over").arg(ping)));
+    }
+    QVERIFY(secondStart({QStringLiteral("/TEXT=Done."), QStringLiteral("/ACTION=CLOSE")}));
+    QVERIFY2(first.waitForFinished(90000), "the program did not read the handed-over text to its end");
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first.exitCode(), 0);
+}
+
+QTEST_MAIN(TestShapesProgram)
+#include "tst_shapes_program.moc"
