@@ -1,9 +1,9 @@
 #include "editor/PlusMemoU.h"
 #include "editor/PlusNavigatorU.h"
+#include "shell/DesktopService.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -359,7 +359,7 @@ void TPlusMemoU::ClickToken(int pos)
             address.prepend(QLatin1String("mailto:"));
         const QUrl u(address, QUrl::StrictMode);
         if (u.isValid())
-            QDesktopServices::openUrl(u);
+            lq::DesktopService().OpenUrl(u);
     }
 }
 
