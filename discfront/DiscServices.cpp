@@ -1,16 +1,16 @@
 #include "discfront/DiscServices.h"
 #include "html/HTMLView.h"
+#include "shell/DesktopService.h"
 #include "ui/Application.h"
+#include "ui/MessageService.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QSoundEffect>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QRegularExpression>
 
@@ -29,64 +29,20 @@ void ReportOpenFailure(const QString &Text)
     Application().ShowException(Text);
 }
 
-// Openers still running when the program ends are stopped quietly: what they started goes on.
-void StopOpenersAtQuit()
+// An address or a local file opened by the desktop's watched opener (xdg-open, else gio), which
+// picks the program for it; when there is none, or it finds no program or no such file, the
+// error box says so.
+void OpenWatched(const QUrl &Url)
 {
-    static bool connected = false;
-    if (connected || !qApp)
-        return;
-    connected = true;
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-        const auto openers = qApp->findChildren<QProcess *>(QStringLiteral("DiscOpener"), Qt::FindDirectChildrenOnly);
-        for (QProcess *p : openers) {
-            p->disconnect();
-            p->kill();
-            p->waitForFinished(1000);
-            delete p;
-        }
+    const QString name = lq::ShortenMiddle(Url.isLocalFile() ? Url.toLocalFile() : Url.toString());
+    LqShell::OpenWatched(Url, [Url, name](TOpenFailure Failure) {
+        if (Failure == TOpenFailure::NoOpener)
+            ReportOpenFailure(QStringLiteral("Cannot open %1: this desktop has no program for opening files (xdg-open).").arg(name));
+        else if (Url.isLocalFile())
+            ReportOpenFailure(QStringLiteral("Cannot open %1: no program is set up to open this kind of file.").arg(name));
+        else
+            ReportOpenFailure(QStringLiteral("Cannot open %1: no program is set up for this kind of address.").arg(name));
     });
-}
-
-// A local file opened by the desktop's opener (xdg-open, else gio), which picks the program
-// associated with the file's type. The opener is watched, not waited for: when there is none,
-// when it finds no program for the file or when the file is missing, a message box says so.
-void OpenLocalFile(const QString &Path)
-{
-    if (!QFileInfo::exists(Path)) {
-        ReportOpenFailure(QStringLiteral("Can't locate file: ") + Path);
-        return;
-    }
-    QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    QStringList arguments{Path};
-    if (program.isEmpty()) {
-        program = QStandardPaths::findExecutable(QStringLiteral("gio"));
-        arguments.prepend(QStringLiteral("open"));
-    }
-    if (program.isEmpty() || !qApp) {
-        ReportOpenFailure(QStringLiteral("Cannot open %1: this desktop has no program for opening files (xdg-open).").arg(Path));
-        return;
-    }
-    StopOpenersAtQuit();
-    auto *opener = new QProcess(qApp);
-    opener->setObjectName(QStringLiteral("DiscOpener"));
-    opener->setProgram(program);
-    opener->setArguments(arguments);
-    opener->setStandardInputFile(QProcess::nullDevice());
-    opener->setStandardOutputFile(QProcess::nullDevice());
-    opener->setStandardErrorFile(QProcess::nullDevice());
-    const QString cannot = QStringLiteral("Cannot open %1: no program is set up to open this kind of file.").arg(Path);
-    QObject::connect(opener, &QProcess::finished, opener, [opener, cannot](int Code, QProcess::ExitStatus Status) {
-        opener->deleteLater();
-        if (Status != QProcess::NormalExit || Code != 0)
-            ReportOpenFailure(cannot);
-    });
-    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, cannot](QProcess::ProcessError Error) {
-        if (Error != QProcess::FailedToStart)
-            return;
-        opener->deleteLater();
-        ReportOpenFailure(cannot);
-    });
-    opener->start();
 }
 
 class TDesktopLauncher : public IDiscLauncher {
@@ -94,16 +50,22 @@ public:
     void OpenDocument(const QString &PathOrUrl) override
     {
         const QUrl url = ToUrl(PathOrUrl);
-        if (url.isLocalFile())
-            OpenLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath());
-        else
-            QDesktopServices::openUrl(url); // web and mail: the desktop's result is not looked at
+        if (url.isLocalFile()) {
+            const QString path = QFileInfo(url.toLocalFile()).absoluteFilePath();
+            if (!QFileInfo::exists(path)) {
+                ReportOpenFailure(QStringLiteral("Can't locate file: ") + lq::ShortenMiddle(path));
+                return;
+            }
+            OpenWatched(QUrl::fromLocalFile(path));
+        } else {
+            OpenWatched(url);
+        }
     }
     void StartProgram(const QString &Program, const QStringList &Arguments) override
     {
         QProcess::startDetached(Program, Arguments);
     }
-    void Explore(const QString &Folder) override { QDesktopServices::openUrl(QUrl::fromLocalFile(Folder)); }
+    void Explore(const QString &Folder) override { OpenWatched(QUrl::fromLocalFile(Folder)); }
 };
 
 class TWavePlayer : public ISoundPlayer {

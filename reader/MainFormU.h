@@ -12,6 +12,7 @@
 #include "reader/ReaderSettings.h"
 #include "reader/siLang.h"
 #include "ui/Keys.h"
+#include "ui/ElidedLabel.h"
 #include "ui/WindowMessages.h"
 #include "ui_MainFormU.h"
 
@@ -434,7 +435,7 @@ public:
     void ApplyDisplaySettings();
     void SetPanelColor(uint32_t Color);
     // The status bar's panels (created on first use); panel 1 shows the voice.
-    QLabel *StatusPanel(int Index);
+    TElidedLabel *StatusPanel(int Index);
     // Windows colour values (0x00BBGGRR, system colours 0x80000000 + index) and Qt colours.
     static QColor WinColor(uint32_t Color);
     static uint32_t ColorToWin(const QColor &Color);
@@ -447,7 +448,7 @@ private:
     TDisplaySettings FDisplay;
     uint32_t FPanelColor = 13460499; // the button panel's colour as the settings hold it
     bool FLoading = false;
-    QList<QLabel *> FStatusPanels;
+    QList<TElidedLabel *> FStatusPanels;
     QList<std::pair<QPointer<TMenuItem>, QString>> FMenuSources; // menu items and their English captions
 
     // ==== MainFormU_Startup.cpp: start-up and shutdown ===========================================

@@ -85,11 +85,9 @@ void TfrmMain::OneInstance1InstanceStarted(QObject *, const QStringList &Params)
 
 void TfrmMain::ShowHandOverFailure(const QString &Message)
 {
-    QLabel *panel = StatusPanel(0);
-    // A long path must not widen the window: the panel shows the message cut in the middle, its
-    // hint the whole of it.
-    panel->setToolTip(Message);
-    panel->setText(panel->fontMetrics().elidedText(Message, Qt::ElideMiddle, 480));
+    // A long path must not widen the window: the panel shows the message cut in the middle to
+    // its width, its hint the whole of it.
+    StatusPanel(0)->SetText(Message);
 }
 
 void TfrmMain::UpdateFileAssociation()

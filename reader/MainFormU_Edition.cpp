@@ -83,7 +83,7 @@ void TfrmMain::ApplyEditionTexts()
 void TfrmMain::EditionStartupEnd()
 {
     if constexpr (BasicEdition)
-        StatusPanel(0)->setText(Application().Title());
+        StatusPanel(0)->SetText(Application().Title());
 }
 
 // The editor keeps at most BasicTextLimit characters: whatever a change put beyond them is cut

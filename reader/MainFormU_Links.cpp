@@ -13,6 +13,7 @@
 #include "ui/Menus.h"
 #include "ui/MessageService.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -45,6 +46,20 @@ QString HelpDir()
     return ProgramFolder().ProgramDir + QStringLiteral("Help/");
 }
 
+// What the desktop could not open, told in the reader's language over its main window.
+const char *const kOpenNoOpener = QT_TRANSLATE_NOOP(
+    "TfrmMain", "\"%1\" could not be opened: this desktop has no program that opens files and web addresses "
+                "(xdg-open or gio).");
+const char *const kOpenRefused = QT_TRANSLATE_NOOP(
+    "TfrmMain", "The desktop could not open \"%1\": no program is set up for it, or the program failed.");
+
+void ReportOpenFailure(const QUrl &Url, TOpenFailure Failure)
+{
+    const QString name = Url.isLocalFile() ? QDir::toNativeSeparators(Url.toLocalFile()) : Url.toDisplayString();
+    const char *text = Failure == TOpenFailure::NoOpener ? kOpenNoOpener : kOpenRefused;
+    lq::MessageDlg(QCoreApplication::translate("TfrmMain", text).arg(lq::ShortenMiddle(name)), mtWarning, mbOK, frmMain);
+}
+
 // Text dragged from another program onto the editor: the drop, not Qt's insertion at the drop
 // point, goes to the handler. Drags that offer copy or link are taken; the editor's own drags
 // (moving its selection) stay the editor's.
@@ -70,7 +85,11 @@ protected:
         const Qt::DropAction action = e->possibleActions() & Qt::CopyAction   ? Qt::CopyAction
                                       : e->possibleActions() & Qt::LinkAction ? Qt::LinkAction
                                                                               : Qt::IgnoreAction;
-        if (!e->mimeData() || !e->mimeData()->hasText() || action == Qt::IgnoreAction) {
+        // Files dragged from a file manager come with their addresses as text too: no text drop.
+        const QMimeData *data = e->mimeData();
+        const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
+        const bool files = std::any_of(urls.begin(), urls.end(), [](const QUrl &u) { return u.isLocalFile(); });
+        if (!data || files || !data->hasText() || action == Qt::IgnoreAction) {
             e->ignore();
             return true;
         }
@@ -92,6 +111,10 @@ private:
 
 void TfrmMain::CreateMenusHelp()
 {
+    // Every address the reader hands to the desktop (help, web site, links, the editor's
+    // addresses) that the desktop cannot open is told of.
+    lq::SetOpenFailureReport(ReportOpenFailure);
+
     // Content1, the samples and the web site before the upgrade item; the about box last.
     int at = mnuHelpUpgrade && mnuHelpUpgrade->Parent() == mnuHelp ? mnuHelp->IndexOf(mnuHelpUpgrade) : mnuHelp->Count();
     auto insert = [&](const QString &name, const QString &caption, const QKeySequence &key = {},
@@ -146,6 +169,13 @@ void TfrmMain::PlusMemo1Context(QObject *, int Context, int StartOffset, int Sto
     if (text.size() <= 2)
         return; // "[]"
     text = text.mid(1, text.size() - 2);
+    // Web and mail addresses go to the desktop, whatever they end in.
+    for (const char *scheme : {"http:", "https:", "ftp:", "mailto:"}) {
+        if (text.startsWith(QLatin1String(scheme), Qt::CaseInsensitive)) {
+            lq::DesktopService().OpenUrl(QUrl(text, QUrl::TolerantMode));
+            return;
+        }
+    }
     // The folder part runs to the last folder separator (either slash) or drive colon.
     text.replace(u'\\', u'/');
     const qsizetype cut = std::max(text.lastIndexOf(u'/'), text.lastIndexOf(u':'));
@@ -162,7 +192,7 @@ void TfrmMain::PlusMemo1Context(QObject *, int Context, int StartOffset, int Sto
         });
     auto message = [this](const char *key, const char *english, const QString &file) {
         const QString text = siLang1 ? siLang1->GetText(QLatin1String(key)) : tr(english);
-        lq::MessageDlg(text.arg(QDir::toNativeSeparators(file)), mtWarning, mbOK, this);
+        lq::MessageDlg(text.arg(lq::ShortenMiddle(QDir::toNativeSeparators(file))), mtWarning, mbOK, this);
     };
     if (!QFileInfo(target).isFile()) {
         message("LinkNotFound", "The linked file \"%1\" was not found.", target);

@@ -81,4 +81,6 @@ void TfrmMain::VoiceFaceChanged(TLQNPVoice *Voice)
         return;
     imgFace->setPixmap(QPixmap::fromImage(Voice->GetPicture()));
     imgFace->setToolTip(Voice->GetScreenName());
+    // The status bar names the voice too.
+    ShowVoiceStatus();
 }

@@ -68,10 +68,10 @@ void TfrmMain::SetPanelColor(uint32_t Color)
     }
 }
 
-QLabel *TfrmMain::StatusPanel(int Index)
+TElidedLabel *TfrmMain::StatusPanel(int Index)
 {
     while (FStatusPanels.size() <= Index) {
-        auto *panel = new QLabel(StatusBar1);
+        auto *panel = new TElidedLabel(StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(FStatusPanels.size()));
         panel->setMinimumWidth(FStatusPanels.isEmpty() ? 120 : 200);
         StatusBar1->addWidget(panel, FStatusPanels.isEmpty() ? 0 : 1);

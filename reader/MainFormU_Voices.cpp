@@ -60,7 +60,7 @@ void TfrmMain::ShowVoiceStatus()
         text = siLang1->GetText(QStringLiteral("VoiceError"));
     else if (FLanguage && FVoice)
         text = FLanguage->Name + QStringLiteral(" - ") + FVoice->GetScreenName();
-    StatusPanel(1)->setText(text);
+    StatusPanel(1)->SetText(text);
 }
 
 void TfrmMain::ApplyVoice(bool RaiseErrors)

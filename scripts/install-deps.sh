@@ -11,7 +11,7 @@ packages=(
   libpulse-dev pulseaudio pulseaudio-utils
   libxcb1-dev
   xvfb xauth x11-utils xdotool xclip fonts-dejavu-core adwaita-icon-theme openbox trayer
-  poppler-utils
+  poppler-utils libglib2.0-bin
   qt6-translations-l10n
   clang libclang-rt-14-dev clang-format
   sox

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Pictures of the reader as a user sees it, in English and in French: at rest, and while it
 # reads its home text (spoken word marked, LED bar running, face shown); its find and replace
-# dialogs, print preview, Help menu and about box; the options dialog on every page; its tray
-# icon with the start-up balloon and the tray menu (at rest with the clipboard modes open, and
-# paused); docked as a bar at the top of the screen, with its auto-hide notice; the basic
-# edition's window and options dialog. Runs the real program under Xvfb with a window manager
-# and an XEmbed tray (trayer), on a temporary program folder, without sound.
+# dialogs, print preview, Help menu and about box; the box for a long link not found (its name
+# shortened); the options dialog on every page; its tray icon with the start-up balloon and the
+# tray menu (at rest with the clipboard modes open, and paused); docked as a bar at the top of
+# the screen, with its auto-hide notice; the basic edition's window and options dialog. Runs the
+# real program under Xvfb with a window manager and an XEmbed tray (trayer), on a temporary
+# program folder, without sound.
 #   scripts/screenshots.sh [OUTDIR]     (default build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -135,6 +136,39 @@ TXT
       sleep 1
       take_window "$out/about-credits-$sfx.png" "$w" && echo "screenshots: $out/about-credits-$sfx.png" || rc=1
       xdotool key Escape
+    fi
+    kill -TERM "$pid"
+    wait "$pid" || true
+    rm -rf "$tmp"
+    return $rc
+  }
+
+  # A link whose text runs over many lines, clicked: the box that says it was not found names it
+  # cut in the middle.
+  linkbox() { # linkbox LANGUAGE_UI SUFFIX
+    local langui=$1 sfx=$2 tmp home pid id w i rc=0 X Y WIDTH HEIGHT SCREEN
+    tmp=$(mktemp -d)
+    home=$tmp/Loquaverse
+    mkdir -p "$home/MyReadings"
+    { printf '['; for i in $(seq 150); do printf 'a link that runs on and on '; done; printf ']\r\n'; } \
+      > "$home/MyReadings/HomeStart.txt"
+    printf '[Current]\nLanguageUI=%s\nVoice=0\n[Startup]\nHomeKind=1\nState=2\nReadOnStartup=0\n' "$langui" \
+      > "$home/lqPlus.ini"
+    LOQUAVERSE_HOME="$home" LOQUAVERSE_AUDIO=null build/app/LoquaversePlus2003 &
+    pid=$!
+    sleep 3
+    id=$(reader_window)
+    xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+    sleep 1.5
+    w=$(xdotool getactivewindow 2>/dev/null || true)
+    if [ -n "$w" ] && [ "$w" != "$id" ]; then
+      take_window "$out/link-message-$sfx.png" "$w" && echo "screenshots: $out/link-message-$sfx.png" || rc=1
+      xdotool key Return
+    else
+      echo "screenshots: no message box for the long link" >&2
+      rc=1
     fi
     kill -TERM "$pid"
     wait "$pid" || true
@@ -279,6 +313,8 @@ TXT
   run 1 basic-fr-reading 1 Loquaverse2003 || rc=1
   dialogs 0 en alt+h || rc=1
   dialogs 1 fr alt+a || rc=1
+  linkbox 0 en || rc=1
+  linkbox 1 fr || rc=1
   options 0 en "alt+t o" || rc=1
   options 1 fr "alt+o o" || rc=1
   traymenu 0 en 0 || rc=1

@@ -1,4 +1,5 @@
 #include "document/DocumentFile.h"
+#include "text/ShortName.h"
 
 #include "text/RegularFile.h"
 #include "text/TextCodec8.h"
@@ -20,9 +21,9 @@ void OpenDocument(QFile &file)
     const QString fileName = file.fileName();
     QString why;
     if (!LqText::OpenRegularFile(file, &why))
-        throw EDocumentError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, why));
+        throw EDocumentError(QStringLiteral("Cannot open file \"%1\". %2").arg(lq::ShortenMiddle(fileName), why));
     if (file.size() > MaxDocumentBytes)
-        throw EDocumentError(QStringLiteral("Cannot open file \"%1\". The file is too large.").arg(fileName));
+        throw EDocumentError(QStringLiteral("Cannot open file \"%1\". The file is too large.").arg(lq::ShortenMiddle(fileName)));
 }
 
 QByteArray ReadBytes(const QString &fileName, bool *cutAtNul)
@@ -34,12 +35,12 @@ QByteArray ReadBytes(const QString &fileName, bool *cutAtNul)
     while (!file.atEnd()) {
         const QByteArray chunk = file.read(1 << 20);
         if (chunk.isEmpty() && file.error() != QFileDevice::NoError)
-            throw EDocumentError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+            throw EDocumentError(QStringLiteral("Cannot read file \"%1\". %2").arg(lq::ShortenMiddle(fileName), file.errorString()));
         if (chunk.isEmpty())
             break;
         bytes += chunk;
         if (bytes.size() > MaxDocumentBytes)
-            throw EDocumentError(QStringLiteral("Cannot open file \"%1\". The file is too large.").arg(fileName));
+            throw EDocumentError(QStringLiteral("Cannot open file \"%1\". The file is too large.").arg(lq::ShortenMiddle(fileName)));
     }
     const qsizetype nul = bytes.indexOf('\0');
     if (cutAtNul)
@@ -95,11 +96,11 @@ void WriteDocument(const QString &fileName, const QString &text)
     if (written.Ok)
         return;
     if (!written.Opened)
-        throw EDocumentError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, written.Error));
+        throw EDocumentError(QStringLiteral("Cannot create file \"%1\". %2").arg(lq::ShortenMiddle(fileName), written.Error));
     if (written.InPlace)
         throw EDocumentError(QStringLiteral("Cannot write file \"%1\". %2\nThe file was written in place and may now be cut short.")
-                                 .arg(fileName, written.Error));
-    throw EDocumentError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, written.Error));
+                                 .arg(lq::ShortenMiddle(fileName), written.Error));
+    throw EDocumentError(QStringLiteral("Cannot write file \"%1\". %2").arg(lq::ShortenMiddle(fileName), written.Error));
 }
 
 } // namespace LqDocument

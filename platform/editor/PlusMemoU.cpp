@@ -1,10 +1,10 @@
 #include "editor/PlusMemoU.h"
 #include "editor/PlusNavigatorU.h"
+#include "shell/DesktopService.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -364,7 +364,7 @@ void TPlusMemoU::ClickToken(int pos)
             address.prepend(QLatin1String("mailto:"));
         const QUrl u(address, QUrl::StrictMode);
         if (u.isValid())
-            QDesktopServices::openUrl(u);
+            lq::DesktopService().OpenUrl(u);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the reader hands to the desktop: web pages and files opened with the desktop's default
-// program (never through a shell command). One service that tests replace with a recorder.
+// What the programs hand to the desktop: web pages, mail addresses, files and folders opened with
+// the desktop's default program (never through a shell command). One service that tests replace
+// with a recorder.
 //
 //     lq::DesktopService().OpenUrl(QUrl(LqShell::MakerSiteAddress()));
 // Tests install the recorder of tests/support/FakeDesktopService.h.
@@ -9,14 +10,23 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
+// Why the desktop did not open an address.
+enum class TOpenFailure {
+    NoOpener, // neither xdg-open nor gio is there, or it could not be started
+    Refused,  // the opener gave up on it: no such file, no program for it, or the program failed
+};
+
 class TDesktopService {
 public:
     virtual ~TDesktopService() = default;
-    // Opens the address with the desktop's default program; whether that worked is not known.
+    // Opens the address with the desktop's default program; a failure the opener tells of goes
+    // to the program's report (lq::SetOpenFailureReport).
     virtual void OpenUrl(const QUrl &url) = 0;
 };
 
-// The desktop's own (QDesktopServices).
+// The desktop's own: the watched opener of LqShell::OpenWatched.
 class TQtDesktopService : public TDesktopService {
 public:
     void OpenUrl(const QUrl &url) override;
@@ -28,6 +38,12 @@ TDesktopService &DesktopService();
 // Installs a service (not owned); nullptr goes back to the desktop's. Returns the previous one.
 TDesktopService *SetDesktopService(TDesktopService *service);
 
+// How the program tells the user that the desktop's own service could not open an address (a
+// message box in the program's language). None installed: failures go unsaid.
+using TOpenFailureReport = std::function<void(const QUrl &url, TOpenFailure failure)>;
+// Returns the previous report.
+TOpenFailureReport SetOpenFailureReport(TOpenFailureReport report);
+
 } // namespace lq
 
 namespace LqShell {
@@ -36,6 +52,20 @@ namespace LqShell {
 QString MakerSiteAddress();
 // The same, as a menu shows it (host name only).
 QString MakerSiteName();
+
+// Opens the address with the desktop's opener (xdg-open, else "gio open"), without a shell, and
+// watches it for its first seconds (OpenerWatchMs): OnFailure runs when no opener can be started,
+// or when the opener ends within that time with the codes 2 to 4 (no such file, no program for
+// it, the program failed). An opener still running then has started a program: a success, and
+// whatever it does later is not looked at. Openers still running when the program ends are
+// stopped; what they started goes on.
+void OpenWatched(const QUrl &Url, std::function<void(TOpenFailure)> OnFailure);
+int OpenerWatchMs();
+void SetOpenerWatchMs(int Ms);
+// Openers started and still within their watched time.
+int WatchedOpeners();
+// The name of the opener processes (QProcess objects, children of the application).
+inline constexpr const char *OpenerObjectName = "DesktopOpener";
 
 // Whether the desktop would run the file rather than show it: anything with an execute bit, a
 // program or shared library, a script (by type or a "#!" first line) or a desktop entry. Such a

@@ -194,9 +194,19 @@ QString DesktopExecQuote(const QString &Arg)
     return out;
 }
 
+QString DesktopExecProgram(const QString &ProgramPath)
+{
+    // A literal "%" is written "%%", which GLib does not undo when it looks for the program of
+    // an entry: it would find no such file and refuse the whole entry. Such a path goes as an
+    // argument of env, which GLib finds, and launchers undo "%%" in arguments.
+    if (ProgramPath.contains(u'%'))
+        return QStringLiteral("env ") + DesktopExecQuote(ProgramPath);
+    return DesktopExecQuote(ProgramPath);
+}
+
 QString DocumentOpenCommand(const QString &ProgramPath)
 {
-    return DesktopExecQuote(ProgramPath) + QStringLiteral(" %f");
+    return DesktopExecProgram(ProgramPath) + QStringLiteral(" %f");
 }
 
 bool UpdateDocumentAssociation(const QString &ProgramPath)
@@ -222,7 +232,30 @@ QString AutostartEntryPath()
 
 bool AutostartEnabled()
 {
-    return QFileInfo::exists(AutostartEntryPath());
+    QFile f(AutostartEntryPath());
+    if (!f.exists())
+        return false;
+    if (!f.open(QIODevice::ReadOnly))
+        return true; // there, though unreadable here: the desktop may still start it
+    // The desktop turns an entry off without removing it: Hidden=true, or GNOME's own key.
+    bool inMain = false;
+    const QStringList lines = QString::fromUtf8(f.read(1 << 20)).split(u'\n');
+    for (const QString &line : lines) {
+        if (IsGroupHeader(line)) {
+            inMain = line.trimmed() == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inMain)
+            continue;
+        QString value;
+        const QString key = KeyOf(line, &value);
+        if (key == QLatin1String("Hidden") && value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return false;
+        if (key == QLatin1String("X-GNOME-Autostart-enabled")
+            && value.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
 }
 
 void SetAutostart(bool On, const QString &ProgramPath)
@@ -239,7 +272,7 @@ void SetAutostart(bool On, const QString &ProgramPath)
         throw ERegistryException(QStringLiteral("Cannot create the folder %1").arg(folder));
     const QByteArray bytes = QStringLiteral("[Desktop Entry]\nType=Application\nName=Loquaverse\nExec=%1\n"
                                             "Terminal=false\n")
-                                 .arg(EscapeValue(DesktopExecQuote(ProgramPath)))
+                                 .arg(EscapeValue(DesktopExecProgram(ProgramPath)))
                                  .toUtf8();
     const LqText::TWholeFileResult written = LqText::WriteWholeFile(path, bytes);
     if (!written.Ok)

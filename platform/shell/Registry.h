@@ -50,13 +50,17 @@ private:
 // An argument of a desktop entry's Exec= value, quoted by the Desktop Entry rules so that no
 // character of it can change the command (a folder name with blanks, quotes, '$' or '%').
 QString DesktopExecQuote(const QString &Arg);
+// The program part of an Exec= value that starts ProgramPath and that desktops load: the quoted
+// path, or for a path holding "%" the quoted path after "env".
+QString DesktopExecProgram(const QString &ProgramPath);
 // The open command of the reader's documents for the program file ProgramPath.
 QString DocumentOpenCommand(const QString &ProgramPath);
 // Rewrites the document type's open command when its entry exists and holds another command.
 // Failures are ignored; a missing entry is never created. True when the entry was rewritten.
 bool UpdateDocumentAssociation(const QString &ProgramPath);
 
-// Start at login: the autostart entry's file, whether it is there, and writing or removing it.
+// Start at login: the autostart entry's file, whether it is there and not turned off by the
+// desktop (Hidden=true, X-GNOME-Autostart-enabled=false), and writing or removing it.
 // The entry starts ProgramPath (quoted by the Desktop Entry rules); it is written atomically.
 // SetAutostart throws ERegistryException when the entry cannot be written or removed.
 QString AutostartEntryPath();

@@ -7,6 +7,8 @@
 // Captions default to the application title (TApplication::Title).
 // Tests install the recorder of tests/support/FakeMessageService.h.
 
+#include "text/ShortName.h"
+
 #include <QList>
 #include <QString>
 

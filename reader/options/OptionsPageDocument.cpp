@@ -38,6 +38,10 @@ void TOptionsPageDocument::PageShow(bool ShownBefore)
     try {
         text = LqDocument::WithCrLf(LqDocument::ReadDocument(FMain->HomeTextFile()).Text);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        // The file's lines each end with a line end; the last one closes the last line and
+        // makes no empty line of its own.
+        if (text.endsWith(u'\n'))
+            text.chop(1);
     } catch (const LqDocument::EDocumentError &) {
         // No home text yet (or none readable): the field starts empty.
     }
@@ -59,7 +63,11 @@ void TOptionsPageDocument::Apply()
 {
     if (ui->memoHomeText->document()->isModified()) {
         try {
-            LqDocument::WriteDocument(FMain->HomeTextFile(), ui->memoHomeText->toPlainText());
+            // Every line ends with CR LF, the last one too.
+            QString text = ui->memoHomeText->toPlainText();
+            if (!text.isEmpty())
+                text += u'\n';
+            LqDocument::WriteDocument(FMain->HomeTextFile(), text);
             ui->memoHomeText->document()->setModified(false);
         } catch (const LqDocument::EDocumentError &e) {
             // Said, rather than losing the text without a word; the other choices still apply.

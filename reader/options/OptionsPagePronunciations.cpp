@@ -275,9 +275,10 @@ void TOptionsPagePronunciations::memoDictSelMove()
 
 void TOptionsPagePronunciations::memoDictBeforeChange()
 {
-    // The text changed under the highlight: the next caret move places it again.
-    if (FHighlightLine >= 0)
-        SetHighlight(-1);
+    // The editor tells of a change once it is made, after the caret has moved with it: the
+    // highlight leaves the line it stood on and is placed on the caret's line again at once.
+    SetHighlight(-1);
+    memoDictSelMove();
 }
 
 void TOptionsPagePronunciations::btnWordTestClick()

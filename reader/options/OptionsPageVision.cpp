@@ -14,9 +14,10 @@ TOptionsPageVision::TOptionsPageVision(TfrmMain *Main, QWidget *Parent)
     ui->setupUi(this);
     ui->imgTip->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
     lq::connect(ui->btnLowVision, &QPushButton::clicked, this, [this] { btnLowVisionClick(); });
-    // The basic edition has no large buttons.
+    // The basic edition has no large buttons (nor the tip, which tells of them).
     if constexpr (BasicEdition)
-        ui->cbLargeButtons->hide();
+        for (QWidget *w : std::initializer_list<QWidget *>{ui->cbLargeButtons, ui->imgTip, ui->lblTip})
+            w->hide();
 }
 
 TOptionsPageVision::~TOptionsPageVision()

@@ -22,10 +22,11 @@ TOptionsPageVoiceGeneral::TOptionsPageVoiceGeneral(TfrmMain *Main, QWidget *Pare
                                                "the reader uses them until it ends.\n\n%1")}});
     connect(tbParDelay, &QSlider::valueChanged, this, lq::guard([this] { tbParDelayChange(); }));
     // The field shows the current language's characters from the start. The basic edition keeps
-    // the reading's own excluded characters: no field, and the settings below take its place.
+    // the reading's own excluded characters: no field, and the settings below take its place
+    // (nor the tip, which tells of the excluded characters).
     if constexpr (BasicEdition) {
-        lblOptionsExcludeCharacters->hide();
-        edtOptionsExcludeCharacters->hide();
+        for (QWidget *w : std::initializer_list<QWidget *>{lblOptionsExcludeCharacters, edtOptionsExcludeCharacters, imgTip, lblTip})
+            w->hide();
     } else if (TLQNPLanguage *language = FMain->Language()) {
         edtOptionsExcludeCharacters->setText(language->GetExclude());
     }

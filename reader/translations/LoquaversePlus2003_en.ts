@@ -909,6 +909,14 @@ Do you want to replace it?</source>
         <source>&amp;Options</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; could not be opened: this desktop has no program that opens files and web addresses (xdg-open or gio).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The desktop could not open &quot;%1&quot;: no program is set up for it, or the program failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TfrmOptions</name>

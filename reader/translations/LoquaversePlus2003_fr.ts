@@ -895,6 +895,14 @@ Voulez-vous le remplacer ?</translation>
         <source>&amp;Options</source>
         <translation>&amp;Options</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; could not be opened: this desktop has no program that opens files and web addresses (xdg-open or gio).</source>
+        <translation>« %1 » n&apos;a pas pu être ouvert : ce bureau n&apos;a aucun programme pour ouvrir les fichiers et les adresses web (xdg-open ou gio).</translation>
+    </message>
+    <message>
+        <source>The desktop could not open &quot;%1&quot;: no program is set up for it, or the program failed.</source>
+        <translation>Le bureau n&apos;a pas pu ouvrir « %1 » : aucun programme n&apos;est prévu pour cela, ou le programme a échoué.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmOptions</name>

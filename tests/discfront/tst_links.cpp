@@ -3,6 +3,7 @@
 #include <QtTest>
 #include "DiscFakes.h"
 #include "discfront/DiscfrontP.h"
+#include "shell/DesktopService.h"
 #include "ui/Guard.h"
 
 #include <QLabel>
@@ -351,7 +352,12 @@ void TestLinks::desktopOpener_data()
     QTest::newRow("no program for the type") << "xdg-open" << 3 << "doc.txt" << QStringList({"%F"}) << noProgram;
     QTest::newRow("opener fails") << "xdg-open" << 4 << "README" << QStringList({"%F"}) << noProgram;
     QTest::newRow("gio when there is no xdg-open") << "gio" << 0 << "doc.txt" << QStringList({"open", "%F"}) << "";
-    QTest::newRow("gio finds no program") << "gio" << 1 << "doc.txt" << QStringList({"open", "%F"}) << noProgram;
+    QTest::newRow("gio finds no program") << "gio" << 2 << "doc.txt" << QStringList({"open", "%F"}) << noProgram;
+    QTest::newRow("a code other than 2 to 4") << "xdg-open" << 1 << "doc.txt" << QStringList({"%F"}) << "";
+    QTest::newRow("web address, no program for it")
+        << "xdg-open" << 3 << "http://www.example.org/" << QStringList({"http://www.example.org/"})
+        << "error: Cannot open http://www.example.org/: no program is set up for this kind of address.";
+    QTest::newRow("mail address, opened") << "xdg-open" << 0 << "mailto:a@b.org" << QStringList({"mailto:a@b.org"}) << "";
     QTest::newRow("no opener") << "" << 0 << "doc.txt" << QStringList()
                                << "error: Cannot open %F: this desktop has no program for opening files (xdg-open).";
     QTest::newRow("missing file") << "xdg-open" << 0 << "gone.txt" << QStringList() << "error: Can't locate file: %F";
@@ -388,7 +394,7 @@ void TestLinks::desktopOpener()
     frm->ViewerHotSpotClick(frm->Viewer, link, h);
     qputenv("PATH", path);
     QVERIFY(h);
-    QTRY_VERIFY(qApp->findChildren<QProcess *>("DiscOpener").isEmpty());
+    QTRY_VERIFY(qApp->findChildren<QProcess *>(LqShell::OpenerObjectName).isEmpty());
     QStringList got;
     QFile f(log);
     if (f.open(QIODevice::ReadOnly))

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -46,6 +49,9 @@ QStringList LaunchArgs(const QString &exec, const QString &document)
     }
     if (inArg)
         args << cur;
+    // env runs its first argument: the command a path holding "%" is written with.
+    if (args.value(0) == QLatin1String("env"))
+        args.removeFirst();
     return args;
 }
 
@@ -190,6 +196,91 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ERegistryException, SetAutostart(true, "/opt/lq/LoquaversePlus2003"));
         QVERIFY(!AutostartEnabled());
         QVERIFY(QFile::remove(FHome.filePath("config/autostart")));
+    }
+
+    // The desktop turns an entry off without removing it; only the main group counts.
+    void autostartTurnedOffByTheDesktop_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<bool>("enabled");
+        const QByteArray head = "[Desktop Entry]\nType=Application\nExec=/opt/lq/LoquaversePlus2003\n";
+        QTest::newRow("plain") << head << true;
+        QTest::newRow("Hidden=true") << head + "Hidden=true\n"
+                                     << false;
+        QTest::newRow("Hidden = true, blanks") << head + "Hidden = true\n"
+                                               << false;
+        QTest::newRow("Hidden=false") << head + "Hidden=false\n"
+                                      << true;
+        QTest::newRow("GNOME: disabled") << head + "X-GNOME-Autostart-enabled=false\n"
+                                         << false;
+        QTest::newRow("GNOME: enabled") << head + "X-GNOME-Autostart-enabled=true\n"
+                                        << true;
+        QTest::newRow("in another group") << head + "[Desktop Action x]\nHidden=true\n"
+                                          << true;
+        QTest::newRow("a comment") << head + "#Hidden=true\n"
+                                   << true;
+    }
+    void autostartTurnedOffByTheDesktop()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(bool, enabled);
+        QDir().mkpath(QFileInfo(AutostartEntryPath()).absolutePath());
+        {
+            QFile f(AutostartEntryPath());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(entry);
+        }
+        QCOMPARE(AutostartEnabled(), enabled);
+        SetAutostart(false, QString());
+    }
+
+    // GLib loads both entries and starts the program, also from a folder named "100% done".
+    void entriesLoadInGio_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << "programs";
+        QTest::newRow("percent") << "100% done";
+        QTest::newRow("percent field code") << "50%f %u";
+    }
+    void entriesLoadInGio()
+    {
+        QFETCH(QString, folder);
+        const QString gio = QStandardPaths::findExecutable("gio");
+        QVERIFY2(!gio.isEmpty(), "gio (libglib2.0-bin) is needed: scripts/install-deps.sh installs it");
+        QTemporaryDir dir;
+        const QString out = dir.filePath("args");
+        const QString program = dir.filePath(folder + "/LoquaversePlus2003");
+        QDir().mkpath(QFileInfo(program).absolutePath());
+        {
+            QFile stub(program);
+            QVERIFY(stub.open(QIODevice::WriteOnly));
+            stub.write("#!/bin/sh\nprintf '%s\\n' started \"$@\" > '" + QFile::encodeName(out) + ".part'\nmv '"
+                       + QFile::encodeName(out) + ".part' '" + QFile::encodeName(out) + "'\n");
+            stub.setPermissions(stub.permissions() | QFileDevice::ExeOwner);
+        }
+        auto launch = [&](const QString &entry, const QStringList &files) -> QByteArray {
+            QFile::remove(out);
+            QProcess p;
+            p.start(gio, QStringList{"launch", entry} + files);
+            if (!p.waitForFinished(60000) || p.exitCode() != 0)
+                return "gio: " + p.readAllStandardError();
+            for (int i = 0; i < 600 && !QFile::exists(out); ++i)
+                QThread::msleep(100);
+            QFile f(out);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<not started>");
+        };
+        SetAutostart(true, program);
+        QCOMPARE(launch(AutostartEntryPath(), {}), QByteArray("started\n"));
+        SetAutostart(false, program);
+
+        WriteEntry("[Desktop Entry]\nType=Application\nName=Loquaverse\nExec=x\n");
+        QVERIFY(UpdateDocumentAssociation(program));
+        const QString document = dir.filePath("a 100% document.txt");
+        {
+            QFile d(document);
+            QVERIFY(d.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(launch(FEntry, {document}), "started\n" + QFile::encodeName(document) + "\n");
     }
 
     void unknownKeysAreNotOpened()

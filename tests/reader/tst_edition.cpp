@@ -1011,6 +1011,11 @@ void TestEdition::optionsPages_data()
                                                         << "lblPronEditorNotAvail" << true << false;
     QTest::newRow("pronunciation editor's language") << "Pronunciations"
                                                      << "lblLangName" << false << false;
+    // The tips that tell of what the basic edition leaves out.
+    for (const char *page : {"Behavior", "Vision", "VoiceGeneral", "Pronunciations"})
+        QTest::addRow("tip of %s", page) << page << "lblTip" << false << true;
+    QTest::newRow("tip of Appearance") << "Appearance"
+                                       << "lblTip" << false << false;
 }
 
 void TestEdition::optionsPages()

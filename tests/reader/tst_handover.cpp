@@ -148,6 +148,40 @@ private slots:
         }
     }
 
+    // A long message in the status bar is cut to its panel, which neither runs into the voice's
+    // panel nor widens the window; it is cut again when the window's width changes, and its
+    // tooltip holds it whole.
+    void statusTextFitsItsPanel()
+    {
+        TReaderWindowFixture f;
+        TfrmMain *w = f.Form;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        f.Pump();
+        const int width = w->width();
+        const QString message = "Cannot open file \"" + QString("/folder").repeated(150)
+                                + "/x.txt\". No such file or directory";
+        w->ShowHandOverFailure(message);
+        f.Pump();
+        TElidedLabel *panel = w->StatusPanel(0);
+        TElidedLabel *voice = w->StatusPanel(1);
+        QCOMPARE(w->width(), width);
+        QVERIFY2(panel->geometry().right() < voice->geometry().left(),
+                 qPrintable(QString("%1 %2").arg(panel->geometry().right()).arg(voice->geometry().left())));
+        QCOMPARE(panel->text(), message);
+        QCOMPARE(panel->toolTip(), message);
+        auto fits = [](TElidedLabel *p) {
+            return p->fontMetrics().horizontalAdvance(p->DisplayedText()) <= p->contentsRect().width();
+        };
+        const QString shown = panel->DisplayedText();
+        QVERIFY2(shown != message && fits(panel), qPrintable(shown));
+        QVERIFY2(shown.startsWith("Cannot open") && shown.endsWith("No such file or directory"), qPrintable(shown));
+        w->resize(width + 300, w->height());
+        QVERIFY(f.PumpUntil([&] { return panel->DisplayedText().size() > shown.size(); }));
+        QVERIFY(fits(panel));
+        QVERIFY(panel->geometry().right() < voice->geometry().left());
+    }
+
     // A hand-over whose document cannot be loaded brings nothing: the text (here unsaved) and
     // the reading in progress stay, no question is asked, the status bar says why; its switches
     // apply as for a hand-over without a document, so /ACTION=CLOSE closes once that reading

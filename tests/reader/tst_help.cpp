@@ -15,6 +15,8 @@
 #include "FakeMessageService.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -137,6 +139,104 @@ private slots:
         if (url.isLocalFile())
             QVERIFY(QFileInfo(url.toLocalFile()).isFile());
         QVERIFY(url.isValid());
+    }
+
+    // What the desktop's opener does with the web site item, with a stub opener on PATH: a
+    // failure to start one, or its codes 2 to 4 within its first seconds, are told in a box in
+    // the reader's language; an opener still running after that time has opened it.
+    void openerFailuresAreTold_data()
+    {
+        QTest::addColumn<QString>("opener"); // on PATH: "xdg-open", "gio", "broken" (cannot start) or none
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("french");
+        QTest::addColumn<QString>("message"); // start of the box's text; empty: no box
+        const QString refused = "The desktop could not open \"" + LqShell::MakerSiteAddress() + "\"";
+        const QString noOpener = "\"" + LqShell::MakerSiteAddress() + "\" could not be opened";
+        QTest::newRow("opened") << "xdg-open" << 0 << false << "";
+        QTest::newRow("a code other than 2 to 4") << "xdg-open" << 1 << false << "";
+        QTest::newRow("no such file") << "xdg-open" << 2 << false << refused;
+        QTest::newRow("no program for it") << "xdg-open" << 3 << false << refused;
+        QTest::newRow("the program failed") << "xdg-open" << 4 << false << refused;
+        QTest::newRow("gio when there is no xdg-open") << "gio" << 0 << false << "";
+        QTest::newRow("gio finds no program") << "gio" << 2 << false << refused;
+        QTest::newRow("no opener") << "" << 0 << false << noOpener;
+        QTest::newRow("an opener that cannot start") << "broken" << 0 << false << noOpener;
+        QTest::newRow("in French") << "xdg-open" << 3 << true
+                                   << "Le bureau n'a pas pu ouvrir \u00ab " + LqShell::MakerSiteAddress() + " \u00bb";
+    }
+    void openerFailuresAreTold()
+    {
+        QFETCH(QString, opener);
+        QFETCH(int, exitCode);
+        QFETCH(bool, french);
+        QFETCH(QString, message);
+        QTemporaryDir bin;
+        const QString log = bin.filePath("opener.log");
+        if (!opener.isEmpty()) {
+            const QByteArray name = opener == "broken" ? "xdg-open" : opener.toUtf8();
+            const QByteArray shell = opener == "broken" ? "#!/no/such/shell\n" : "#!/bin/sh\n";
+            QFile script(bin.filePath(name));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(shell + "printf '%s\\n' \"$@\" > '" + QFile::encodeName(log) + "'\nexit "
+                         + QByteArray::number(exitCode) + "\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        TReaderWindowFixture f;
+        TfrmMain *w = f.Form;
+        if (french)
+            Inside(w).siLangDispatcher1()->SetActiveLanguage(2);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        Inside(w).mnuHelp()->FindItem("Loquaversecom1")->Click();
+        qputenv("PATH", path);
+        QVERIFY(f.PumpUntil([] { return LqShell::WatchedOpeners() == 0; }, 60000));
+        f.Pump();
+        if (opener == "xdg-open" || opener == "gio") {
+            QFile l(log);
+            QVERIFY(l.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(l.readAll()),
+                     (opener == "gio" ? QStringLiteral("open\n") : QString()) + LqShell::MakerSiteAddress() + "\n");
+        }
+        if (message.isEmpty()) {
+            QVERIFY(f.Boxes->Shown.isEmpty());
+        } else {
+            QCOMPARE(f.Boxes->Shown.size(), 1);
+            QVERIFY2(f.Boxes->Shown[0].Text.startsWith(message), qPrintable(f.Boxes->Shown[0].Text));
+            QCOMPARE(f.Boxes->Shown[0].Type, mtWarning);
+        }
+        if (french)
+            Inside(w).siLangDispatcher1()->SetActiveLanguage(1);
+    }
+
+    // An opener still running when its watched time is up has opened the address: whatever it
+    // does after is not told, also a code that would have been a failure.
+    void runningOpenerIsASuccess()
+    {
+        QTemporaryDir bin;
+        const QString release = bin.filePath("release");
+        const QString done = bin.filePath("done");
+        QFile script(bin.filePath("xdg-open"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nPATH=/usr/bin:/bin\nwhile [ ! -e '" + QFile::encodeName(release) + "' ]; do sleep 0.05; done\ntouch '"
+                     + QFile::encodeName(done) + "'\nexit 4\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        TReaderWindowFixture f;
+        const int watch = LqShell::OpenerWatchMs();
+        LqShell::SetOpenerWatchMs(200);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        Inside(f.Form).mnuHelp()->FindItem("Loquaversecom1")->Click();
+        qputenv("PATH", path);
+        LqShell::SetOpenerWatchMs(watch);
+        QVERIFY(f.PumpUntil([] { return LqShell::WatchedOpeners() == 0; }, 60000));
+        QVERIFY(!QFile::exists(done)); // still running when its time was up
+        QFile(release).open(QIODevice::WriteOnly);
+        QVERIFY(f.PumpUntil([] { return qApp->findChildren<QProcess *>(LqShell::OpenerObjectName).isEmpty(); }, 60000));
+        QVERIFY(QFile::exists(done));
+        f.Pump();
+        QVERIFY(f.Boxes->Shown.isEmpty());
     }
 
     // Every sample loads from Help/ and is read from its start.

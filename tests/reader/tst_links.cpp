@@ -10,6 +10,11 @@
 #include "FakeMessageService.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTimer>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -46,10 +51,14 @@ void ClickText(TReaderWindowFixture &f, const QString &token)
 }
 
 // A drag from another program: enter, move and drop at a point of the editor.
-bool Drop(TPlusMemoU *memo, const QString &text, Qt::DropActions actions, const QPoint &at)
+bool Drop(TPlusMemoU *memo, const QString &text, Qt::DropActions actions, const QPoint &at,
+          const QList<QUrl> &urls = {}, bool withText = true)
 {
     QMimeData mime;
-    mime.setText(text);
+    if (!urls.isEmpty())
+        mime.setUrls(urls); // also offers the addresses as text
+    if (withText)
+        mime.setText(text);
     QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(memo->viewport(), &enter);
     if (!enter.isAccepted())
@@ -82,6 +91,7 @@ private slots:
         Write(FDocs + QString::fromUtf8("Ünïcödé ñame.txt"), "Non-ASCII name opened.");
         Write(FDocs + QString::fromUtf8("café menu.pdf"), "%PDF-1.4\n");
         Write(FDocs + "readme", "A file without an extension.");
+        Write(FDocs + "a:b.txt", "A colon in the name.");
         Write(FDocs + "picture.png", QByteArray::fromHex("89504e470d0a1a0a"));
         Write(FDocs + "run.sh", "#!/bin/sh\necho hello\n");
         Write(FDocs + "script.txt.py", "print('hello')\n");
@@ -139,6 +149,31 @@ private slots:
                                    << "";
         QTest::newRow("non-ASCII name to the desktop") << QString::fromUtf8("[café menu.pdf]") << ""
                                                        << QString::fromUtf8("café menu.pdf") << "";
+        QTest::newRow("a colon in a file name") << "[a:b.txt]"
+                                                << "A colon in the name."
+                                                << ""
+                                                << "";
+        // Web and mail addresses, whatever they end in, go to the desktop as they are.
+        QTest::newRow("web page") << "[http://host.example/page.html]"
+                                  << ""
+                                  << "http://host.example/page.html"
+                                  << "";
+        QTest::newRow("secure web page ending in .txt") << "[HTTPS://host.example/notes.txt]"
+                                                        << ""
+                                                        << "https://host.example/notes.txt"
+                                                        << "";
+        QTest::newRow("file server") << "[ftp://files.example/pub/a.lqps]"
+                                     << ""
+                                     << "ftp://files.example/pub/a.lqps"
+                                     << "";
+        QTest::newRow("mail") << "[mailto:a@b.org]"
+                              << ""
+                              << "mailto:a@b.org"
+                              << "";
+        QTest::newRow("another scheme stays a file link") << "[news:comp.txt]"
+                                                          << ""
+                                                          << ""
+                                                          << "The linked file";
         QTest::newRow("missing file") << "[missing.txt]"
                                       << ""
                                       << ""
@@ -199,13 +234,59 @@ private slots:
                      QFileInfo(FDocs + (link.contains("outside") ? "../outside.txt" : QString(link).mid(1).chopped(1).replace('\\', '/'))).canonicalFilePath());
             QCOMPARE(f.SelStart(), 0);
         }
-        QCOMPARE(shell.Opened, desktop.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl::fromLocalFile(FDocs + desktop)});
+        const QUrl expected = desktop.contains(u':') ? QUrl(desktop) : QUrl::fromLocalFile(FDocs + desktop);
+        QCOMPARE(shell.Opened, desktop.isEmpty() ? QList<QUrl>() : QList<QUrl>{expected});
         if (message.isEmpty()) {
             QVERIFY(f.Boxes->Shown.isEmpty());
         } else {
             QCOMPARE(f.Boxes->Shown.size(), 1);
             QVERIFY2(f.Boxes->Shown[0].Text.startsWith(message), qPrintable(f.Boxes->Shown[0].Text));
         }
+    }
+
+    // A "[" and a "]" far apart make one long link: the real box names it shortened in the
+    // middle and stays within the screen.
+    void longLinkMessageFitsTheScreen()
+    {
+        TReaderWindowFixture f;
+        TfrmMain *w = f.Form;
+        w->SetDocument(FDocs + "main.txt", true);
+        const QString words = QString("Many words here, one after the other; ").repeated(180);
+        f.SetText("Start [" + words + "] end.");
+        Inside(w).PlusMemo1()->SetModified(false);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const auto realBoxes = qScopeGuard([fake = lq::SetMessageService(nullptr)] { lq::SetMessageService(fake); });
+        QString text;
+        QRect box, screen;
+        bool shown = false;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+            auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QTest::qWait(50); // laid out for its text
+            shown = true;
+            text = mb->findChild<QLabel *>("qt_msgbox_label")->text().remove(QChar(0x200B));
+            box = mb->frameGeometry();
+            screen = mb->screen()->availableGeometry();
+            mb->accept();
+        });
+        ClickText(f, "[Many");
+        QVERIFY(shown);
+        QVERIFY2(text.startsWith("The linked file") && text.contains(QChar(0x2026)), qPrintable(text));
+        QVERIFY2(text.size() < 300, qPrintable(text));
+        QVERIFY2(screen.contains(box), qPrintable(QString("%1x%2 on %3x%4").arg(box.width()).arg(box.height()).arg(screen.width()).arg(screen.height())));
+    }
+
+    // An address in the text itself goes to the desktop through the same service as the links.
+    void addressInTheTextGoesToTheDesktop()
+    {
+        TReaderWindowFixture f;
+        TFakeDesktopService shell;
+        f.SetText("Visit www.loquaverse.example today.");
+        Inside(f.Form).PlusMemo1()->SetModified(false);
+        ClickText(f, "www.");
+        QCOMPARE(shell.Opened, QList<QUrl>{QUrl("http://www.loquaverse.example")});
+        QVERIFY(f.Boxes->Shown.isEmpty());
     }
 
     // What happens to the text a link replaces.
@@ -288,11 +369,20 @@ private slots:
         QTest::addColumn<bool>("readDrop");
         QTest::addColumn<int>("actions");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("dropped and read") << false << true << int(Qt::CopyAction | Qt::MoveAction) << true;
-        QTest::newRow("dropped while reading: stopped, then read") << true << true << int(Qt::CopyAction) << true;
-        QTest::newRow("dropped, not read when the option is off") << false << false << int(Qt::CopyAction) << true;
-        QTest::newRow("a link drag is taken") << false << true << int(Qt::LinkAction) << true;
-        QTest::newRow("a move-only drag is refused") << false << true << int(Qt::MoveAction) << false;
+        QTest::addColumn<QList<QUrl>>("urls"); // addresses the drag also holds
+        QTest::addColumn<bool>("withText");    // whether it offers text of its own
+        const QList<QUrl> none;
+        QTest::newRow("dropped and read") << false << true << int(Qt::CopyAction | Qt::MoveAction) << true << none << true;
+        QTest::newRow("dropped while reading: stopped, then read") << true << true << int(Qt::CopyAction) << true << none << true;
+        QTest::newRow("dropped, not read when the option is off") << false << false << int(Qt::CopyAction) << true << none << true;
+        QTest::newRow("a link drag is taken") << false << true << int(Qt::LinkAction) << true << none << true;
+        QTest::newRow("a move-only drag is refused") << false << true << int(Qt::MoveAction) << false << none << true;
+        // A file manager's drag: its addresses are offered as text too, but it holds no text.
+        const QList<QUrl> files{QUrl::fromLocalFile("/tmp/a file.txt"), QUrl::fromLocalFile("/tmp/b.txt")};
+        QTest::newRow("files, as addresses only, are refused") << false << true << int(Qt::CopyAction) << false << files << false;
+        QTest::newRow("files with text are refused") << false << true << int(Qt::CopyAction | Qt::LinkAction) << false << files << true;
+        QTest::newRow("a web link with its text is taken") << false << true << int(Qt::CopyAction) << true
+                                                           << QList<QUrl>{QUrl("https://host.example/")} << true;
     }
     void dropText()
     {
@@ -300,6 +390,8 @@ private slots:
         QFETCH(bool, readDrop);
         QFETCH(int, actions);
         QFETCH(bool, taken);
+        QFETCH(QList<QUrl>, urls);
+        QFETCH(bool, withText);
         TReaderWindowFixture f;
         TfrmMain *w = f.Form;
         Inside(w).FReadDropText() = readDrop;
@@ -315,7 +407,7 @@ private slots:
         const QString dropped = QString::fromUtf8("Déposé: Ωμέγα 🙂. ");
         // Released far from the caret: over the last paragraph.
         const QPoint at = Inside(w).PlusMemo1()->cursorRect(QTextCursor(Inside(w).PlusMemo1()->document()->lastBlock())).center();
-        QCOMPARE(Drop(Inside(w).PlusMemo1(), dropped, Qt::DropActions(actions), at), taken);
+        QCOMPARE(Drop(Inside(w).PlusMemo1(), dropped, Qt::DropActions(actions), at, urls, withText), taken);
         if (!taken) {
             QCOMPARE(f.Text(), QString(base).replace("\n", "\r\n"));
             return;

@@ -299,6 +299,14 @@ void TestOptionsVoices::pronunciationsLoad()
     c.movePosition(QTextCursor::NextBlock);
     page->memoDict->setTextCursor(c);
     QCOMPARE(page->HighlightLine(), 1);
+    // Typing keeps it on the caret's line, also on the line that Enter makes.
+    for (const auto &[key, line] : {std::pair{Qt::Key_X, 1}, std::pair{Qt::Key_Y, 1}, std::pair{Qt::Key_Return, 2}}) {
+        QTest::keyClick(page->memoDict, key);
+        QCOMPARE(page->HighlightLine(), line);
+        QCOMPARE(page->memoDict->extraSelections().size(), 1);
+        QCOMPARE(page->memoDict->extraSelections()[0].cursor.blockNumber(), line);
+    }
+    c = page->memoDict->textCursor();
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     page->memoDict->setTextCursor(c);
     QCOMPARE(page->HighlightLine(), -1);
@@ -741,9 +749,10 @@ void TestOptionsVoices::picturesApply()
     const TLqIniFile ini(languageIni());
     QCOMPARE(ini.ReadString(QStringLiteral("English"), QStringLiteral("ScreenName2"), QString()), name);
     QCOMPARE(ini.ReadString(QStringLiteral("English"), QStringLiteral("ScreenImage2"), QString()), image);
-    // The window's face follows the current voice once OK saves it.
+    // The window's face and status bar follow the current voice once OK saves it.
     if (ok)
         QCOMPARE(Inside(w).imgFace()->toolTip(), name);
+    QCOMPARE(w.StatusPanel(1)->text(), QStringLiteral("English - ") + name);
     if (ok && browse)
         QCOMPARE(Inside(w).imgFace()->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
     // A picture chosen stays copied into the language folder, whatever the close.

@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSlider>
 #include <QtTest>
@@ -161,6 +162,7 @@ private slots:
     void appearanceApplies_data();
     void appearanceApplies();
     void appearanceLoadsOncePerShowing();
+    void previewShowsItsFirstLine();
     void lowVisionColors_data();
     void lowVisionColors();
     void visionAloneAppliesDisplaySettings();
@@ -186,6 +188,8 @@ private slots:
     void documentLoadsAndApplies_data();
     void documentLoadsAndApplies();
     void homeTextWrittenOnlyWhenEdited();
+    void homeTextRoundTrip_data();
+    void homeTextRoundTrip();
     void homeTextWriteFailure_data();
     void homeTextWriteFailure();
     void browsedFileKeepsTheKind();
@@ -274,6 +278,27 @@ void TestOptionsPages::appearanceLoads()
     QCOMPARE(marks.size(), 1);
     QCOMPARE(marks[0].cursor.selectedText(), QStringLiteral("This"));
     QCOMPARE(marks[0].format.background().color(), spoken);
+}
+
+// A sample taller than the preview (a large font) shows from its first line, at every visit.
+void TestOptionsPages::previewShowsItsFirstLine()
+{
+    FHome->WriteSettings("[FullScreen]\nHomeFont=DejaVu Sans\nHomeSize=36\n");
+    TfrmMain w;
+    TDialog dlg(&w);
+    dlg.Appearance->resize(520, 420);
+    dlg.Host.resize(520, 420);
+    dlg.Host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg.Host));
+    auto *preview = Control<TPlusMemoU>(dlg.Appearance, "pmuFullScreen");
+    for (int visit = 0; visit < 2; ++visit) {
+        dlg.Show(dlg.Appearance);
+        QCoreApplication::processEvents();
+        QVERIFY2(preview->document()->size().height() > preview->viewport()->height(), "the sample fits the box");
+        const QRect first = preview->cursorRect(QTextCursor(preview->document()->firstBlock()));
+        QVERIFY2(preview->viewport()->rect().contains(first),
+                 qPrintable(QString("first line at y %1, scrolled by %2").arg(first.y()).arg(preview->verticalScrollBar()->value())));
+    }
 }
 
 void TestOptionsPages::appearanceApplies_data()
@@ -657,21 +682,27 @@ void TestOptionsPages::startupStateSurvivesDocumentVisit()
 void TestOptionsPages::autostartBoxLoadsWithoutWriting_data()
 {
     QTest::addColumn<bool>("present");
-    QTest::newRow("no entry") << false;
-    QTest::newRow("entry") << true;
+    QTest::addColumn<QByteArray>("more"); // lines after the entry's Exec=
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("no entry") << false << QByteArray() << false;
+    QTest::newRow("entry") << true << QByteArray() << true;
+    QTest::newRow("entry hidden by the desktop") << true << QByteArray("Hidden=true\n") << false;
+    QTest::newRow("entry turned off by GNOME") << true << QByteArray("X-GNOME-Autostart-enabled=false\n") << false;
 }
 
-// The box shows whether the entry exists; loading it neither writes nor removes the entry.
+// The box shows whether the entry exists and is on; loading it neither writes nor removes it.
 void TestOptionsPages::autostartBoxLoadsWithoutWriting()
 {
     QFETCH(bool, present);
-    const QByteArray mine = "[Desktop Entry]\nType=Application\nExec=/somewhere/else\n";
+    QFETCH(QByteArray, more);
+    QFETCH(bool, ticked);
+    const QByteArray mine = "[Desktop Entry]\nType=Application\nExec=/somewhere/else\n" + more;
     if (present)
         TTestHome::write(AutostartEntryPath(), mine);
     TfrmMain w;
     TDialog dlg(&w);
     dlg.Show(dlg.Startup);
-    QCOMPARE(Control<QCheckBox>(dlg.Startup, "cbAutoRun")->isChecked(), present);
+    QCOMPARE(Control<QCheckBox>(dlg.Startup, "cbAutoRun")->isChecked(), ticked);
     dlg.Ok();
     QCOMPARE(QFile::exists(AutostartEntryPath()), present);
     if (present)
@@ -752,7 +783,7 @@ void TestOptionsPages::documentLoadsAndApplies()
     dlg.Show(dlg.Document);
     QWidget *page = dlg.Document;
     QCOMPARE(Control<QPlainTextEdit>(page, "memoHomeText")->toPlainText(),
-             QStringLiteral("Home, sweet\nhome \u00e9t\u00e9.\n"));
+             QStringLiteral("Home, sweet\nhome \u00e9t\u00e9."));
     QCOMPARE(Control<QLabel>(page, "lblHomeFile")->text(), QStringLiteral("/docs/my home.txt"));
     for (const char *name : {"rbHomeBlank", "rbHomeText", "rbHomeFile"})
         QCOMPARE(Control<QRadioButton>(page, name)->isChecked(), shown == QLatin1String(name));
@@ -764,7 +795,7 @@ void TestOptionsPages::documentLoadsAndApplies()
     dlg.Ok();
     QCOMPARE(w.HomeKind(), applied);
     QCOMPARE(w.HomeFile(), QStringLiteral("/docs/my home.txt"));
-    QCOMPARE(ReadBytes(HomeText()), QByteArray("Welcome back.\r\nSecond line."));
+    QCOMPARE(ReadBytes(HomeText()), QByteArray("Welcome back.\r\nSecond line.\r\n"));
     QVERIFY(FBoxes->Shown.isEmpty());
 }
 
@@ -791,16 +822,58 @@ void TestOptionsPages::homeTextWrittenOnlyWhenEdited()
         QCOMPARE(ReadBytes(HomeText()), QByteArray("Caf\xE9\r\n"));
         dlg.BeginShowing();
         dlg.Show(dlg.Document);
-        QCOMPARE(memo->toPlainText(), QStringLiteral("Caf\u00e9\n"));
+        QCOMPARE(memo->toPlainText(), QStringLiteral("Caf\u00e9"));
         memo->moveCursor(QTextCursor::End);
-        memo->insertPlainText(QStringLiteral("Au revoir."));
+        memo->insertPlainText(QStringLiteral("\nAu revoir."));
         Control<QRadioButton>(dlg.Document, "rbHomeText")->click();
         dlg.Ok();
         Inside(w).PlusMemo1()->SetModified(false);
         QCOMPARE(w.HomeKind(), 1);
     } // the settings are written as the reader ends
     TfrmMain next;
-    QCOMPARE(Inside(next).PlusMemo1()->GetText(), QStringLiteral("Caf\u00e9\r\nAu revoir."));
+    QCOMPARE(Inside(next).PlusMemo1()->GetText(), QStringLiteral("Caf\u00e9\r\nAu revoir.\r\n"));
+}
+
+void TestOptionsPages::homeTextRoundTrip_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("two lines") << "One\nTwo" << QByteArray("One\r\nTwo\r\n");
+    QTest::newRow("one line") << "Only one" << QByteArray("Only one\r\n");
+    QTest::newRow("an empty last line") << "One\n"
+                                        << QByteArray("One\r\n\r\n");
+    QTest::newRow("empty lines between") << "One\n\n\nTwo" << QByteArray("One\r\n\r\n\r\nTwo\r\n");
+    QTest::newRow("nothing") << "" << QByteArray("");
+}
+
+// Every line of the home text file ends with CR LF; the page shows the lines without the last
+// line end, so OK, reopen, OK gives the same file.
+void TestOptionsPages::homeTextRoundTrip()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, file);
+    FHome->WriteDocument(QStringLiteral("HomeStart.txt"), "Before.\r\n");
+    TfrmMain w;
+    TDialog dlg(&w);
+    dlg.Show(dlg.Document);
+    auto *memo = Control<QPlainTextEdit>(dlg.Document, "memoHomeText");
+    memo->selectAll();
+    memo->insertPlainText(typed);
+    dlg.Ok();
+    QCOMPARE(ReadBytes(HomeText()), file);
+    for (int again = 0; again < 2; ++again) {
+        dlg.BeginShowing();
+        dlg.Show(dlg.Document);
+        QCOMPARE(memo->toPlainText(), typed);
+        // Edited and put back: written again, as it was.
+        memo->moveCursor(QTextCursor::End);
+        memo->insertPlainText(QStringLiteral("x"));
+        memo->textCursor().deletePreviousChar();
+        QVERIFY(memo->document()->isModified());
+        dlg.Ok();
+        QCOMPARE(ReadBytes(HomeText()), file);
+    }
+    QVERIFY(FBoxes->Shown.isEmpty());
 }
 
 void TestOptionsPages::homeTextWriteFailure_data()
