@@ -110,6 +110,8 @@ void THTMLViewer::DoLoad(const QString &FileName, const QString &Anchor, bool To
 
     document()->clear();
     document()->setMetaInformation(QTextDocument::DocumentUrl, QUrl::fromLocalFile(full).toString());
+    if (OnPageText)
+        OnPageText(page.Html);
     setHtml(page.Html);
     FTitle = document()->metaInformation(QTextDocument::DocumentTitle);
     // The link under the pointer went with the page it was on.

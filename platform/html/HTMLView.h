@@ -65,6 +65,9 @@ public:
     TMetaRefreshType OnMetaRefresh;
     // Failures inside the view's own input handling (following a clicked link).
     std::function<void(const std::exception &Error)> OnError;
+    // The page's text as it goes to Qt's rich-text reader at each load (includes answered,
+    // nesting bounded); for tests and diagnostics.
+    std::function<void(const QString &Html)> OnPageText;
 
     // Loads a page file, optionally followed by "#" and an anchor. Throws EHTMLViewerError
     // "Can't locate file: <name>" when it is missing; the page shown before then stays.

@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr int kMaxRefreshDelay = 24 * 3600; // seconds
+
 bool StartsWithCI(const QString &s, qsizetype at, QLatin1String what)
 {
     return s.size() - at >= what.size() && QStringView(s).mid(at, what.size()).compare(what, Qt::CaseInsensitive) == 0;
@@ -95,12 +97,14 @@ void ParseRefresh(const QString &content, THtmlPrepassResult &r)
 {
     QString c = content.trimmed();
     qsizetype i = 0;
-    while (i < c.size() && c[i].isDigit())
+    while (i < c.size() && c[i] >= QLatin1Char('0') && c[i] <= QLatin1Char('9'))
         ++i;
+    // No digits count as 0 (a refresh after the least delay); more digits than a number holds
+    // count as the largest delay, not as none.
     bool ok = false;
-    int delay = c.left(i).toInt(&ok);
-    if (!ok)
-        delay = 0;
+    const qint64 digits = c.left(i).toLongLong(&ok);
+    const int delay = i == 0 ? 0 : !ok ? kMaxRefreshDelay
+                                       : int(std::min<qint64>(digits, kMaxRefreshDelay));
     QString url;
     qsizetype semi = c.indexOf(QLatin1Char(';'), i);
     if (semi < 0)
@@ -118,7 +122,7 @@ void ParseRefresh(const QString &content, THtmlPrepassResult &r)
         url = rest;
     }
     r.HasRefresh = true;
-    r.RefreshDelay = std::max(1, delay);
+    r.RefreshDelay = std::clamp(delay, 1, kMaxRefreshDelay);
     r.RefreshURL = url;
 }
 
@@ -126,19 +130,23 @@ void ParseRefresh(const QString &content, THtmlPrepassResult &r)
 
 namespace {
 
-// Text that include comments may add to one page. Beyond it no further include is asked for:
-// a page of a million include comments must not read a million files into memory.
-constexpr qsizetype kMaxInsertedChars = 32 * 1024 * 1024;
-
 // One pass over a text, copied to Out as it goes (a page's text is never spliced in place, so
 // the pass stays linear however many include comments a page holds).
 struct TPrepassScan {
     const THtmlPrepassEvents &Events;
+    const THtmlPrepassLimits &Limits;
     THtmlPrepassResult &Result;
+    qsizetype PageChars = 0;
     QString Out;
     qsizetype Inserted = 0;
+    int Asked = 0;
 
     void Run(const QString &s, bool Includes);
+    void LeaveOut()
+    {
+        Out += QLatin1String(kIncludeLeftOut);
+        ++Result.IncludesLeftOut;
+    }
     qsizetype RequoteTag(const QString &s, qsizetype At, qsizetype &Copied);
     qsizetype Word(const QString &s, qsizetype At, qsizetype &Copied, bool &Empty);
 };
@@ -233,20 +241,28 @@ void TPrepassScan::Run(const QString &s, bool Includes)
                 qsizetype k = 0;
                 while (k < body.size() && !IsSpace(body[k]))
                     ++k;
-                const QString command = body.left(k);
-                const QStringList params = IncludeParams(body.mid(k));
-                QString inserted;
-                if (Events.Include && Inserted < kMaxInsertedChars) {
-                    inserted = HtmlDecodePageBytes(Events.Include(command, params));
-                    if (inserted.size() > kMaxInsertedChars - Inserted)
-                        inserted.clear();
-                    Inserted += inserted.size();
-                }
                 Out += QStringView(s).mid(copied, i - copied);
+                i = copied = stop;
+                // Within the limits the answer takes the comment's place; beyond them the
+                // handler is not asked (a page of a million include comments must not read a
+                // million files) and a comment tells what was left out.
+                const qsizetype room = Limits.MaxPageChars - PageChars - Inserted;
+                if (Asked >= Limits.MaxIncludes || room <= 0) {
+                    LeaveOut();
+                    continue;
+                }
+                ++Asked;
+                QString inserted;
+                if (Events.Include)
+                    inserted = HtmlDecodePageBytes(Events.Include(body.left(k), IncludeParams(body.mid(k))));
+                if (inserted.size() > room) {
+                    LeaveOut();
+                    continue;
+                }
+                Inserted += inserted.size();
                 // Inserted text is read as part of the page (its META tags are reported) but is
                 // not searched for include comments again.
                 Run(inserted, false);
-                i = copied = stop;
                 continue;
             }
             i = stop;
@@ -286,13 +302,13 @@ void TPrepassScan::Run(const QString &s, bool Includes)
 
 } // namespace
 
-THtmlPrepassResult HtmlPrepass(const QString &Page, const THtmlPrepassEvents &Events)
+THtmlPrepassResult HtmlPrepass(const QString &Page, const THtmlPrepassEvents &Events, const THtmlPrepassLimits &Limits)
 {
     THtmlPrepassResult r;
-    TPrepassScan scan{Events, r, QString()};
+    TPrepassScan scan{Events, Limits, r, Page.size(), QString()};
     scan.Out.reserve(Page.size());
     scan.Run(Page, true);
-    r.Html = std::move(scan.Out);
+    r.Html = HtmlBoundNesting(scan.Out, Limits.MaxDepth, Limits.MaxTables, &r.TagsDropped);
     return r;
 }
 

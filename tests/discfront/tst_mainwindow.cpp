@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include "DiscFakes.h"
 #include "discfront/DiscfrontP.h"
+#include "html/HtmlPrepass.h"
 #include "ui/Application.h"
 
 class TestMainWindow : public QObject {
@@ -23,6 +24,7 @@ private slots:
     void introSoundOnce();
     void includes();
     void refusedIncludes();
+    void includesWithinLimits();
     void refresh();
     void refreshDropped();
     void historyMenu();
@@ -250,6 +252,33 @@ void TestMainWindow::refusedIncludes()
     QCOMPARE(size, 1024 * 1024);
     frm->ViewerInclude(frm->Viewer, "Include", {}, buf, size);
     QCOMPARE(size, 0);
+}
+
+// A page of 20 includes of 1 MiB: the text the view gets for it, its includes answered by the
+// window, stays within 8 MiB, keeps the page's own text after the includes, and says what was
+// left out.
+void TestMainWindow::includesWithinLimits()
+{
+    disc->Write("big.inc", QByteArray(1024 * 1024, 'x'));
+    const QString page = "<title>Big</title>" + QString("<!--#Include FILE=\"big.inc\"-->").repeated(20) + "<p>MARKER</p>";
+    disc->Write("index.html", "<title>A</title>");
+    Start();
+    // The view's own reading of a page, with the window's include handler.
+    THtmlPrepassEvents events;
+    int asked = 0;
+    events.Include = [&](const QString &command, const QStringList &params) {
+        ++asked;
+        const char *buffer = nullptr;
+        int size = 0;
+        frm->ViewerInclude(frm->Viewer, command, params, buffer, size);
+        return QByteArray(buffer, size);
+    };
+    const QString seen = HtmlPrepass(page, events).Html;
+    QVERIFY2(seen.size() <= 8 * 1024 * 1024, qPrintable(QString::number(seen.size())));
+    QVERIFY(seen.endsWith("<p>MARKER</p>"));
+    QCOMPARE(seen.count('x'), 7 * 1024 * 1024);
+    QCOMPARE(seen.count(kIncludeLeftOut), 13);
+    QCOMPARE(asked, 20);
 }
 
 void TestMainWindow::refresh()

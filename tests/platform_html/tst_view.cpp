@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTemporaryDir>
 #include "html/HTMLView.h"
+#include "html/HtmlPrepass.h"
 
 class TestView : public QObject {
     Q_OBJECT
@@ -19,6 +20,8 @@ private slots:
     void clickAndHover();
     void followLinks();
     void picturesAndReload();
+    void deepPages_data();
+    void deepPages();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -270,5 +273,92 @@ void TestView::picturesAndReload()
     QTRY_COMPARE(v.ImagesDecoded(), 6);
 }
 
-QTEST_MAIN(TestView)
+namespace {
+
+// A page nested far deeper than any page needs.
+QByteArray DeepPage(const QByteArray &Kind)
+{
+    QByteArray open, close;
+    int levels = 0;
+    if (Kind == "tables") {
+        open = "<table><tr><td>w", close = "</td></tr></table>", levels = 20000;
+    } else if (Kind == "lists") {
+        open = "<ul><li>w", close = "</li></ul>", levels = 50000;
+    } else if (Kind == "fonts") {
+        open = "<font color=red>w", close = "</font>", levels = 200000;
+    } else if (Kind == "options") {
+        open = "<option>w", levels = 100000;
+    }
+    return "<html><title>Deep</title><body><select>" + open.repeated(levels) + close.repeated(levels)
+           + "</select><p>THE END</p></body></html>";
+}
+
+// The child process of deepPages: shows the page in a view and tells how deep the text that
+// reached Qt's reader was nested, and what the page shows.
+int ShowDeepPage(const QByteArray &Kind)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("deep.html")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(DeepPage(Kind)) < 0)
+        return 2;
+    f.close();
+    THTMLViewer v;
+    int depth = -1;
+    v.OnPageText = [&](const QString &html) { depth = HtmlNestingDepth(html); };
+    v.resize(400, 300);
+    v.show();
+    v.LoadFromFile(f.fileName());
+    v.viewport()->repaint();
+    const QString text = v.toPlainText();
+    QTextStream(stdout) << "depth " << depth << " words " << text.count(QLatin1Char('w')) << " end "
+                        << text.contains(QLatin1String("THE END")) << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+// A page of tens of thousands of nested elements is shown, its nesting bounded before it reaches
+// Qt, whose style matching would otherwise take minutes or hours (in a child process: a view
+// that hangs fails the test instead of stopping it).
+void TestView::deepPages_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<int>("words");
+    QTest::newRow("20,000 nested tables") << QByteArray("tables") << 20000;
+    QTest::newRow("50,000 nested list items") << QByteArray("lists") << 50000;
+    QTest::newRow("200,000 nested font tags") << QByteArray("fonts") << 200000;
+    QTest::newRow("100,000 unclosed options") << QByteArray("options") << 100000;
+}
+
+void TestView::deepPages()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(int, words);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--show-deep"), QString::fromLatin1(kind)});
+    QVERIFY(child.waitForStarted());
+    if (!child.waitForFinished(180000)) {
+        child.kill();
+        child.waitForFinished();
+        QFAIL("the page did not show within three minutes");
+    }
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList out = QString::fromUtf8(child.readAllStandardOutput()).simplified().split(' ');
+    QCOMPARE(out.size(), 6);
+    QVERIFY2(out[1].toInt() >= 1 && out[1].toInt() <= THtmlPrepassLimits().MaxDepth, qPrintable(out[1]));
+    QCOMPARE(out[3].toInt(), words); // every word of the page's text is kept
+    QCOMPARE(out[5], QString("1"));
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--show-deep") == 0)
+        return ShowDeepPage(argv[2]);
+    TestView test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_view.moc"
