@@ -394,6 +394,9 @@ class Monkey:
         if rc is None:
             return
         self.say("program ended with status %d" % rc)
+        if self.xvfb.poll() is not None:
+            # Not the program's doing: what it said on losing its display is no finding.
+            raise RuntimeError("the X server of the run ended (status %d)" % self.xvfb.returncode)
         reports = self.scan_logs()
         if rc < 0:
             self.fail("the program was killed by signal %d (see %s)" % (-rc, self.program_logs[-1]))
@@ -723,6 +726,8 @@ class Monkey:
                 self.perform(a)
                 time.sleep(self.pace.uniform(0.02, 0.4))
             self.finish()
+        except RuntimeError as e:
+            self.fail("run broken off: %s" % e)
         finally:
             self.teardown()
         return self.summary()

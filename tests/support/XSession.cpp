@@ -77,6 +77,28 @@ QList<qint64> cardinals(const QString &xprop)
     return out;
 }
 
+// Waits a poll's time for a started program, noticing when it has ended (without an event loop
+// QProcess learns of that only inside its own waits). False once it is not running.
+bool stillRunning(QProcess *p)
+{
+    if (p->state() == QProcess::Starting)
+        p->waitForStarted(PollMs);
+    else if (p->state() == QProcess::Running)
+        p->waitForFinished(PollMs);
+    return p->state() != QProcess::NotRunning;
+}
+
+// Why a program that was waited for showed nothing: it ended, or it still runs.
+void sayWhyNoWindow(QProcess *p, const QString &what)
+{
+    if (p->state() == QProcess::NotRunning)
+        qWarning("no %s: the program had ended (%s, status %d)", qPrintable(what),
+                 p->exitStatus() == QProcess::CrashExit ? "crashed" : "exited", p->exitCode());
+    else
+        qWarning("no %s: the program is still %s", qPrintable(what),
+                 p->state() == QProcess::Starting ? "starting" : "running");
+}
+
 void endProcess(QProcess *p)
 {
     if (!p || p->state() == QProcess::NotRunning)
@@ -212,7 +234,9 @@ QProcess *TXSession::Launch(const QString &program, const QStringList &args, con
     p->setProcessChannelMode(QProcess::ForwardedChannels);
     p->setWorkingDirectory(workDir.isEmpty() ? ProgramDir() : workDir);
     p->start(program.contains(QLatin1Char('/')) ? program : ProgramDir() + QLatin1Char('/') + program, args);
-    p->waitForStarted(10000);
+    // A sanitized program on a loaded machine can take long to start: the waits that follow
+    // go on while it is starting.
+    p->waitForStarted(60000);
     return p;
 }
 
@@ -326,7 +350,7 @@ TXWindow TXSession::WaitForWindow(QProcess *p, const QString &titleRegex, int ti
 {
     const QRegularExpression re(titleRegex);
     QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired() && p->state() == QProcess::Running) {
+    while (!deadline.hasExpired() && p->state() != QProcess::NotRunning) {
         for (const TXWindow &w : Windows(p)) {
             const QStringList types = WindowTypes(w);
             if (IsOverrideRedirect(w) || (!types.isEmpty() && !types.contains(QLatin1String("NORMAL")) && !types.contains(QLatin1String("DIALOG"))))
@@ -334,8 +358,10 @@ TXWindow TXSession::WaitForWindow(QProcess *p, const QString &titleRegex, int ti
             if (titleRegex.isEmpty() || re.match(Title(w)).hasMatch())
                 return w;
         }
-        QThread::msleep(PollMs);
+        if (!stillRunning(p))
+            break;
     }
+    sayWhyNoWindow(p, QStringLiteral("window titled /%1/").arg(titleRegex));
     return {};
 }
 
@@ -369,13 +395,15 @@ TXWindow TXSession::Popup(QProcess *p) const
 TXWindow TXSession::WaitForPopup(QProcess *p, int timeoutMs, TXWindow except) const
 {
     QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired() && p->state() == QProcess::Running) {
+    while (!deadline.hasExpired() && p->state() != QProcess::NotRunning) {
         // A submenu opens beside its menu: any popup but the one excepted.
         for (const TXWindow &w : Popups(p))
             if (w.Id != except.Id)
                 return w;
-        QThread::msleep(PollMs);
+        if (!stillRunning(p))
+            break;
     }
+    sayWhyNoWindow(p, QStringLiteral("menu"));
     return {};
 }
 
