@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -77,11 +78,15 @@ struct TShape {
     int Kind = 0; // 0 document, 1 clipboard in mode 2, 2 Paste
 };
 
+constexpr int kPlainLimitMs = 60000;
+
 struct TRow {
     QString Name;
     qint64 Chars = 0;
     double Open = 0, Stall = 0, QtOpen = 0, QtStall = 0;
 };
+
+int RunPlain(const QString &text);
 
 } // namespace
 
@@ -136,6 +141,13 @@ int main(int argc, char **argv)
         {"5 MB clipboard text, mode 2", [] { return QStringLiteral("Some words of a long clipboard text ").repeated(5 * MB / 36); }, 1},
         {"3 MB Paste", [] { return QStringLiteral("A pasted line of text, read later.\n").repeated(3 * MB / 35); }, 2},
     };
+
+    if (only.size() == 2 && only[0] == QLatin1String("--plain")) {
+        for (const TShape &shape : shapes)
+            if (QString::fromLatin1(shape.Name) == only[1])
+                return RunPlain(shape.Make());
+        return 1;
+    }
 
     auto *form = new TfrmMain;
     if (!Inside(form).FVoice() && GetLanguages()->Count() > 0) {
@@ -206,46 +218,79 @@ int main(int argc, char **argv)
         row.Stall = probe.Stop();
         memo->SetModified(false);
 
-        // Qt's own editor, in a window of the same size.
+        std::printf("%-45s %9lld chars: open %8.0f ms, stall %7.0f ms\n", qPrintable(row.Name), qlonglong(row.Chars),
+                    row.Open, row.Stall);
+        // Qt's own editor, in a child process: its layout of a long word may never end.
         {
-            QPlainTextEdit plain;
-            plain.resize(600, 400);
-            plain.show();
-            QTest::qWait(50);
-            t.start();
-            plain.setPlainText(text);
-            row.QtOpen = AnswerAfter(t);
-            probe.Start();
-            const int n = int(text.size());
-            for (int i = 0; i < 50; ++i) {
-                QTextCursor c = plain.textCursor();
-                c.setPosition(int(qint64(n) * ((i * 37) % 50) / 50));
-                plain.setTextCursor(c);
-                QTest::qWait(10);
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), {corpus, QStringLiteral("--plain"), row.Name});
+            const bool ended = child.waitForStarted() && child.waitForFinished(kPlainLimitMs);
+            if (!ended) {
+                child.kill();
+                child.waitForFinished();
+                row.QtOpen = row.QtStall = -1;
+            } else {
+                const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+                row.QtOpen = f.value(0).toDouble();
+                row.QtStall = f.value(1).toDouble();
             }
-            // 50 words selected one after another from the top, as marks are.
-            QTextCursor c(plain.document());
-            for (int i = 0; i < 50; ++i) {
-                c.movePosition(QTextCursor::NextWord);
-                c.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
-                plain.setTextCursor(c);
-                plain.ensureCursorVisible();
-                QTest::qWait(10);
-                c.clearSelection();
-            }
-            QTest::qWait(50);
-            row.QtStall = probe.Stop();
         }
-        std::printf("%-45s %9lld chars: open %8.0f ms, stall %7.0f ms | QPlainTextEdit open %8.0f ms, stall %7.0f ms\n",
-                    qPrintable(row.Name), qlonglong(row.Chars), row.Open, row.Stall, row.QtOpen, row.QtStall);
+        auto figure = [](double v) { return v < 0 ? QStringLiteral("> %1").arg(kPlainLimitMs) : QString::number(v, 'f', 0); };
+        std::printf("%-45s QPlainTextEdit open %s ms, stall %s ms\n", qPrintable(row.Name), qPrintable(figure(row.QtOpen)),
+                    qPrintable(figure(row.QtStall)));
         rows.push_back(row);
     }
+    auto figure = [](double v) { return v < 0 ? QStringLiteral("> %1").arg(kPlainLimitMs) : QString::number(v, 'f', 0); };
     std::printf("\n| shape | characters | open (ms) | longest stall (ms) | QPlainTextEdit open (ms) | QPlainTextEdit longest stall (ms) |\n");
     std::printf("|---|---|---|---|---|---|\n");
     for (const TRow &r : rows)
-        std::printf("| %s | %lld | %.0f | %.0f | %.0f | %.0f |\n", qPrintable(r.Name), qlonglong(r.Chars), r.Open,
-                    r.Stall, r.QtOpen, r.QtStall);
+        std::printf("| %s | %lld | %.0f | %.0f | %s | %s |\n", qPrintable(r.Name), qlonglong(r.Chars), r.Open, r.Stall,
+                    qPrintable(figure(r.QtOpen)), qPrintable(figure(r.QtStall)));
     memo->SetModified(false);
     delete form;
     return 0;
 }
+
+// The QPlainTextEdit figures of one shape: "open stall" in ms on standard output.
+namespace {
+
+int RunPlain(const QString &text)
+{
+    TStallProbe probe;
+    TRow row;
+    QElapsedTimer t;
+    {
+        QPlainTextEdit plain;
+        plain.resize(600, 400);
+        plain.show();
+        QTest::qWait(50);
+        t.start();
+        plain.setPlainText(text);
+        row.QtOpen = AnswerAfter(t);
+        probe.Start();
+        const int n = int(text.size());
+        for (int i = 0; i < 50; ++i) {
+            QTextCursor c = plain.textCursor();
+            c.setPosition(int(qint64(n) * ((i * 37) % 50) / 50));
+            plain.setTextCursor(c);
+            QTest::qWait(10);
+        }
+        // 50 words selected one after another from the top, as marks are.
+        QTextCursor c(plain.document());
+        for (int i = 0; i < 50; ++i) {
+            c.movePosition(QTextCursor::NextWord);
+            c.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+            plain.setTextCursor(c);
+            plain.ensureCursorVisible();
+            QTest::qWait(10);
+            c.clearSelection();
+        }
+        QTest::qWait(50);
+        row.QtStall = probe.Stop();
+    }
+    std::printf("%.0f %.0f\n", row.QtOpen, row.QtStall);
+    return 0;
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "editor/PlusMemoU.h"
 #include "editor/PlusNavigatorU.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -28,6 +29,8 @@ private slots:
     void editWhileLongTextLoads();
     void longTextWithoutLaterBreak_data();
     void longTextWithoutLaterBreak();
+    void longRunWrapsAnywhere_data();
+    void longRunWrapsAnywhere();
     void keywordsShownFarDown();
     void farParagraphHighlightedWhileLoading();
 
@@ -310,6 +313,49 @@ void TestMemo::longTextWithoutLaterBreak()
     QCOMPARE(memo.GetText(), text);
     QCOMPARE(memo.document()->toPlainText(), QString(text).replace("\r\n", "\n"));
     QCOMPARE(memo.Model()->CharAt(memo.GetTextLen() - 1), QChar(u'Z'));
+}
+
+// A run without a break longer than kLongRun wraps at the window's edge anywhere (Qt's word
+// wrap would take time in its length squared); the text and its positions are unchanged.
+void TestMemo::longRunWrapsAnywhere_data()
+{
+    QTest::addColumn<QString>("before"); // set first
+    QTest::addColumn<QString>("text");   // set (or, with paste, pasted at the end)
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<bool>("anywhere");
+    const QString word(3000, u'x');
+    QTest::newRow("ordinary words") << QString() << QString("Some words to wrap. ").repeated(400) << false << false;
+    QTest::newRow("one long word") << QString() << word << false << true;
+    QTest::newRow("joined by no-break spaces") << QString() << QString::fromUtf16(u"ab ").repeated(1000) << false << true;
+    QTest::newRow("long word pasted") << QString("Short text. ") << word << true << true;
+    QTest::newRow("ordinary text after a long word") << word << QString("Some words to wrap. ").repeated(400) << false << false;
+}
+
+void TestMemo::longRunWrapsAnywhere()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, text);
+    QFETCH(bool, paste);
+    QFETCH(bool, anywhere);
+    TPlusMemoU memo;
+    memo.resize(400, 300);
+    memo.show();
+    memo.SetText(before);
+    QString expected = text;
+    if (paste) {
+        memo.SetSelStart(memo.GetTextLen());
+        memo.SetSelTextBuf(text);
+        expected = before + text;
+    } else {
+        memo.SetText(text);
+    }
+    QCOMPARE(memo.Model()->WrapsAnywhere(), anywhere);
+    QCOMPARE(memo.GetText(), expected);
+    QCOMPARE(memo.GetTextLen(), int(expected.size()));
+    // Wrapped at the window's edge.
+    const QTextBlock last = memo.document()->lastBlock();
+    memo.document()->documentLayout()->blockBoundingRect(last);
+    QVERIFY(last.layout()->lineCount() > 1);
 }
 
 void TestMemo::keywordsShownFarDown()

@@ -141,6 +141,21 @@ private slots:
         QCOMPARE(memo->GetTopOrigin(), 0);
     }
 
+    // The first word of a long text still loading is centred within what is laid out so far:
+    // the mark does not wait for the rest to load.
+    void firstWordLeavesTheLoadingToGoOn()
+    {
+        TReaderWindowFixture f;
+        f.SetText(QStringLiteral("a\n").repeated(200000));
+        TPlusMemoU *memo = Inside(f.Form).PlusMemo1();
+        QVERIFY(memo->Model()->Loading());
+        memo->SetSelStart(0);
+        memo->SetSelLength(1);
+        f.Form->CenterSpokenWord();
+        QVERIFY(memo->Model()->Loading());
+        QVERIFY(memo->GetTopOrigin() <= memo->GetScrollLimit());
+    }
+
     void shortTextNeverScrolls()
     {
         TReaderWindowFixture f;
