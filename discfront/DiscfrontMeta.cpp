@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 
@@ -50,13 +51,14 @@ void TfrmMain::ParseFile()
     bool statusVisible = true;
     // A page without the borderless style has its scroll bars, also after a borderless page.
     Viewer->SetScrollBars(TScrollStyle::ssBoth);
-    int width = -1, height = -1;
+    // Any value counts, also 0 or below: the window is fitted to its least size and the screen.
+    std::optional<int> width, height;
     auto apply = [&] {
         SetBorderStyle(style);
         StatusBarPro1->setVisible(statusVisible);
-        if (width >= 0 || height >= 0) {
+        if (width || height) {
             const QSize outer = OuterSize();
-            SetOuterSize(width >= 0 ? width : outer.width(), height >= 0 ? height : outer.height());
+            SetOuterSize(width.value_or(outer.width()), height.value_or(outer.height()));
         }
     };
     try {

@@ -323,7 +323,7 @@ void TfrmMain::SetBorderStyle(TBorderStyle Style)
         // must not change the outer size. (Only a real change: the window is hidden and shown
         // again, which a window manager may not follow when it comes quickly.)
         FStyleFlags = flags;
-        FOuterSize->Keep();
+        FOuterSize->Restyle();
         const bool wasVisible = isVisible();
         const QRect geom = geometry();
         setWindowFlags(flags);

@@ -1,6 +1,7 @@
 #include "discfront/OuterSize.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -11,20 +12,35 @@ TOuterSize::TOuterSize(QWidget *Window)
     WatchHandle();
 }
 
+QSize TOuterSize::Fit(const QSize &Outer, const QRect &Available)
+{
+    const int maxWidth = Available.isValid() ? Available.width() : QWIDGETSIZE_MAX;
+    const int maxHeight = Available.isValid() ? Available.height() : QWIDGETSIZE_MAX;
+    return QSize(std::clamp(Outer.width(), std::min(kLeastWidth, maxWidth), maxWidth),
+                 std::clamp(Outer.height(), std::min(kLeastHeight, maxHeight), maxHeight));
+}
+
+QRect TOuterSize::Available() const
+{
+    const QScreen *screen = FWindow->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 void TOuterSize::Set(const QSize &Outer)
 {
-    FWant = QSize(std::max(1, Outer.width()), std::max(1, Outer.height()));
+    FWant = Fit(Outer, Available());
     Apply();
 }
 
-void TOuterSize::Keep()
+void TOuterSize::Restyle()
 {
-    if (FWant.isValid() || !FWindow->isVisible())
-        return;
-    bool known = false;
-    const QMargins frame = Frame(known);
-    if (known)
-        FWant = FWindow->size().grownBy(frame);
+    if (!FWant.isValid() && FWindow->isVisible()) {
+        bool known = false;
+        const QMargins frame = Frame(known);
+        if (known)
+            FWant = FWindow->size().grownBy(frame);
+    }
+    FRestyle = FWindow->isVisible() ? TRestyle::WaitHidden : TRestyle::WaitShown;
 }
 
 QSize TOuterSize::Current() const
@@ -46,9 +62,10 @@ QMargins TOuterSize::Frame(bool &Known) const
         Known = true;
         return {};
     }
-    // A framed window has a frame of some size once the window manager has put it there.
+    // A framed window has a frame of some size once the window manager has put it there; after
+    // a style change, what Qt knows is the old frame until the window is framed anew.
     const QMargins frame = handle->frameMargins();
-    Known = !frame.isNull();
+    Known = !frame.isNull() && FRestyle == TRestyle::None;
     return frame;
 }
 
@@ -64,6 +81,15 @@ void TOuterSize::Apply()
         FWindow->setFixedSize(client); // a window the user cannot size
     else
         FWindow->resize(client);
+    // The whole window within the available area: its frame's corner moves in as far as it must.
+    const QRect available = Available();
+    if (available.isValid()) {
+        const QPoint at = FWindow->pos();
+        const QPoint in(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - FWant.width())),
+                        std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - FWant.height())));
+        if (in != at)
+            FWindow->move(in);
+    }
     if (known)
         FWant = QSize();
 }
@@ -78,15 +104,27 @@ void TOuterSize::WatchHandle()
     FHandle = handle;
     if (FHandle)
         FHandle->installEventFilter(this);
+    // A new native window is not on the screen yet.
+    if (FRestyle == TRestyle::WaitHidden)
+        FRestyle = TRestyle::WaitShown;
 }
 
 bool TOuterSize::eventFilter(QObject *Watched, QEvent *Event)
 {
     switch (Event->type()) {
+    case QEvent::Expose:
+        if (Watched == FHandle && FHandle) {
+            // Taken off the screen after a style change, then shown again: the window manager
+            // has framed it in its new style.
+            if (!FHandle->isExposed() && FRestyle == TRestyle::WaitHidden)
+                FRestyle = TRestyle::WaitShown;
+            else if (FHandle->isExposed() && FRestyle == TRestyle::WaitShown)
+                FRestyle = TRestyle::None;
+        }
+        [[fallthrough]];
     case QEvent::Show:
     case QEvent::WinIdChange:
     case QEvent::Move:
-    case QEvent::Expose:
         if (Watched == FWindow)
             WatchHandle();
         if (FWant.isValid())

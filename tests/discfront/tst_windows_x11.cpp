@@ -28,6 +28,9 @@ private slots:
     void pageSizes_data();
     void pageSizes();
     void sourceAndAbout();
+    void restyledSizes();
+    void metaExtremes_data();
+    void metaExtremes();
 
 private:
     std::unique_ptr<TXSession> x;
@@ -35,7 +38,8 @@ private:
     TXWindow main;
     QString disc;
     // The program's window whose title ends so.
-    TXWindow Find(const QString &title) const;
+    TXWindow Find(const QString &title) const { return Find(program, title); }
+    TXWindow Find(QProcess *p, const QString &title) const;
     // The window's outer size once it has reached the one expected and stayed there, else the
     // size it has when the wait gives up.
     QSize SettledOuterSize(TXWindow w, const QSize &expected) const;
@@ -67,9 +71,9 @@ void TestWindowsX11::cleanupTestCase()
     x.reset();
 }
 
-TXWindow TestWindowsX11::Find(const QString &title) const
+TXWindow TestWindowsX11::Find(QProcess *p, const QString &title) const
 {
-    return x->WaitForWindow(program, QRegularExpression::escape(title) + QStringLiteral("$"));
+    return x->WaitForWindow(p, QRegularExpression::escape(title) + QStringLiteral("$"));
 }
 
 QSize TestWindowsX11::SettledOuterSize(TXWindow w, const QSize &expected) const
@@ -160,6 +164,70 @@ void TestWindowsX11::sourceAndAbout()
     QCOMPARE(SettledOuterSize(about, QSize(325, 267)), QSize(325, 267));
     x->Key(about, QStringLiteral("Escape"));
     QVERIFY(x->WaitUntilGone(about));
+}
+
+// The outer size a page asks for is the one the window gets also when the page changes the
+// window's style, so that the window manager frames it anew: from a tool window to a sizeable
+// one, whose frame is thicker, and back.
+void TestWindowsX11::restyledSizes()
+{
+    const QString dir = x->HomeDir() + QStringLiteral("/restyled");
+    QVERIFY(QDir().mkpath(dir));
+    WritePage(dir + "/tool.html", "Tool", "<meta width=420 height=320>", "sizeable.html");
+    WritePage(dir + "/sizeable.html", "Sizeable", "<meta width=560 height=380 windowstyle=minmax>", "tool2.html");
+    WritePage(dir + "/tool2.html", "Tool again", "<meta width=460 height=340>", "sizeable.html");
+    QProcess *p = x->Launch(QStringLiteral("Discfront"), {QStringLiteral("tool.html")}, dir);
+    const QList<std::pair<QString, QSize>> steps = {
+        {"Tool", {420, 320}}, {"Sizeable", {560, 380}}, {"Tool again", {460, 340}}, {"Sizeable", {560, 380}}};
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const TXWindow w = Find(p, steps[i].first);
+        QVERIFY2(w, qPrintable("no window titled " + steps[i].first));
+        QCOMPARE(SettledOuterSize(w, steps[i].second), steps[i].second);
+        if (i + 1 < steps.size()) {
+            x->Activate(w); // above the other program's window, where the click goes
+            x->ClickIn(w, 40, 30);
+        }
+    }
+}
+
+// Window sizes no page should get: the window keeps a least size of 240 x 180 pixels and lies
+// within the available area of the screen, whatever the page asks and in every style.
+void TestWindowsX11::metaExtremes_data()
+{
+    QTest::addColumn<QByteArray>("meta");
+    QTest::addColumn<int>("width"); // 0: the available area's
+    QTest::addColumn<int>("height");
+    QTest::newRow("2147483647 square, sizeable") << QByteArray("<meta width=2147483647 height=2147483647 windowstyle=minmax>") << 0 << 0;
+    QTest::newRow("2147483647 square, borderless") << QByteArray("<meta width=2147483647 height=2147483647 windowstyle=none>") << 0 << 0;
+    QTest::newRow("2147483647 square, tool window") << QByteArray("<meta width=2147483647 height=2147483647>") << 0 << 0;
+    QTest::newRow("0 x 0, borderless") << QByteArray("<meta width=0 height=0 windowstyle=none>") << 240 << 180;
+    QTest::newRow("below zero, sizeable") << QByteArray("<meta width=-500 height=-1 windowstyle=minmax>") << 240 << 180;
+    QTest::newRow("only too wide") << QByteArray("<meta width=5000 height=300>") << 0 << 300;
+    QByteArray many;
+    for (int i = 0; i < 3000; ++i)
+        many += "<meta width=" + QByteArray::number(100 + i) + " height=" + QByteArray::number(100 + i) + ">";
+    QTest::newRow("3,000 META tags, the last 3099 square") << many << 0 << 0;
+}
+
+void TestWindowsX11::metaExtremes()
+{
+    QFETCH(QByteArray, meta);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const QRect area = x->WorkArea();
+    QVERIFY(area.isValid());
+    const QSize expected(width ? width : area.width(), height ? height : area.height());
+    const QString dir = x->HomeDir() + QStringLiteral("/extremes");
+    QVERIFY(QDir().mkpath(dir));
+    WritePage(dir + "/page.html", "Extreme", meta, "page.html");
+    QProcess *p = x->Launch(QStringLiteral("Discfront"), {QStringLiteral("page.html")}, dir);
+    const TXWindow w = Find(p, QStringLiteral("Extreme"));
+    QVERIFY2(w, "the window did not show");
+    QCOMPARE(SettledOuterSize(w, expected), expected);
+    const QRect outer = x->OuterGeometry(w);
+    QVERIFY2(area.contains(outer), qPrintable(QString("%1,%2 %3x%4").arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height())));
+    p->kill(); // the next row's program starts alone
+    p->waitForFinished();
 }
 
 QTEST_MAIN(TestWindowsX11)
