@@ -165,8 +165,7 @@ void TfrmShowSource::LoadInto(const QString &FileName)
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     FLineEnd = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    PlusMemoU1->SetText(text);
-    PlusMemoU1->SetSelStart(0);
+    PlusMemoU1->SetText(text); // shown from its start
     PlusMemoU1->SetModified(false);
     FSourceFile = QFileInfo(FileName).absoluteFilePath();
 }

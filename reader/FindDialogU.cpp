@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +71,16 @@ void TFindReplaceDialog::Execute()
     activateWindow();
     FFind->setFocus();
     FFind->selectAll();
+}
+
+void TFindReplaceDialog::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F3 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        e->accept();
+        ClickFindNext();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TFindReplaceDialog::ClickFindNext()

@@ -2,7 +2,8 @@
 // The find and replace dialogs of the main window: modeless, kept for the window's life with
 // their text and options, closed by Escape or Cancel. Their buttons raise OnFind (Find Next)
 // and OnReplace (Replace, Replace All); the handler reads the text and options from the dialog.
-// The buttons are disabled while the find text is empty.
+// The buttons are disabled while the find text is empty. Enter (Find Next is the default button)
+// and F3 find the next hit; the dialog keeps the keyboard while it is open.
 
 #include "ui/Events.h"
 
@@ -47,6 +48,8 @@ public:
 
 protected:
     using QDialog::QDialog;
+    // F3 finds the next hit, as Enter does (Find Next is the default button).
+    void keyPressEvent(QKeyEvent *e) override;
     // The controls the subclass's form made.
     void Bind(QLineEdit *find, QLineEdit *replace, QCheckBox *wholeWord, QCheckBox *matchCase,
               QRadioButton *down, QAbstractButton *findNext, QAbstractButton *replaceOne,

@@ -491,7 +491,7 @@ private:
     QString FHomeFile;
     QString FHomeInternet;
     bool FReadOnStartup = false;
-    bool FPromptSave = false;
+    bool FPromptSave = true;
     int FLanguageUI = 0;
 
     // ==== MainFormU_Transport.cpp: play, pause, stop, skip, caret moves, speed, Controls menu ====

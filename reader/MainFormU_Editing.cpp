@@ -23,8 +23,11 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cstdlib>
@@ -81,19 +84,26 @@ void PaintText(QPrinter *printer, const QString &text, const QFont &font)
     QPainter painter(printer);
     if (!painter.isActive())
         throw std::runtime_error("The printer could not be started.");
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.palette.setColor(QPalette::Text, Qt::black);
-    const int pages = doc.pageCount();
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0)
-            printer->newPage();
-        painter.save();
-        const QRectF clip(0, i * page.height(), page.width(), page.height());
-        painter.translate(0, -clip.top());
-        painter.setClipRect(clip);
-        ctx.clip = clip;
-        doc.documentLayout()->draw(&painter, ctx);
-        painter.restore();
+    painter.setPen(Qt::black);
+    // Line by line, each on the page where it starts (the layout moves a line that would cross
+    // a page's foot to the next page): drawing the whole layout under each page's clip would
+    // also put the next page's first line, unseen, into this page's text.
+    const qreal pageHeight = page.height();
+    int current = 0;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        if (!layout)
+            continue;
+        const QPointF origin = doc.documentLayout()->blockBoundingRect(block).topLeft();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int pageOf = std::max(0, int((origin.y() + line.y()) / pageHeight));
+            while (current < pageOf) {
+                printer->newPage();
+                ++current;
+            }
+            line.draw(&painter, origin - QPointF(0, current * pageHeight));
+        }
     }
 }
 
@@ -291,10 +301,19 @@ void TfrmMain::Find1Click(QObject *Sender)
                                      ? static_cast<TFindReplaceDialog *>(FindDialog1)
                                      : static_cast<TFindReplaceDialog *>(ReplaceDialog1);
     const int length = PlusMemo1->GetSelLength();
-    if (length == 0)
+    if (length == 0) {
         dialog->SetFindText(PlusMemo1->GetWordAtCaret());
-    else if (std::abs(length) < 64)
-        dialog->SetFindText(PlusMemo1->GetSelText());
+    } else if (std::abs(length) < 64) {
+        // A search never matches across a paragraph end: of a selection over several lines, its
+        // first line that holds anything (none: the find text stays).
+        const QStringList lines = PlusMemo1->GetSelText().split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")));
+        for (const QString &line : lines) {
+            if (!line.isEmpty()) {
+                dialog->SetFindText(line);
+                break;
+            }
+        }
+    }
     dialog->Execute();
 }
 
@@ -315,6 +334,9 @@ void TfrmMain::FindDialog1Find(QObject *Sender)
             PlusMemo1->SetSelStart(hit.Start);
             PlusMemo1->SetSelLength(hit.End - hit.Start);
         }
+        // The editor has the focus once the window is active again; the dialog keeps the
+        // keyboard while it is open (the hit shows selected in the inactive window too), so that
+        // Enter there finds the next hit instead of typing over this one.
         PlusMemo1->setFocus();
         PlusMemo1->ScrollInView();
     } else {
@@ -323,7 +345,8 @@ void TfrmMain::FindDialog1Find(QObject *Sender)
                         this);
         dialog->CloseDialog();
     }
-    activateWindow();
+    if (!dialog->isVisible())
+        activateWindow();
     if (dialog == FindDialog1) {
         RepeatFind1->SetEnabled(true);
         mnuPopupRepeatFind->SetEnabled(true);
@@ -350,10 +373,20 @@ void TfrmMain::ReplaceDialog1Replace(QObject *Sender)
             PlusMemo1->ScrollInView();
         }
     } else {
-        // Whatever is selected, also nothing: Find Next selects the next hit first.
-        PlusMemo1->SetSelTextBuf(dialog->ReplaceText());
+        // Only a selection that is a hit of the find text, under the dialog's options, is
+        // replaced; then (or else at once) the next hit is selected, or "not found" closes the
+        // dialog.
+        const LqSearch::TFindOptions options{true, dialog->WholeWord(), dialog->MatchCase()};
+        const int caret = PlusMemo1->GetSelStart();
+        const int other = caret + PlusMemo1->GetSelLength();
+        if (caret != other
+            && LqSearch::IsHit(*PlusMemo1->Model(), std::min(caret, other), std::max(caret, other),
+                               dialog->FindText(), options))
+            PlusMemo1->SetSelTextBuf(dialog->ReplaceText());
+        FindDialog1Find(dialog);
     }
-    activateWindow();
+    if (!dialog->isVisible())
+        activateWindow();
     RepeatFind1->SetEnabled(true);
     mnuPopupRepeatFind->SetEnabled(true);
 }

@@ -46,7 +46,7 @@ struct TReaderSettings {
     int State = 2;
     int FaceCount = 0;
     // [Files]
-    bool PromptSave = false;
+    bool PromptSave = true; // a changed text is never dropped without a question
     // [History]: always five entries, most recent first
     QStringList History = QStringList(5, QString());
     bool HistoryChanged = false; // written at exit only when set

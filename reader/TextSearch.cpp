@@ -130,6 +130,17 @@ TTextHit FindNext(const TPlusDocument &doc, int caret, const QString &text, cons
     return options.Down ? findDown(doc, caret, text, options) : findUp(doc, caret, text, options);
 }
 
+bool IsHit(const TPlusDocument &doc, int start, int end, const QString &text, const TFindOptions &options)
+{
+    if (!searchable(text) || start < 0 || end <= start)
+        return false;
+    // The first hit from its start downward is the range itself when the range is one.
+    TFindOptions down = options;
+    down.Down = true;
+    const TTextHit hit = findDown(doc, start, text, down);
+    return hit.Start == start && hit.End == end;
+}
+
 int ReplaceAll(TPlusDocument &doc, int caret, const QString &text, const QString &replacement,
                const TFindOptions &options, int *count)
 {

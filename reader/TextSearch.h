@@ -31,6 +31,10 @@ struct TTextHit {
 // that ends at or before it.
 TTextHit FindNext(const TPlusDocument &doc, int caret, const QString &text, const TFindOptions &options);
 
+// Whether [start, end) is a hit of the text under the options (the whole of it, and for whole
+// words with no word character on either side).
+bool IsHit(const TPlusDocument &doc, int start, int end, const QString &text, const TFindOptions &options);
+
 // Replaces, from the caret downward, each hit by the replacement, the search going on after
 // each inserted text (so a replacement that holds the find text is never searched again), as
 // one edit that a single undo takes back. Returns the caret after the last inserted text, or

@@ -91,8 +91,9 @@ TXT
     return $rc
   }
 
-  # The find and replace dialogs, the print preview, the Help menu with its samples and the about
-  # box (with and without its credits), opened by the keys a user presses.
+  # The find and replace dialogs (and the reader with a hit found), the print preview, the Help
+  # menu with its samples and the about box (with and without its credits), opened by the keys a
+  # user presses.
   dialogs() { # dialogs LANGUAGE_UI SUFFIX HELP_MENU_KEY
     local langui=$1 sfx=$2 help=$3 tmp home pid id w rc=0
     tmp=$(mktemp -d)
@@ -125,6 +126,8 @@ TXT
     }
     shot "ctrl+f" '^(Find|Rechercher)$' "find-$sfx" Escape
     shot "ctrl+h" '^(Replace|Remplacer)$' "replace-$sfx" Escape
+    # The reader with the Find dialog after its second hit (Enter twice), which keeps the keyboard.
+    shot "ctrl+f s e n t e n c e Return Return" "" "find-hit-$sfx" Escape
     shot "$help Down Right" "" "help-menu-$sfx" "Escape Escape"
     shot "ctrl+p" '(Print Preview|Aperçu)' "print-preview-$sfx" Escape
     shot "$help Up Return" ' -Loquaverse' "about-$sfx" ""

@@ -62,10 +62,18 @@ TPlusMemoU::~TPlusMemoU()
 // ---------------------------------------------------------------------------------------------
 // Text
 
-void TPlusMemoU::SetText(const QString &text) { FModel->SetText(text); }
+void TPlusMemoU::SetText(const QString &text)
+{
+    FModel->SetText(text);
+    // A new text is read from its start: the caret and the view go there, wherever they stood
+    // in the old text (Qt's document leaves the caret behind the text it inserts).
+    setTextCursor(QTextCursor(document()));
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+}
 QString TPlusMemoU::GetText() const { return FModel->GetText(); }
 QStringList TPlusMemoU::GetLines() const { return FModel->GetLines(); }
-void TPlusMemoU::SetLines(const QStringList &lines) { FModel->SetLines(lines); }
+void TPlusMemoU::SetLines(const QStringList &lines) { SetText(lines.join(QLatin1Char('\n'))); }
 int TPlusMemoU::GetTextLen() const { return FModel->TextLength(); }
 bool TPlusMemoU::GetModified() const { return document()->isModified(); }
 void TPlusMemoU::SetModified(bool on) { document()->setModified(on); }

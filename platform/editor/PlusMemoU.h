@@ -21,7 +21,8 @@ public:
 
     TPlusDocument *Model() const { return FModel; }
 
-    // Text (paragraph ends CR LF when read; any line break when written).
+    // Text (paragraph ends CR LF when read; any line break when written). Setting the whole
+    // text puts the caret, with nothing selected, and the view at its start.
     void SetText(const QString &text);
     QString GetText() const;
     QStringList GetLines() const;

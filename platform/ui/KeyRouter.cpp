@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QWidget>
 
 // ---- TFormKeys
@@ -201,6 +204,12 @@ bool TKeyRouter::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (keyDownKept && charKept && !charChanged)
         return false;
+    // In a text control a printable key does nothing but type its character: once that was
+    // taken, the control gets nothing (a read-only text view would take the bare key as a
+    // scroll: Space pages down).
+    if (!charKept && keyDownKept && ke->text().size() == 1 && ke->text().at(0).isPrint()
+        && (qobject_cast<QTextEdit *>(t) || qobject_cast<QPlainTextEdit *>(t) || qobject_cast<QLineEdit *>(t)))
+        return true;
     if (!charKept)
         text.clear();
     else if (!charChanged)

@@ -17,7 +17,8 @@
 //      Then, unless the window took it, the control's own TControlKeys::OnKeyPress.
 //   5. the focused control gets what is left: the untouched event; or, when only the key-down
 //      was taken, a key event with key 0 that carries only the text; or, when only the
-//      character was taken, the key event without text. Controls with key-down and key-press
+//      character was taken, the key event without text (nothing, for a printable key in a text
+//      control: typing was all it did there). Controls with key-down and key-press
 //      events of their own split the event the same way (key() != 0: key-down; text: char).
 //
 //     TFormKeys *keys = TFormKeys::For(this);   // this: the window

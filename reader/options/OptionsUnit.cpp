@@ -289,7 +289,17 @@ void TfrmOptions::FormKeyDown(QObject *, quint16 &Key, TShiftState)
 
 void TfrmOptions::keyPressEvent(QKeyEvent *e)
 {
-    // Neither button is the dialog's default or cancel button.
+    // Neither button is the dialog's default or cancel button: Enter and Escape close nothing by
+    // themselves. A focused button answers Enter as it answers Space (none of them is a default
+    // button, so Qt leaves Enter to the dialog).
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && button->isEnabled()
+                                                                       && button->isVisible()) {
+            e->accept();
+            button->click();
+            return;
+        }
+    }
     if (!lq::SwallowDialogKeys(e))
         QDialog::keyPressEvent(e);
 }

@@ -17,6 +17,8 @@ private slots:
     void selection_data();
     void selection();
     void selectionByCodeDoesNotScroll();
+    void settingTheTextStartsAtItsTop_data();
+    void settingTheTextStartsAtItsTop();
     void selColorsHoldWhenInactive();
     void displayLinesAndOrigin();
     void displayOnly();
@@ -93,6 +95,45 @@ void TestMemo::selectionByCodeDoesNotScroll()
     QVERIFY(moved.count() >= 1);
     memo.ScrollInView();
     QVERIFY(memo.GetTopOrigin() > 0);
+}
+
+// Whatever the caret and the view were in the old text, a new whole text has the caret at its
+// start with nothing selected, and shows its first line; also once a long text has arrived.
+void TestMemo::settingTheTextStartsAtItsTop_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("lines"); // set as a line list
+    QTest::newRow("short text") << QString("First sentence. Second one.\r\nThird.") << false;
+    QTest::newRow("long text, loaded in steps") << LongText(20000) << false;
+    QTest::newRow("line list") << LongText(300) << true;
+    QTest::newRow("empty text") << QString() << false;
+}
+
+void TestMemo::settingTheTextStartsAtItsTop()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, lines);
+    TPlusMemoU memo;
+    memo.resize(300, 200);
+    memo.show();
+    memo.SetText(LongText(400));
+    memo.SetSelStart(memo.GetTextLen() - 8);
+    memo.SetSelLength(-5);
+    memo.ScrollInView();
+    QVERIFY(memo.GetTopOrigin() > 0);
+    if (lines)
+        memo.SetLines(text.split("\r\n"));
+    else
+        memo.SetText(text);
+    QCOMPARE(memo.GetSelStart(), 0);
+    QCOMPARE(memo.GetSelLength(), 0);
+    QCOMPARE(memo.GetTopOrigin(), 0);
+    memo.Model()->FinishLoading();
+    QCoreApplication::processEvents();
+    QCOMPARE(memo.GetSelStart(), 0);
+    QCOMPARE(memo.GetSelLength(), 0);
+    QCOMPARE(memo.GetTopOrigin(), 0);
+    QCOMPARE(memo.GetText(), text);
 }
 
 void TestMemo::selColorsHoldWhenInactive()

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -98,6 +100,8 @@ private slots:
     void controlKeyHandlersAfterTheWindows_data();
     void controlKeyHandlersAfterTheWindows();
     void ctrlSpaceIsABlankForTheHandlers();
+    void textControlGetsNothingOnceItsCharacterIsTaken_data();
+    void textControlGetsNothingOnceItsCharacterIsTaken();
 };
 
 // focus, attached, key, the item clicked ("" none), whether the window's and the control's
@@ -552,6 +556,44 @@ void TestMenus::ctrlSpaceIsABlankForTheHandlers()
     QCOMPARE(chars, QStringLiteral(" "));
     QCOMPARE(f.editor->keys.size(), 1);
     QCOMPARE(f.editor->keys[0].second, QString(QChar(0)));
+}
+
+// A printable key does nothing in a text control but type its character: once a handler took
+// that, the control gets nothing. A read-only view would take the bare Space as page down.
+void TestMenus::textControlGetsNothingOnceItsCharacterIsTaken_data()
+{
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<bool>("scrolled");
+    QTest::newRow("character taken: the view stays") << true << false;
+    QTest::newRow("character left: Space pages down") << false << true;
+}
+
+void TestMenus::textControlGetsNothingOnceItsCharacterIsTaken()
+{
+    QFETCH(bool, taken);
+    QFETCH(bool, scrolled);
+    Fixture f;
+    auto *view = new QTextEdit(f.win.centralWidget());
+    f.win.centralWidget()->layout()->addWidget(view);
+    view->show();
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << QStringLiteral("Line %1").arg(i);
+    view->setPlainText(lines.join('\n'));
+    view->setReadOnly(true);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    int presses = 0;
+    TControlKeys::For(view)->OnKeyPress = [&](QObject *, QChar &c) {
+        ++presses;
+        if (taken)
+            c = QChar();
+    };
+    view->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), view);
+    view->verticalScrollBar()->setValue(0);
+    QTest::keyClick(view, Qt::Key_Space);
+    QCOMPARE(presses, 1);
+    QCOMPARE(view->verticalScrollBar()->value() > 0, scrolled);
 }
 
 QTEST_MAIN(TestMenus)

@@ -19,7 +19,8 @@ struct TReader {
         QFile ini(x.ProgramDir() + QStringLiteral("/lqPlus.ini"));
         if (!ini.open(QIODevice::WriteOnly))
             return false;
-        ini.write("[Startup]\nHomeKind=0\n");
+        // The text given on the command line counts as changed: no save question at the end.
+        ini.write("[Startup]\nHomeKind=0\n[Files]\nPromptSave=0\n");
         ini.close();
         p = x.Launch(QStringLiteral("LoquaversePlus2003"), {QStringLiteral("/TEXT=Find the fish in the text.")});
         w = x.WaitForWindow(p, QStringLiteral("Loquaverse"));
@@ -41,6 +42,7 @@ private slots:
     void findAndReplaceOpenAndClose_data();
     void findAndReplaceOpenAndClose();
     void helpMenuListsItsItems();
+    void enterTwiceInTheFindDialogFindsTwoHits();
 };
 
 void TestEditingX11::findAndReplaceOpenAndClose_data()
@@ -120,6 +122,74 @@ void TestEditingX11::helpMenuListsItsItems()
     QVERIFY2(x.WaitUntilGone(about), "Escape did not close the about box");
 
     QVERIFY2(r.Quit(), "the reader did not close");
+}
+
+// Waits until the window shows something else than `before`.
+static bool waitForChange(const TXSession &x, TXWindow w, const TXImage &before, int timeoutMs = 15000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const TXImage now = x.Capture(w);
+        if (!now.IsNull() && now != before)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+// Find Next leaves the keyboard with the find dialog: Enter typed twice there, as a user does,
+// finds two hits one after the other and never types into the text. (The second hit is then
+// overtyped in the editor and the document saved, so that the file shows both.)
+void TestEditingX11::enterTwiceInTheFindDialogFindsTwoHits()
+{
+    TXSession x;
+    QVERIFY2(x.Start(), qPrintable(x.Error()));
+    QVERIFY(x.UseProgram(QStringLiteral("LoquaversePlus2003")));
+    const QString doc = x.HomeDir() + QStringLiteral("/fish.txt");
+    QFile file(doc);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("fish one fish two fish three.");
+    file.close();
+    QFile ini(x.ProgramDir() + QStringLiteral("/lqPlus.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Startup]\nHomeKind=2\nHomeFile=" + doc.toUtf8() + "\n");
+    ini.close();
+    QProcess *p = x.Launch(QStringLiteral("LoquaversePlus2003"));
+    const TXWindow w = x.WaitForWindow(p, QStringLiteral("Loquaverse"));
+    QVERIFY2(w, "the main window did not appear");
+    x.FrameExtents(w);
+
+    // The caret stands at the start of the loaded text: Ctrl+F offers its first word.
+    x.Key(w, QStringLiteral("ctrl+f"));
+    const TXWindow d = x.WaitForWindow(p, QStringLiteral("^Find$"));
+    QVERIFY2(d, "the Find dialog did not open");
+    x.FrameExtents(d);
+    TXImage shown = x.Capture(w);
+    x.Key(d, QStringLiteral("Return"));
+    QVERIFY2(waitForChange(x, w, shown), "the first Enter selected nothing");
+    // The second Enter goes wherever the keyboard is now, as a user's would.
+    shown = x.Capture(w);
+    x.Key({}, QStringLiteral("Return"));
+    QVERIFY2(waitForChange(x, w, shown), "the second Enter changed nothing");
+    QVERIFY2(x.IsViewable(d), "the Find dialog closed");
+    x.Key({}, QStringLiteral("Escape"));
+    QVERIFY2(x.WaitUntilGone(d), "Escape did not close the Find dialog");
+
+    // Z typed over the selection, then saved.
+    x.Type(w, QStringLiteral("Z"));
+    x.Key(w, QStringLiteral("ctrl+s"));
+    QByteArray saved;
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired()) {
+        QFile f(doc);
+        saved = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        if (saved != "fish one fish two fish three.")
+            break;
+        QThread::msleep(50);
+    }
+    QCOMPARE(saved, QByteArray("fish one Z two fish three."));
+    QVERIFY2(x.CloseWindow(w, p), "the reader did not close");
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
 }
 
 QTEST_GUILESS_MAIN(TestEditingX11)

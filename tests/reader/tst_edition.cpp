@@ -733,7 +733,8 @@ void TestEdition::clipboard()
     QFETCH(QString, how);
     QFETCH(bool, plusReads);
     QFETCH(bool, basicReads);
-    FHome->WriteSettings("[Current]\nClipboardType=3\n[Startup]\nHomeKind=0\n");
+    // The pasted copy counts as a changed text: no save question before /CLIP replaces it.
+    FHome->WriteSettings("[Current]\nClipboardType=3\n[Startup]\nHomeKind=0\n[Files]\nPromptSave=0\n");
     TfrmMain w;
     QCOMPARE(w.ClipboardMode(), 3); // read from the settings in both editions
     QVERIFY(FClip);

@@ -181,30 +181,41 @@ private slots:
     // The find text the dialogs open with: selection (start, length), the text they had.
     void presetFindText_data()
     {
+        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("previous");
         QTest::addColumn<QString>("preset");
         const QString s63 = QString(kLong).mid(0, 63);
-        QTest::newRow("caret inside a word") << 6 << 0 << "old"
+        QTest::newRow("caret inside a word") << QString(kLong) << 6 << 0 << "old"
                                              << "quick";
-        QTest::newRow("caret at a word's start") << 4 << 0 << "old"
+        QTest::newRow("caret at a word's start") << QString(kLong) << 4 << 0 << "old"
                                                  << "quick";
-        QTest::newRow("caret between two blanks") << 10 << 0 << "old"
+        QTest::newRow("caret between two blanks") << QString(kLong) << 10 << 0 << "old"
                                                   << "";
-        QTest::newRow("separators bound the word") << 14 << 0 << "old"
+        QTest::newRow("separators bound the word") << QString(kLong) << 14 << 0 << "old"
                                                    << "fox";
-        QTest::newRow("a short selection") << 4 << 9 << "old"
+        QTest::newRow("a short selection") << QString(kLong) << 4 << 9 << "old"
                                            << "quick  fo";
-        QTest::newRow("a backward selection") << 13 << -9 << "old"
+        QTest::newRow("a backward selection") << QString(kLong) << 13 << -9 << "old"
                                               << "quick  fo";
-        QTest::newRow("63 characters") << 0 << 63 << "old" << s63;
-        QTest::newRow("63 characters backward") << 63 << -63 << "old" << s63;
-        QTest::newRow("64 characters keep the old text") << 0 << 64 << "old"
+        QTest::newRow("63 characters") << QString(kLong) << 0 << 63 << "old" << s63;
+        QTest::newRow("63 characters backward") << QString(kLong) << 63 << -63 << "old" << s63;
+        QTest::newRow("64 characters keep the old text") << QString(kLong) << 0 << 64 << "old"
                                                          << "old";
+        // A search never matches over a paragraph end: the selection's first line with text.
+        QTest::newRow("over a paragraph end") << "Red fish\nblue fish" << 4 << 8 << "old"
+                                              << "fish";
+        QTest::newRow("over a paragraph end, backward") << "Red fish\nblue fish" << 12 << -8 << "old"
+                                                        << "fish";
+        QTest::newRow("from an empty line on") << "Red fish\n\nblue fish" << 8 << 8 << "old"
+                                               << "blue";
+        QTest::newRow("only paragraph ends keep the old text") << "a\n\n\nb" << 1 << 4 << "old"
+                                                               << "old";
     }
     void presetFindText()
     {
+        QFETCH(QString, text);
         QFETCH(int, start);
         QFETCH(int, length);
         QFETCH(QString, previous);
@@ -212,7 +223,7 @@ private slots:
         for (const char *item : {"Find1", "mnuPopupFind", "Replace1", "mnuPopupReplace"}) {
             TReaderWindowFixture f;
             TfrmMain *w = f.Form;
-            f.SetText(QString(kLong));
+            f.SetText(text);
             const bool find = QByteArray(item).contains("Find");
             TFindReplaceDialog *dialog = find ? static_cast<TFindReplaceDialog *>(Inside(w).FindDialog1())
                                               : static_cast<TFindReplaceDialog *>(Inside(w).ReplaceDialog1());
@@ -302,47 +313,153 @@ private slots:
         QCOMPARE(f.Text(), QStringLiteral("one one")); // and the key typed nothing
     }
 
-    // Which of the Replace dialog's buttons enable Repeat Find, and what they do.
+    // The Replace dialog's buttons: what they do to the text and the selection, whether they
+    // enable Repeat Find, and "not found" (which closes the dialog). Replace replaces only a
+    // selection that is a hit of the find text under the dialog's options, then selects the
+    // next hit; anything else selected, or nothing, only finds the next hit.
     void replaceDialog_data()
     {
-        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("options"); // w: whole word, c: match case
+        QTest::addColumn<QString>("button");  // next, replace, all
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("length");
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
         QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        QTest::addColumn<bool>("notFound");
         QTest::addColumn<bool>("repeatFind");
-        QTest::newRow("Find Next searches down, Repeat Find stays off") << "next" << 0 << 0
-                                                                        << "cat dog cat" << 3 << false;
-        QTest::newRow("Replace replaces the selection") << "replace" << 8 << 3 << "cat dog bird" << 12 << true;
-        QTest::newRow("Replace with nothing selected inserts at the caret") << "replace" << 4 << 0
-                                                                            << "cat birddog cat" << 8 << true;
-        QTest::newRow("Replace All from the caret") << "all" << 1 << 0 << "cat dog bird" << 12 << true;
-        QTest::newRow("Replace All finding nothing, silently") << "nothing" << 0 << 0 << "cat dog cat" << 0 << true;
+        QTest::newRow("Find Next searches down, Repeat Find stays off")
+            << "cat dog cat"
+            << "cat"
+            << ""
+            << "next" << 0 << 0 << "cat dog cat" << 3 << -3 << false << false;
+        QTest::newRow("Replace replaces a selected hit and selects the next")
+            << "cat dog cat"
+            << "cat"
+            << ""
+            << "replace" << 0 << 3 << "bird dog cat" << 12 << -3 << false << true;
+        QTest::newRow("Replace of a hit selected backwards")
+            << "cat dog cat"
+            << "cat"
+            << ""
+            << "replace" << 3 << -3 << "bird dog cat" << 12 << -3 << false << true;
+        QTest::newRow("Replace of the last hit, then not found")
+            << "cat dog cat"
+            << "cat"
+            << ""
+            << "replace" << 8 << 3 << "cat dog bird" << 12 << 0 << true << true;
+        QTest::newRow("Replace with nothing selected selects the next hit, replaces nothing")
+            << "cat dog cat"
+            << "cat"
+            << ""
+            << "replace" << 4 << 0 << "cat dog cat" << 11 << -3 << false << true;
+        QTest::newRow("Replace when nothing is found inserts nothing")
+            << "cat dog cat"
+            << "zebra"
+            << ""
+            << "replace" << 4 << 0 << "cat dog cat" << 4 << 0 << true << true;
+        QTest::newRow("Replace with a selection that is no hit only finds")
+            << "cat dog cat"
+            << "cat"
+            << ""
+            << "replace" << 4 << 3 << "cat dog cat" << 11 << -3 << false << true;
+        QTest::newRow("Replace, match case: a selection in other case is no hit")
+            << "Cat dog cat"
+            << "cat"
+            << "c"
+            << "replace" << 0 << 3 << "Cat dog cat" << 11 << -3 << false << true;
+        QTest::newRow("Replace, case ignored: a selection in other case is a hit")
+            << "Cat dog cat"
+            << "cat"
+            << ""
+            << "replace" << 0 << 3 << "bird dog cat" << 12 << -3 << false << true;
+        QTest::newRow("Replace, whole word: part of a word is no hit")
+            << "cats cat"
+            << "cat"
+            << "w"
+            << "replace" << 0 << 3 << "cats cat" << 8 << -3 << false << true;
+        QTest::newRow("Replace All from the caret")
+            << "cat dog cat"
+            << "cat"
+            << ""
+            << "all" << 1 << 0 << "cat dog bird" << 12 << 0 << false << true;
+        QTest::newRow("Replace All finding nothing, silently")
+            << "cat dog cat"
+            << "cow"
+            << ""
+            << "all" << 0 << 0 << "cat dog cat" << 0 << 0 << false << true;
     }
     void replaceDialog()
     {
+        QFETCH(QString, text);
+        QFETCH(QString, find);
+        QFETCH(QString, options);
         QFETCH(QString, button);
         QFETCH(int, start);
         QFETCH(int, length);
-        QFETCH(QString, text);
+        QFETCH(QString, after);
         QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        QFETCH(bool, notFound);
         QFETCH(bool, repeatFind);
         TReaderWindowFixture f;
         TfrmMain *w = f.Form;
-        f.SetText("cat dog cat");
+        f.SetText(text);
         f.Select(start, length);
         Inside(w).Replace1()->Click();
-        Inside(w).ReplaceDialog1()->SetFindText(button == "nothing" ? "cow" : "cat");
-        auto *edit = Inside(w).ReplaceDialog1()->findChild<QLineEdit *>("edtReplaceText");
-        edit->setText("bird");
+        TFindReplaceDialog *dialog = Inside(w).ReplaceDialog1();
+        dialog->SetFindText(find);
+        dialog->SetWholeWord(options.contains('w'));
+        dialog->SetMatchCase(options.contains('c'));
+        dialog->findChild<QLineEdit *>("edtReplaceText")->setText("bird");
         if (button == "next")
-            Inside(w).ReplaceDialog1()->ClickFindNext();
+            dialog->ClickFindNext();
         else
-            Inside(w).ReplaceDialog1()->ClickReplace(button != "replace");
-        QCOMPARE(f.Text(), text);
+            dialog->ClickReplace(button == "all");
+        QCOMPARE(f.Text(), after);
         QCOMPARE(f.SelStart(), selStart);
+        QCOMPARE(f.SelLength(), selLength);
         QCOMPARE(Inside(w).RepeatFind1()->Enabled(), repeatFind);
         QCOMPARE(Inside(w).mnuPopupRepeatFind()->Enabled(), repeatFind);
+        QCOMPARE(f.Boxes->Shown.size(), notFound ? 1 : 0);
+        if (notFound)
+            QCOMPARE(f.Boxes->Shown[0].Text, QStringLiteral("Search string not found"));
+        QCOMPARE(dialog->isVisible(), !notFound);
+    }
+
+    // Enter (the default button, Find Next) and F3 typed in either dialog find the next hit and
+    // leave the text as it is; the dialog stays open.
+    void keysInTheDialogsFindTheNextHit_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Find, Enter") << "find" << int(Qt::Key_Return);
+        QTest::newRow("Find, F3") << "find" << int(Qt::Key_F3);
+        QTest::newRow("Replace, Enter") << "replace" << int(Qt::Key_Return);
+        QTest::newRow("Replace, F3") << "replace" << int(Qt::Key_F3);
+    }
+    void keysInTheDialogsFindTheNextHit()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(int, key);
+        TReaderWindowFixture f;
+        TfrmMain *w = f.Form;
+        f.SetText("fish one fish two fish");
+        f.Select(0, 0);
+        (dialog == "find" ? Inside(w).Find1() : Inside(w).Replace1())->Click();
+        TFindReplaceDialog *d = dialog == "find" ? static_cast<TFindReplaceDialog *>(Inside(w).FindDialog1())
+                                                 : static_cast<TFindReplaceDialog *>(Inside(w).ReplaceDialog1());
+        QCOMPARE(d->FindText(), QStringLiteral("fish"));
+        auto *edit = d->findChild<QLineEdit *>("edtFindText");
+        QTest::keyClick(edit, Qt::Key(key));
+        QCOMPARE(f.SelStart(), 4);
+        QTest::keyClick(edit, Qt::Key(key));
+        QCOMPARE(f.SelStart(), 13);
+        QCOMPARE(f.SelLength(), -4);
+        QCOMPARE(f.Text(), QStringLiteral("fish one fish two fish"));
+        QVERIFY(d->isVisible());
         QVERIFY(f.Boxes->Shown.isEmpty());
     }
 
@@ -379,7 +496,8 @@ private slots:
         w->Find1Click(Inside(w).Find1());
         QTest::keyClick(Inside(w).FindDialog1(), Qt::Key_Escape);
         QVERIFY(!Inside(w).FindDialog1()->isVisible());
-        // With the window.
+        // With the window (the text as loaded: no save question).
+        Inside(w).PlusMemo1()->SetModified(false);
         w->Find1Click(Inside(w).Find1());
         w->Find1Click(Inside(w).Replace1());
         w->close();

@@ -256,6 +256,7 @@ private slots:
         const QString expected = ReadFile(file);
         QVERIFY(expected.size() > 200);
         f.SetText("Something else to read. And more.");
+        Inside(w).PlusMemo1()->SetModified(false); // as loaded: no save question
         f.Select(10, 0);
         Inside(w).mnuHelpSamples()->Items(tag)->Click();
         QCOMPARE(f.Text(), QString(expected).replace("\n", "\r\n"));

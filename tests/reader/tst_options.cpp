@@ -340,10 +340,15 @@ void TestOptions::keysDoNotClose_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("key");
+    QTest::addColumn<int>("closesWith"); // -1: stays open
     for (const char *target : {"tree", "ok", "cancel", "exclude", "editor"}) {
-        QTest::addRow("%s Escape", target) << target << int(Qt::Key_Escape);
-        QTest::addRow("%s Return", target) << target << int(Qt::Key_Return);
-        QTest::addRow("%s Enter", target) << target << int(Qt::Key_Enter);
+        // A focused button answers Enter as it answers Space; nothing else closes the dialog.
+        const int button = QByteArray(target) == "ok"       ? int(QDialog::Accepted)
+                           : QByteArray(target) == "cancel" ? int(QDialog::Rejected)
+                                                            : -1;
+        QTest::addRow("%s Escape", target) << target << int(Qt::Key_Escape) << -1;
+        QTest::addRow("%s Return", target) << target << int(Qt::Key_Return) << button;
+        QTest::addRow("%s Enter", target) << target << int(Qt::Key_Enter) << button;
     }
 }
 
@@ -351,6 +356,7 @@ void TestOptions::keysDoNotClose()
 {
     QFETCH(QString, target);
     QFETCH(int, key);
+    QFETCH(int, closesWith);
     TfrmMain w;
     TfrmOptions *dlg = w.OptionsDialog();
     dlg->show();
@@ -367,6 +373,11 @@ void TestOptions::keysDoNotClose()
     }
     to->setFocus();
     QTest::keyClick(to, Qt::Key(key));
+    if (closesWith >= 0) {
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(dlg->result(), closesWith);
+        return;
+    }
     QVERIFY(dlg->isVisible());
     QCOMPARE(dlg->result(), 0);
     dlg->reject();

@@ -48,6 +48,16 @@ struct TPrintCapture {
         };
     }
 
+    // pdftotext's text as it reads it: a line of the page per line, pages ended by form feeds.
+    QString RawText() const
+    {
+        QProcess p;
+        p.start("pdftotext", {"-enc", "UTF-8", Pdf, "-"});
+        if (!p.waitForFinished(30000))
+            return QStringLiteral("<pdftotext did not finish>");
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
     QString Text(int *pages = nullptr) const
     {
         QProcess p;
@@ -154,6 +164,28 @@ private slots:
         // Margins of the page, in inches: left 0.75, right 0.5, top and bottom 0.75.
         const QMarginsF m = capture.Layout.margins(QPageLayout::Inch);
         QCOMPARE(m, QMarginsF(0.75, 0.75, 0.5, 0.75));
+    }
+
+    // Lines too short to wrap, over many pages: pdftotext finds each exactly once, in order
+    // (the text layer holds no line twice, also at the page breaks), with nothing else.
+    void everyLineOnceInTheTextLayer()
+    {
+        TPrintCapture capture;
+        TReaderWindowFixture f;
+        QStringList lines;
+        for (int i = 1; i <= 400; ++i)
+            lines << QStringLiteral("Source line %1 ends here.").arg(i);
+        f.SetText(lines.join('\n'));
+        f.Form->Print1Click(Inside(f.Form).Print1());
+        int pages = 0;
+        capture.Text(&pages);
+        QVERIFY2(pages >= 5, qPrintable(QString::number(pages)));
+        QStringList printed;
+        for (const QString &line : capture.RawText().split(QRegularExpression("[\\n\\f]")))
+            if (!line.trimmed().isEmpty())
+                printed << line.trimmed();
+        QCOMPARE(printed.size(), lines.size());
+        QCOMPARE(printed, lines);
     }
 
     // Black on white, whatever the editor shows: its font colour, background, links and marks.

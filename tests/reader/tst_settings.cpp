@@ -38,7 +38,7 @@ const char *const kFreshFile =
     "HomeKind=2\nHomeFile=\nHomeInternet=\nState=2\nFaceCount=0\nReadOnStartup=0\n"
     "\n"
     "[Files]\n"
-    "PromptSave=0\n";
+    "PromptSave=1\n";
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "TestVoicesSupport.h"
 #include "ui/Application.h"
 #include "FakeMessageService.h"
+#include "ui/Menus.h"
 #include "ui/Timer.h"
 
 #include <QCloseEvent>
@@ -66,6 +67,8 @@ private slots:
     void homeDocument();
     void readOnStartup_data();
     void readOnStartup();
+    void playAfterLoadingReadsTheFirstSentence_data();
+    void playAfterLoadingReadsTheFirstSentence();
     void closeQuery_data();
     void closeQuery();
     void closeWhileReadingStops();
@@ -92,7 +95,7 @@ void TestStartup::missingFileWrittenAtExit()
         QCOMPARE(Inside(w).TimerAppBarDelay()->Interval(), 250);
         QCOMPARE(Inside(w).FVersion(), QStringLiteral("2003.1.10"));
         QCOMPARE(Inside(w).FHistory()->size(), 5);
-        QVERIFY(!Inside(w).FPromptSave());
+        QVERIFY(Inside(w).FPromptSave()); // a changed text is never dropped without a question
         QVERIFY(Inside(w).FReadDropText());
         QCOMPARE(Inside(w).FVoice()->GetScreenName(), QStringLiteral("Andrew"));
         QVERIFY(FBoxes->Shown.isEmpty());
@@ -101,6 +104,7 @@ void TestStartup::missingFileWrittenAtExit()
     QCOMPARE(ini.ReadSections(), (QStringList{"Current", "Program", "FullScreen", "Display", "Startup", "Files"}));
     QVERIFY(!ini.ValueExists(QStringLiteral("Current"), QStringLiteral("NoAutoHideMsg")));
     QCOMPARE(ini.ReadString(QStringLiteral("Program"), QStringLiteral("Version"), QString()), QStringLiteral("2003.1.10"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Files"), QStringLiteral("PromptSave"), QString()), QStringLiteral("1"));
     QCOMPARE(ini.ReadInteger(QStringLiteral("FullScreen"), QStringLiteral("Height"), 0), 525);
     QCOMPARE(ini.ReadInteger(QStringLiteral("FullScreen"), QStringLiteral("Width"), 0), 600);
 }
@@ -368,25 +372,80 @@ void TestStartup::readOnStartup()
     }
 }
 
+// However a document becomes the text, Play then reads it from its first sentence: loading
+// leaves the caret at the start, not where the text's loading ended.
+void TestStartup::playAfterLoadingReadsTheFirstSentence_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("Open") << "open";
+    QTest::newRow("recent document") << "recent";
+    QTest::newRow("home document at start-up") << "home";
+    QTest::newRow("hand-over from a second start") << "handover";
+}
+
+void TestStartup::playAfterLoadingReadsTheFirstSentence()
+{
+    QFETCH(QString, path);
+    FakeTTSEngine::Defaults().Manual = true;
+    const QString doc = FHome->Folder().DocDir() + QStringLiteral("Loaded.txt");
+    FHome->WriteDocument(QStringLiteral("Loaded.txt"),
+                         "The first sentence. The second sentence.\r\nA later paragraph. The last sentence.");
+    QByteArray settings = "[Startup]\nHomeKind=0\n";
+    if (path == QLatin1String("home"))
+        settings = "[Startup]\nHomeKind=2\nHomeFile=" + doc.toUtf8() + "\n";
+    else if (path == QLatin1String("recent"))
+        settings += "[History]\n0=" + doc.toUtf8() + "\n";
+    FHome->WriteSettings(settings);
+    ReaderServices().OpenDialog = [&](QWidget *, const QString &, const QString &) { return doc; };
+    TfrmMain w;
+    FakeTTSEngine *fake = FakeTTSEngine::Last();
+    QVERIFY(fake);
+    if (path == QLatin1String("open")) {
+        w.Open1Click(Inside(w).Open1());
+    } else if (path == QLatin1String("recent")) {
+        w.File1Click(Inside(w).mnuFile()); // the menu opens: its recent item is made
+        TMenuItem *item =
+            Inside(w).mnuFile()->Items(Inside(w).mnuFile()->IndexOf(Inside(w).mnuFileHistoryStart()) + 1);
+        QVERIFY(item != Inside(w).mnuFileHistoryStop());
+        item->Click();
+    } else if (path == QLatin1String("handover")) {
+        // The hand-over reads the document at once; stopped before its first word.
+        w.OneInstanceHandOver({doc}, QString());
+        QVERIFY(Inside(w).FSpeaking());
+        w.btnResetClick(Inside(w).sbtnVCRStop());
+        QVERIFY(!Inside(w).FSpeaking());
+    }
+    QCOMPARE(Inside(w).FCurrentFile(), doc);
+    const size_t before = fake->SpokenTexts.size();
+    Inside(w).sbtnVCRPlay()->SetDown(true);
+    w.btnPlayClick(Inside(w).sbtnVCRPlay());
+    QVERIFY(Inside(w).FSpeaking());
+    QCOMPARE(fake->SpokenTexts.size(), before + 1);
+    QCOMPARE(fake->SpokenTexts.back().Text.trimmed(), QStringLiteral("The first sentence."));
+    w.btnResetClick(Inside(w).sbtnVCRStop());
+    QVERIFY(FBoxes->Shown.isEmpty());
+}
+
 void TestStartup::closeQuery_data()
 {
-    QTest::addColumn<bool>("promptSave");
+    QTest::addColumn<QByteArray>("promptSave"); // the settings file's value; empty: no such key
     QTest::addColumn<bool>("modified");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("dialogChooses");
     QTest::addColumn<bool>("canClose");
     QTest::addColumn<int>("boxes");
-    QTest::newRow("prompt off") << false << true << int(mrYes) << true << true << 0;
-    QTest::newRow("not modified") << true << false << int(mrYes) << true << true << 0;
-    QTest::newRow("cancel") << true << true << int(mrCancel) << true << false << 1;
-    QTest::newRow("no") << true << true << int(mrNo) << true << true << 1;
-    QTest::newRow("yes, saved") << true << true << int(mrYes) << true << true << 1;
-    QTest::newRow("yes, dialog cancelled") << true << true << int(mrYes) << false << false << 1;
+    QTest::newRow("prompt off") << QByteArray("0") << true << int(mrYes) << true << true << 0;
+    QTest::newRow("prompt on by default") << QByteArray() << true << int(mrCancel) << true << false << 1;
+    QTest::newRow("not modified") << QByteArray("1") << false << int(mrYes) << true << true << 0;
+    QTest::newRow("cancel") << QByteArray("1") << true << int(mrCancel) << true << false << 1;
+    QTest::newRow("no") << QByteArray("1") << true << int(mrNo) << true << true << 1;
+    QTest::newRow("yes, saved") << QByteArray("1") << true << int(mrYes) << true << true << 1;
+    QTest::newRow("yes, dialog cancelled") << QByteArray("1") << true << int(mrYes) << false << false << 1;
 }
 
 void TestStartup::closeQuery()
 {
-    QFETCH(bool, promptSave);
+    QFETCH(QByteArray, promptSave);
     QFETCH(bool, modified);
     QFETCH(int, answer);
     QFETCH(bool, dialogChooses);
@@ -396,7 +455,8 @@ void TestStartup::closeQuery()
     ReaderServices().SaveDialog = [&](QWidget *, const QString &, const QString &) {
         return dialogChooses ? target : QString();
     };
-    FHome->WriteSettings(promptSave ? "[Files]\nPromptSave=1\n" : "[Files]\nPromptSave=0\n");
+    FHome->WriteSettings(promptSave.isEmpty() ? QByteArray("[Startup]\nHomeKind=0\n")
+                                              : "[Files]\nPromptSave=" + promptSave + "\n");
     TfrmMain w;
     Inside(w).PlusMemo1()->SetText(QStringLiteral("First line\nSecond line"));
     Inside(w).PlusMemo1()->SetModified(modified);
@@ -420,6 +480,7 @@ void TestStartup::closeWhileReadingStops()
     FakeTTSEngine::Defaults().Manual = true;
     TfrmMain w;
     Inside(w).PlusMemo1()->SetText(QStringLiteral("One sentence. Another one."));
+    Inside(w).PlusMemo1()->SetModified(false); // as loaded: no save question
     Inside(w).sbtnVCRPlay()->SetDown(true);
     w.btnPlayClick(Inside(w).sbtnVCRPlay());
     QVERIFY(Inside(w).FSpeaking());

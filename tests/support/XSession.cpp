@@ -506,3 +506,37 @@ void TXSession::ClickIn(TXWindow w, int x, int y, int button) const
     const QRect g = Geometry(w);
     Click(g.x() + x, g.y() + y, button);
 }
+
+TXImage TXSession::Capture(TXWindow w) const
+{
+    // Xvfb has no compositing: the root window holds what is on the screen.
+    const QRect area = Geometry(w).intersected(QRect(QPoint(0, 0), QSize(1 << 15, 1 << 15)));
+    TXImage image;
+    if (area.isEmpty())
+        return image;
+    xcb_connection_t *c = xcb_connect(FDisplay.toLocal8Bit().constData(), nullptr);
+    if (c && !xcb_connection_has_error(c)) {
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const QRect visible = area.intersected(QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
+        xcb_get_image_reply_t *r = visible.isEmpty() ? nullptr
+                                                     : xcb_get_image_reply(c,
+                                                                           xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root,
+                                                                                         int16_t(visible.x()), int16_t(visible.y()),
+                                                                                         uint16_t(visible.width()), uint16_t(visible.height()), ~0u),
+                                                                           nullptr);
+        // Depth 24 comes as 32 bits a pixel, blue first.
+        const qsizetype count = qsizetype(visible.width()) * visible.height();
+        if (r && r->depth == 24 && xcb_get_image_data_length(r) >= count * 4) {
+            const uint8_t *data = xcb_get_image_data(r);
+            image.Width = visible.width();
+            image.Height = visible.height();
+            image.Pixels.resize(count);
+            for (qsizetype i = 0; i < count; ++i)
+                image.Pixels[i] = quint32(data[4 * i]) | quint32(data[4 * i + 1]) << 8 | quint32(data[4 * i + 2]) << 16;
+        }
+        std::free(r);
+    }
+    if (c)
+        xcb_disconnect(c);
+    return image;
+}

@@ -30,6 +30,16 @@ struct TXWindow {
     explicit operator bool() const { return Id != 0; }
 };
 
+// What the screen shows in a rectangle: one 0xRRGGBB value per pixel, row by row.
+struct TXImage {
+    int Width = 0;
+    int Height = 0;
+    QList<quint32> Pixels;
+    quint32 Pixel(int x, int y) const { return Pixels.value(qsizetype(y) * Width + x); }
+    bool IsNull() const { return Pixels.isEmpty(); }
+    bool operator==(const TXImage &) const = default;
+};
+
 class TXSession {
 public:
     TXSession();
@@ -107,6 +117,9 @@ public:
     void MouseMove(int x, int y) const;                           // root coordinates
     void Click(int x, int y, int button = 1) const;               // root coordinates
     void ClickIn(TXWindow w, int x, int y, int button = 1) const; // inside the window's own area
+
+    // The pixels the screen shows in the window's own area (null when it cannot be read).
+    TXImage Capture(TXWindow w) const;
 
     // Runs an X tool against the session's display; its standard output.
     QString Tool(const QString &program, const QStringList &args, int *exitCode = nullptr) const;
