@@ -182,8 +182,8 @@ class Material:
         return self.tame(text)
 
     def tame(self, text):
-        # espeak-ng 1.51 aborts on "G." followed by a long run of letters (a fix is on its way):
-        # left out unless the known faults are asked for.
+        # espeak-ng 1.51 aborted on "G." followed by a long run of letters: MONKEY_FAULTS=0 leaves
+        # that shape out, for a run against an older build.
         if not self.faults:
             text = re.sub(r"([Gg])\.(?=\w)", r"\1. ", text)
         return text
@@ -217,7 +217,7 @@ class Monkey:
         self.reader = program in READERS
         self.build = os.environ.get("MONKEY_BUILD", os.path.join(repo, "build-asan"))
         self.max_bytes = int(os.environ.get("MONKEY_MAX_BYTES", str(256 * 1024 - 1)))
-        self.faults = os.environ.get("MONKEY_FAULTS", "") == "1"
+        self.faults = os.environ.get("MONKEY_FAULTS", "1") == "1"
         self.rng = random.Random(seed)              # the list of actions
         self.pace = random.Random(seed ^ 0x5eed)    # timing and probes: not replayed
         self.mat = Material(self.rng, self.max_bytes, self.faults)
@@ -600,8 +600,8 @@ class Monkey:
         return x + int(fx * max(1, wd - 1)), y + int(fy * max(1, ht - 1))
 
     def ensure_primary_owner(self):
-        # A middle click with no owner of PRIMARY crashes the editor (a fix is on its way): until
-        # it has landed, PRIMARY always has an owner when the middle button is pressed.
+        # Older builds crashed on a middle click with no owner of PRIMARY: MONKEY_FAULTS=0 gives
+        # PRIMARY an owner before every middle click, for a run against such a build.
         if self.faults:
             return
         if self.x.selection_owner("PRIMARY") == 0:

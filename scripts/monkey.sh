@@ -14,9 +14,9 @@
 # in build-asan/monkey/PROGRAM-SEED.log, the program's output beside it.
 # Variables: MONKEY_MAX_BYTES (largest clipboard text or document, default 262143),
 # MONKEY_SCREEN (default 1280x1024), MONKEY_AUDIO (LOQUAVERSE_AUDIO, default null:20),
-# MONKEY_LOG_DIR, MONKEY_BUILD (default build-asan), MONKEY_FAULTS=1 (also the shapes of known
-# faults that are being fixed: a middle click with no PRIMARY owner, selections without text,
-# "G." followed by letters).
+# MONKEY_LOG_DIR, MONKEY_BUILD (default build-asan), MONKEY_FAULTS=0 (leaves out the shapes of
+# faults older builds had: a middle click with no PRIMARY owner, selections without text, "G."
+# followed by letters).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 for tool in Xvfb openbox xdotool xclip xprop xwininfo python3; do

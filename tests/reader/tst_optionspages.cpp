@@ -302,10 +302,6 @@ void TestOptionsPages::previewShowsItsFirstLine()
         }
         QCoreApplication::processEvents();
         QVERIFY2(preview->document()->size().height() > preview->viewport()->height(), "the sample fits the box");
-        // Until setting an editor's whole text puts its caret at the start, the first showing
-        // scrolls the preview to the caret at the end.
-        if (visit == 0)
-            QEXPECT_FAIL("", "the editor's caret stays at the end of a text set whole", Continue);
         QVERIFY2(firstLineShows(), qPrintable(QString("visit %1: scrolled by %2").arg(visit).arg(preview->verticalScrollBar()->value())));
     }
 }
