@@ -476,10 +476,14 @@ private:
     void ApplyStartupSettings(const TReaderSettings &s);
     void LoadHomeDocument();
     void PlaceWindow(const TReaderSettings &s, const QSize &Screen); // size, place, docking
-    void ApplyStateArgument();                                       // /STATE= of the command line
-    void FinishStartup();                                            // tray balloon, start state, reading at start-up, file association
-    TsiLangDispatcher *siLangDispatcher1 = nullptr;                  // the program's user-interface language
-    QString FSettingsFile;                                           // the settings file of this run ("lqPlus.ini")
+    void FitToDesktop(const QPoint &Place, const QMargins &Frame);   // size and place in the available area
+    void FitFrameWhenFramed();                                       // again once the frame is known
+    class QTimer *FStartFitter = nullptr;
+    int FStartFitterTicks = 0;
+    void ApplyStateArgument();                      // /STATE= of the command line
+    void FinishStartup();                           // tray balloon, start state, reading at start-up, file association
+    TsiLangDispatcher *siLangDispatcher1 = nullptr; // the program's user-interface language
+    QString FSettingsFile;                          // the settings file of this run ("lqPlus.ini")
     bool FSettingsLoaded = false;
     bool FShowMainForm = true;
     QString FExeDir;  // program folder, with a trailing separator

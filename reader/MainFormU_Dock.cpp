@@ -285,11 +285,13 @@ void TfrmMain::btnDockHighClick(QObject *)
 {
     if (!FAppBar)
         return;
-    if (FAppBar->Docking().Height() >= 200) {
+    // Expanded is the most the bar may take: 300, or half of a small desktop.
+    const int most = FAppBar->Docking().Maximum();
+    if (FAppBar->Docking().Height() >= std::min(200, most)) {
         FAppBar->Docking().SetHeight(80);
         btnDockHigh->setText(lblExpand->text());
     } else {
-        FAppBar->Docking().SetHeight(300);
+        FAppBar->Docking().SetHeight(most);
         btnDockHigh->setText(lblContract->text());
     }
 }
@@ -303,8 +305,10 @@ void TfrmMain::resizeEvent(QResizeEvent *e)
 void TfrmMain::FormResize(QObject *)
 {
     // In the basic edition the caption changes only by the button's own clicks.
-    if (FDocked && !BasicEdition)
-        btnDockHigh->setText(height() <= 200 ? lblExpand->text() : lblContract->text());
+    if (FDocked && !BasicEdition) {
+        const int most = FAppBar ? FAppBar->Docking().Maximum() : TAppBarDocking::MaxHeight;
+        btnDockHigh->setText(height() <= 200 && height() < most ? lblExpand->text() : lblContract->text());
+    }
 }
 
 void TfrmMain::DockLanguageChanged()

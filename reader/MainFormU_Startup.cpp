@@ -22,6 +22,8 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -54,6 +56,13 @@ QSize screenSize(const QWidget *w)
 {
     const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     return s ? s->geometry().size() : QSize(1024, 768);
+}
+
+// The desktop less the strips panels reserve.
+QRect availableArea(const QWidget *w)
+{
+    const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 } // namespace
@@ -215,16 +224,48 @@ void TfrmMain::PlaceWindow(const TReaderSettings &s, const QSize &screen)
     cbAutoHide->setChecked(s.DockHide);
     resize(s.Width, height());
 
-    if ((FStateArgGiven && FStateArg == 1) || static_cast<unsigned>(FStartupState) >= 2) {
-        move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
-    } else {
-        move(s.Left, s.Top);
-        if (FStartupState == 0 && s.Docked)
-            lq::guarded([&] { DockAtStart(); });
-    }
-    if (!FDocked)
+    const bool centred = (FStateArgGiven && FStateArg == 1) || static_cast<unsigned>(FStartupState) >= 2;
+    const QPoint place = centred ? QPoint((screen.width() - width()) / 2, (screen.height() - height()) / 2)
+                                 : QPoint(s.Left, s.Top);
+    // Whatever the file said, the window starts on the desktop, its title bar in view; the
+    // frame is not known yet and is fitted again once the window manager has framed it.
+    FitToDesktop(place, QMargins());
+    if (!centred && FStartupState == 0 && s.Docked)
+        lq::guarded([&] { DockAtStart(); });
+    if (!FDocked) {
         FFloatBounds = QRect(pos(), size());
+        FitFrameWhenFramed();
+    }
     SetLargeButtons(s.LargeButtons);
+}
+
+void TfrmMain::FitToDesktop(const QPoint &Place, const QMargins &Frame)
+{
+    const TWindowFit fit = FitWindowToArea(Place, size(), Frame, minimumSizeHint(), availableArea(this));
+    // A desktop smaller than the window's least size: the window takes the whole of it.
+    setMinimumSize(fit.Squeezed ? fit.Size : QSize(0, 0));
+    resize(fit.Size);
+    move(fit.Pos);
+}
+
+void TfrmMain::FitFrameWhenFramed()
+{
+    if (!FStartFitter) {
+        FStartFitter = new QTimer(this);
+        FStartFitter->setInterval(20);
+        connect(FStartFitter, &QTimer::timeout, this, lq::guard([this] {
+                    const QWindow *handle = windowHandle();
+                    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+                    if (FDocked || FAppBar || ++FStartFitterTicks > 3000) {
+                        FStartFitter->stop();
+                    } else if (isVisible() && !frame.isNull()) {
+                        FStartFitter->stop();
+                        FitToDesktop(pos(), frame);
+                    }
+                }));
+    }
+    FStartFitterTicks = 0;
+    FStartFitter->start();
 }
 
 void TfrmMain::ApplyStateArgument()

@@ -3,21 +3,35 @@
 
 #include <algorithm>
 
+namespace LqSettingsDetail {
+
+// An integer key whose value must lie within [low, high]: any other value, like a value that is
+// not a number, gives the default. Nothing is computed from a value before this check.
+template <class Ini>
+int ReadInRange(Ini &ini, const QString &section, const QString &key, int def, int low, int high)
+{
+    const int v = ini.ReadInteger(section, key, def);
+    return v >= low && v <= high ? v : def;
+}
+
+} // namespace LqSettingsDetail
+
 template <class Ini>
 TReaderSettings ReadReaderSettings(Ini &ini, int screenWidth, int screenHeight)
 {
+    using LqSettingsDetail::ReadInRange;
     const QString program = QStringLiteral("Program"), current = QStringLiteral("Current"),
                   display = QStringLiteral("Display"), full = QStringLiteral("FullScreen"),
                   startup = QStringLiteral("Startup"), files = QStringLiteral("Files"),
                   history = QStringLiteral("History");
     TReaderSettings s;
     s.ProgramTitle = ini.ReadString(program, QStringLiteral("ProgramTitle"), s.ProgramTitle);
-    s.LanguageUI = ini.ReadInteger(current, QStringLiteral("LanguageUI"), s.LanguageUI);
-    s.LanguageVoice = ini.ReadInteger(current, QStringLiteral("LanguageVoice"), s.LanguageVoice);
-    s.Voice = ini.ReadInteger(current, QStringLiteral("Voice"), s.Voice);
-    s.CustomPron = ini.ReadInteger(display, QStringLiteral("CustomPron"), s.CustomPron);
-    s.ParDelay = std::max(1, ini.ReadInteger(current, QStringLiteral("ParDelay"), s.ParDelay));
-    s.AppbarDelay = ini.ReadInteger(current, QStringLiteral("AppbarDelay"), s.AppbarDelay);
+    s.LanguageUI = ReadInRange(ini, current, QStringLiteral("LanguageUI"), s.LanguageUI, 0, kLanguageUIMax);
+    s.LanguageVoice = ReadInRange(ini, current, QStringLiteral("LanguageVoice"), s.LanguageVoice, 0, kListIndexMax);
+    s.Voice = ReadInRange(ini, current, QStringLiteral("Voice"), s.Voice, 0, kListIndexMax);
+    s.CustomPron = ReadInRange(ini, display, QStringLiteral("CustomPron"), s.CustomPron, 0, 2);
+    s.ParDelay = std::max(1, ReadInRange(ini, current, QStringLiteral("ParDelay"), s.ParDelay, 0, kDelayMax));
+    s.AppbarDelay = ReadInRange(ini, current, QStringLiteral("AppbarDelay"), s.AppbarDelay, 0, kDelayMax);
     s.TrayIcon = ini.ReadBool(display, QStringLiteral("TrayIcon"), s.TrayIcon);
     s.BackgroundColor = static_cast<uint32_t>(
         ini.ReadInteger(display, QStringLiteral("BackgroundColor"), static_cast<int>(s.BackgroundColor)));
@@ -31,21 +45,25 @@ TReaderSettings ReadReaderSettings(Ini &ini, int screenWidth, int screenHeight)
     s.NoAutoHideMsg = ini.ReadBool(current, QStringLiteral("NoAutoHideMsg"), s.NoAutoHideMsg);
     s.State = ini.ReadInteger(startup, QStringLiteral("State"), s.State);
     s.PromptSave = ini.ReadBool(files, QStringLiteral("PromptSave"), s.PromptSave);
-    s.FaceCount = ini.ReadInteger(startup, QStringLiteral("FaceCount"), s.FaceCount);
+    s.FaceCount = ReadInRange(ini, startup, QStringLiteral("FaceCount"), s.FaceCount, 0, kFaceCountMax);
     for (int i = 0; i < 5; ++i)
         s.History[i] = ini.ReadString(history, QString::number(i), QString());
     // A mode that names no entry of the clipboard-mode menu is damage: the default mode.
     const int clipboardType = ini.ReadInteger(current, QStringLiteral("ClipboardType"), s.ClipboardType);
     if (clipboardType >= 0 && clipboardType <= 4)
         s.ClipboardType = clipboardType;
-    s.Height = ini.ReadInteger(full, QStringLiteral("Height"), s.Height);
+    s.Height = ReadInRange(ini, full, QStringLiteral("Height"), s.Height, 1, kWindowSizeMax);
     if constexpr (!BasicEdition) {
-        s.DockHeight = ini.ReadInteger(display, QStringLiteral("DockHeight"), s.DockHeight);
+        s.DockHeight = ReadInRange(ini, display, QStringLiteral("DockHeight"), s.DockHeight, kDockHeightMin,
+                                   kDockHeightMax);
         s.DockHide = ini.ReadBool(display, QStringLiteral("DockHide"), s.DockHide);
     }
-    s.Width = ini.ReadInteger(full, QStringLiteral("Width"), s.Width);
-    s.Top = ini.ReadInteger(full, QStringLiteral("Top"), (screenHeight - s.Height) / 2);
-    s.Left = ini.ReadInteger(full, QStringLiteral("Left"), (screenWidth - s.Width) / 2);
+    s.Width = ReadInRange(ini, full, QStringLiteral("Width"), s.Width, 1, kWindowSizeMax);
+    // The centred place from sizes already in range (and a screen of any size).
+    const int centreTop = int((qint64(screenHeight) - s.Height) / 2);
+    const int centreLeft = int((qint64(screenWidth) - s.Width) / 2);
+    s.Top = ReadInRange(ini, full, QStringLiteral("Top"), centreTop, -kWindowPlaceMax, kWindowPlaceMax);
+    s.Left = ReadInRange(ini, full, QStringLiteral("Left"), centreLeft, -kWindowPlaceMax, kWindowPlaceMax);
     if constexpr (!BasicEdition) {
         s.Docked = ini.ReadBool(display, QStringLiteral("Docked"), s.Docked);
         s.LargeButtons = ini.ReadBool(full, QStringLiteral("LargeButtons"), s.LargeButtons);

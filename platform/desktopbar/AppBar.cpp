@@ -19,9 +19,14 @@ int TAppBarDocking::Clamp(int value)
     return std::clamp(value, int(MinHeight), int(MaxHeight));
 }
 
+int TAppBarDocking::Maximum() const
+{
+    return FBar->maxHeight();
+}
+
 void TAppBarDocking::SetHeight(int value)
 {
-    const quint16 h = quint16(Clamp(value));
+    const quint16 h = quint16(std::min(Clamp(value), Maximum()));
     if (h == FHeight)
         return;
     FHeight = h;
@@ -117,6 +122,13 @@ void TAppBar::SetPlacement(TAppBarPlacement value)
     applyEdge(value);
 }
 
+int TAppBar::maxHeight() const
+{
+    const QRect a = Docked() ? FArea : FBackend->WorkArea();
+    const int across = FPlacement == bpLeft || FPlacement == bpRight ? a.width() : a.height();
+    return std::clamp(across / 2, int(TAppBarDocking::MinHeight), int(TAppBarDocking::MaxHeight));
+}
+
 void TAppBar::applyEdge(TAppBarPlacement edge)
 {
     const bool fromFloat = !Docked();
@@ -128,6 +140,8 @@ void TAppBar::applyEdge(TAppBarPlacement edge)
     }
     const bool visible = FWindow->isVisible();
     FPlacement = edge;
+    // The height asked for while floating held to the area now taken.
+    FDocking.FHeight = quint16(std::min(int(FDocking.FHeight), maxHeight()));
     FHidden = false;
     FMouseAtHiddenBar = false;
     if (fromFloat || FWindow->windowFlags() != dockedFlags())

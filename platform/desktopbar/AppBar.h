@@ -6,7 +6,7 @@
 //     FAppBar->OnDocked = [this](QObject *, TAppBarPlacement p) { ... switch layouts ... };
 //     FAppBar->OnUnhiding = [this](QObject *, bool &Allow) { Allow = false; TimerAppBarDelay->SetEnabled(true); };
 //     FAppBar->OnActivate = [this](QObject *) { FAppBar->ShowAutoHideBar(); };
-//     FAppBar->Docking().SetHeight(FDockHeight);         // 0 or less: 150; then 80..300
+//     FAppBar->Docking().SetHeight(FDockHeight);         // 0 or less: 150; then 80..Maximum()
 //     FAppBar->SetAutoHide(cbAutoHide->isChecked());
 //     FAppBar->SetPlacement(bpTop);                      // OnDocked(bpTop), then the move
 //     FAppBar->ShowAutoHideBar();
@@ -61,11 +61,15 @@ public:
     static constexpr int MinHeight = 80;
     static constexpr int MaxHeight = 300;
 
-    // The height applied: always within MinHeight..MaxHeight.
+    // The height applied: always within MinHeight..Maximum().
     int Height() const { return FHeight; }
-    // 0 or less gives DefaultHeight, then the value is held within MinHeight..MaxHeight, so a
-    // damaged setting can never leave a bar too thin to undock. A docked bar takes it at once.
+    // 0 or less gives DefaultHeight, then the value is held within MinHeight..Maximum(), so a
+    // damaged setting can never leave a bar too thin to undock, nor one that covers the screen.
+    // A docked bar takes it at once.
     void SetHeight(int value);
+    // The most the bar may take: MaxHeight, and no more than half the desktop area across the
+    // bar's edge (the area it docked in; while floating, the area it would dock in now).
+    int Maximum() const;
     static int Clamp(int value);
 
 private:
@@ -150,6 +154,7 @@ private:
     void updatePolling();
     friend class TAppBarDocking;
     void heightChanged();
+    int maxHeight() const;
 
     QPointer<QWidget> FWindow;
     QPointer<QObject> FWatchedHandle;

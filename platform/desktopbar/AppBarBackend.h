@@ -71,8 +71,11 @@ public:
     explicit TFakeAppBarBackend(QWidget *window);
     static TFakeAppBarBackend *Of(const TAppBar *bar);
 
+    // The desktop area every new fake starts with (a test sets it before docking).
+    static inline QRect DefaultArea{0, 0, 1280, 1024};
+
     QStringList Calls;
-    QRect Area{0, 0, 1280, 1024};
+    QRect Area = DefaultArea;
     QPoint Cursor{-10000, -10000};
     bool IsActive = false;
     bool Hideable = true;

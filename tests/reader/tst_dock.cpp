@@ -411,7 +411,11 @@ void TestDock::dockedHeightFromSettings_data()
     QTest::newRow("0") << QByteArray("0") << 150;
     QTest::newRow("-1") << QByteArray("-1") << 150;
     QTest::newRow("200") << QByteArray("200") << 200;
-    QTest::newRow("1000") << QByteArray("1000") << 300;
+    QTest::newRow("300") << QByteArray("300") << 300;
+    QTest::newRow("301: out of range") << QByteArray("301") << 150;
+    QTest::newRow("79: out of range") << QByteArray("79") << 150;
+    QTest::newRow("INT_MIN") << QByteArray("-2147483648") << 150;
+    QTest::newRow("beyond 32 bits") << QByteArray("99999999999") << 150;
     QTest::newRow("missing") << QByteArray() << 150;
 }
 
@@ -440,23 +444,37 @@ void TestDock::dockedHeightFromSettings()
 
 void TestDock::expandAndContract_data()
 {
-    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("setting");          // DockHeight
+    QTest::addColumn<int>("start");            // the height docked
     QTest::addColumn<QString>("caption");      // at the start
     QTest::addColumn<QList<int>>("heights");   // after each click
     QTest::addColumn<QStringList>("captions"); // after each click
-    QTest::newRow("from 150") << 150 << "Expand" << QList<int>{300, 80, 300} << QStringList{"Contract", "Expand", "Contract"};
-    QTest::newRow("exactly 200 contracts") << 200 << "Expand" << QList<int>{80, 300} << QStringList{"Expand", "Contract"};
-    QTest::newRow("from 199") << 199 << "Expand" << QList<int>{300} << QStringList{"Contract"};
-    QTest::newRow("from 201") << 201 << "Contract" << QList<int>{80} << QStringList{"Expand"};
+    QTest::addColumn<int>("desktop");          // the desktop area's height
+    QTest::newRow("from 150") << 150 << 150 << "Expand" << QList<int>{300, 80, 300} << QStringList{"Contract", "Expand", "Contract"} << 1024;
+    QTest::newRow("exactly 200 contracts") << 200 << 200 << "Expand" << QList<int>{80, 300} << QStringList{"Expand", "Contract"} << 1024;
+    QTest::newRow("from 199") << 199 << 199 << "Expand" << QList<int>{300} << QStringList{"Contract"} << 1024;
+    QTest::newRow("from 201") << 201 << 201 << "Contract" << QList<int>{80} << QStringList{"Expand"} << 1024;
+    // On a small desktop the bar takes at most half of it: 150 docks as 120, fully expanded.
+    QTest::newRow("240 high, from 150") << 150 << 120 << "Contract" << QList<int>{80, 120} << QStringList{"Expand", "Contract"} << 240;
+    QTest::newRow("240 high, from 100") << 100 << 100 << "Expand" << QList<int>{120, 80} << QStringList{"Contract", "Expand"} << 240;
+    QTest::newRow("100 high: the least") << 150 << 80 << "Contract" << QList<int>{80} << QStringList{"Expand"} << 100;
 }
 
 void TestDock::expandAndContract()
 {
+    QFETCH(int, setting);
     QFETCH(int, start);
     QFETCH(QString, caption);
     QFETCH(QList<int>, heights);
     QFETCH(QStringList, captions);
-    FHome->WriteSettings("[Display]\nDockHide=0\nDockHeight=" + QByteArray::number(start) + "\n");
+    QFETCH(int, desktop);
+    FHome->WriteSettings("[Display]\nDockHide=0\nDockHeight=" + QByteArray::number(setting) + "\n");
+    const QRect area = TFakeAppBarBackend::DefaultArea;
+    TFakeAppBarBackend::DefaultArea.setHeight(desktop);
+    struct AreaBack {
+        QRect area;
+        ~AreaBack() { TFakeAppBarBackend::DefaultArea = area; }
+    } areaBack{area};
     TfrmMain w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -52,6 +52,10 @@ private slots:
     void commentsAndSpacesGoAtNextExit();
     void historyWrittenOnlyWhenChanged();
     void displayFontSizeFromDamagedFile();
+    void integerKeysOutOfRange_data();
+    void integerKeysOutOfRange();
+    void windowFitsTheDesktop_data();
+    void windowFitsTheDesktop();
 };
 
 void TestSettings::freshFileHasEveryKeyInExitOrder()
@@ -241,6 +245,128 @@ void TestSettings::displayFontSizeFromDamagedFile()
     ini.SetText(QStringLiteral("[FullScreen]\nHomeSize=99999999\n"));
     ReadDisplaySettings(ini, QStringLiteral("FullScreen"), d);
     QCOMPARE(d.Font.pointSize(), 10);
+}
+
+// The value of an integer key as read (colours as their 32 bits).
+qint64 readKey(const TReaderSettings &s, const QString &key)
+{
+    const QHash<QString, qint64> v{
+        {"LanguageUI", s.LanguageUI}, {"LanguageVoice", s.LanguageVoice}, {"Voice", s.Voice}, {"CustomPron", s.CustomPron}, {"ParDelay", s.ParDelay}, {"AppbarDelay", s.AppbarDelay}, {"HomeKind", s.HomeKind}, {"State", s.State}, {"FaceCount", s.FaceCount}, {"ClipboardType", s.ClipboardType}, {"Height", s.Height}, {"Width", s.Width}, {"DockHeight", s.DockHeight}, {"Top", s.Top}, {"Left", s.Left}, {"HomeSize", s.Display.Font.pointSize()}, {"BackgroundColor", s.BackgroundColor}, {"HomeBackground", s.Display.Background}, {"SpokenWord", s.Display.SpokenWordColor}};
+    return v.value(key, -999);
+}
+
+void TestSettings::integerKeysOutOfRange_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<qint64>("read");
+    const QByteArray values[] = {"-2147483648", "-1", "0", "2147483647", "99999999999"};
+    // What each of the values above reads as: out of its range a key takes its default; State
+    // and HomeKind give every value a meaning; colours take any 32 bits.
+    struct Key {
+        const char *section, *key;
+        qint64 read[5];
+    };
+    const qint64 top = (600 - 525) / 2, left = (800 - 600) / 2; // centred on an 800 x 600 screen
+    const Key keys[] = {
+        {"Current", "LanguageUI", {0, 0, 0, 0, 0}},
+        {"Current", "LanguageVoice", {0, 0, 0, 0, 0}},
+        {"Current", "Voice", {0, 0, 0, 0, 0}},
+        {"Display", "CustomPron", {1, 1, 0, 1, 1}},
+        {"Current", "ParDelay", {300, 300, 1, 300, 300}},
+        {"Current", "AppbarDelay", {250, 250, 0, 250, 250}},
+        {"Startup", "HomeKind", {-2147483648LL, -1, 0, 2147483647, 2}},
+        {"Startup", "State", {-2147483648LL, -1, 0, 2147483647, 2}},
+        {"Startup", "FaceCount", {0, 0, 0, 0, 0}},
+        {"Current", "ClipboardType", {0, 0, 0, 0, 0}},
+        {"FullScreen", "Height", {525, 525, 525, 525, 525}},
+        {"FullScreen", "Width", {600, 600, 600, 600, 600}},
+        {"Display", "DockHeight", {150, 150, 150, 150, 150}},
+        {"FullScreen", "Top", {top, -1, 0, top, top}},
+        {"FullScreen", "Left", {left, -1, 0, left, left}},
+        {"FullScreen", "HomeSize", {10, 10, 10, 10, 10}},
+        {"Display", "BackgroundColor", {0x80000000LL, 0xFFFFFFFFLL, 0, 0x7FFFFFFF, 13460499}},
+        {"FullScreen", "HomeBackground", {0x80000000LL, 0xFFFFFFFFLL, 0, 0x7FFFFFFF, 13434879}},
+        {"FullScreen", "SpokenWord", {0x80000000LL, 0xFFFFFFFFLL, 0, 0x7FFFFFFF, 65535}},
+    };
+    for (const Key &k : keys)
+        for (int i = 0; i < 5; ++i)
+            QTest::addRow("%s=%s", k.key, values[i].constData())
+                << QString::fromLatin1(k.section) << QString::fromLatin1(k.key) << values[i] << k.read[i];
+    // The edges of the ranges.
+    QTest::newRow("LanguageUI=6") << "Current"
+                                  << "LanguageUI" << QByteArray("6") << qint64(6);
+    QTest::newRow("LanguageUI=7") << "Current"
+                                  << "LanguageUI" << QByteArray("7") << qint64(0);
+    QTest::newRow("CustomPron=3") << "Display"
+                                  << "CustomPron" << QByteArray("3") << qint64(1);
+    QTest::newRow("DockHeight=80") << "Display"
+                                   << "DockHeight" << QByteArray("80") << qint64(80);
+    QTest::newRow("DockHeight=300") << "Display"
+                                    << "DockHeight" << QByteArray("300") << qint64(300);
+    QTest::newRow("ParDelay=5000") << "Current"
+                                   << "ParDelay" << QByteArray("5000") << qint64(5000);
+    QTest::newRow("Width=32767") << "FullScreen"
+                                 << "Width" << QByteArray("32767") << qint64(32767);
+    QTest::newRow("Width=32768") << "FullScreen"
+                                 << "Width" << QByteArray("32768") << qint64(600);
+    QTest::newRow("Left=-32768") << "FullScreen"
+                                 << "Left" << QByteArray("-32768") << left;
+}
+
+void TestSettings::integerKeysOutOfRange()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QByteArray, value);
+    QFETCH(qint64, read);
+    TLqIniFile ini;
+    ini.SetText(QStringLiteral("[%1]\n%2=%3\n").arg(section, key, QString::fromLatin1(value)));
+    QCOMPARE(readKey(ReadReaderSettings(ini, 800, 600), key), read);
+}
+
+void TestSettings::windowFitsTheDesktop_data()
+{
+    QTest::addColumn<QRect>("wanted"); // the frame's place and the window's own size
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QSize>("least");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("fitted");
+    QTest::addColumn<bool>("squeezed");
+    const QMargins frame(1, 20, 1, 1);
+    const QRect desk(0, 30, 1280, 994); // a panel of 30 at the top
+    QTest::newRow("inside") << QRect(100, 100, 600, 525) << frame << QSize(300, 450) << desk
+                            << QRect(100, 100, 600, 525) << false;
+    QTest::newRow("under the panel") << QRect(100, 0, 600, 525) << frame << QSize(300, 450) << desk
+                                     << QRect(100, 30, 600, 525) << false;
+    QTest::newRow("off to the right and below") << QRect(1200, 1000, 600, 525) << frame << QSize(300, 450) << desk
+                                                << QRect(678, 478, 600, 525) << false;
+    QTest::newRow("far off to the left") << QRect(-32768, -32768, 600, 525) << frame << QSize(300, 450) << desk
+                                         << QRect(0, 30, 600, 525) << false;
+    QTest::newRow("larger than the desktop") << QRect(0, 0, 32767, 32767) << frame << QSize(300, 450) << desk
+                                             << QRect(0, 30, 1278, 973) << false;
+    QTest::newRow("smaller than its least size") << QRect(10, 10, 100, 100) << frame << QSize(300, 450) << desk
+                                                 << QRect(10, 30, 100, 100) << false;
+    QTest::newRow("a 320 x 240 screen") << QRect(-40, 0, 600, 525) << frame << QSize(300, 450)
+                                        << QRect(0, 0, 320, 240) << QRect(0, 0, 318, 219) << true;
+    QTest::newRow("frame not known yet") << QRect(-40, 0, 600, 525) << QMargins() << QSize(300, 450)
+                                         << QRect(0, 0, 320, 240) << QRect(0, 0, 320, 240) << true;
+}
+
+void TestSettings::windowFitsTheDesktop()
+{
+    QFETCH(QRect, wanted);
+    QFETCH(QMargins, frame);
+    QFETCH(QSize, least);
+    QFETCH(QRect, area);
+    QFETCH(QRect, fitted);
+    QFETCH(bool, squeezed);
+    const TWindowFit fit = FitWindowToArea(wanted.topLeft(), wanted.size(), frame, least, area);
+    QCOMPARE(QRect(fit.Pos, fit.Size), fitted);
+    QCOMPARE(fit.Squeezed, squeezed);
+    // The whole frame lies in the area.
+    QVERIFY(area.contains(QRect(fit.Pos, fit.Size + QSize(frame.left() + frame.right(), frame.top() + frame.bottom()))));
 }
 
 QTEST_MAIN(TestSettings)
