@@ -149,7 +149,7 @@ class Material:
         self.max_bytes = max_bytes
         self.faults = faults
 
-    def piece(self):
+    def fragment(self):
         r = self.rng
         kind = r.random()
         if kind < 0.6:
@@ -172,7 +172,7 @@ class Material:
         size = r.choice([r.randint(1, 60), r.randint(1, 400), r.randint(1, 4000), r.randint(1, limit)])
         parts, n = [], 0
         while n < size:
-            p = self.piece()
+            p = self.fragment()
             if n > 2000 and r.random() < 0.7 and parts:
                 p = r.choice(parts)  # big texts: repeated pieces, made fast
             parts.append(p)
@@ -190,7 +190,7 @@ class Material:
 
     def short(self, n=40):
         r = self.rng
-        return self.tame("".join(self.piece() for _ in range(r.randint(1, 3)))[:r.randint(1, n)])
+        return self.tame("".join(self.fragment() for _ in range(r.randint(1, 3)))[:r.randint(1, n)])
 
     def document_bytes(self):
         r = self.rng
