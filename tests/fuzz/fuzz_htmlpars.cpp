@@ -1,4 +1,4 @@
-// fuzz-sources: discfront/HTMLPars.cpp discfront/stringlib.cpp platform/html/HtmlPrepass.cpp
+// fuzz-sources: discfront/HTMLPars.cpp discfront/stringlib.cpp platform/html/HtmlPrepass.cpp platform/html/HtmlNesting.cpp
 // fuzz-includes: discfront platform/html
 // fuzz-qt: Core
 // The disc browser's tag parser and the page pass that finds META tags and include comments.

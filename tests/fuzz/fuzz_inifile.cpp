@@ -1,4 +1,4 @@
-// fuzz-sources: platform/text/LqIniFile.cpp platform/text/TextCodec8.cpp platform/text/RegularFile.cpp
+// fuzz-sources: platform/text/LqIniFile.cpp platform/text/TextCodec8.cpp platform/text/RegularFile.cpp platform/text/WholeFile.cpp
 // fuzz-includes: platform/text
 // fuzz-qt: Core
 //

@@ -86,22 +86,24 @@ void TestUiLanguage::slotsWithoutTexts_data()
 {
     QTest::addColumn<int>("languageUI");
     QTest::addColumn<int>("active");
-    QTest::newRow("third slot") << 2 << 3;
-    QTest::newRow("last slot") << 6 << 7;
-    QTest::newRow("negative") << -3 << 1;
-    QTest::newRow("beyond the slots") << 40 << 1;
+    QTest::addColumn<int>("kept"); // a value outside the seven slots takes the default, 0
+    QTest::newRow("third slot") << 2 << 3 << 2;
+    QTest::newRow("last slot") << 6 << 7 << 6;
+    QTest::newRow("negative") << -3 << 1 << 0;
+    QTest::newRow("beyond the slots") << 40 << 1 << 0;
 }
 
 void TestUiLanguage::slotsWithoutTexts()
 {
     QFETCH(int, languageUI);
     QFETCH(int, active);
+    QFETCH(int, kept);
     FHome->WriteSettings("[Current]\nLanguageUI=" + QByteArray::number(languageUI) + "\n");
     TfrmMain w;
     QCOMPARE(Inside(w).siLangDispatcher1()->ActiveLanguage(), active);
     QCoreApplication::processEvents();
     QCOMPARE(Inside(w).sbtnVCRPlay()->text(), QStringLiteral("Play"));
-    QCOMPARE(Inside(w).FLanguageUI(), languageUI); // kept as read, written back as read
+    QCOMPARE(Inside(w).FLanguageUI(), kept);
 }
 
 void TestUiLanguage::smallestWindowShowsEveryControl_data()
