@@ -62,10 +62,9 @@ QMargins TOuterSize::Frame(bool &Known) const
         Known = true;
         return {};
     }
-    // A framed window has a frame of some size once the window manager has put it there; after
-    // a style change, what Qt knows is the old frame until the window is framed anew.
+    // A framed window has a frame of some size once the window manager has put it there.
     const QMargins frame = handle->frameMargins();
-    Known = !frame.isNull() && FRestyle == TRestyle::None;
+    Known = !frame.isNull();
     return frame;
 }
 

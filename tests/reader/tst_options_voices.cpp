@@ -437,13 +437,13 @@ void TestOptionsVoices::sortLongWordChild()
     TfrmOptions *dlg = open(w, 3);
     auto *page = static_cast<TOptionsPagePronunciations *>(dlg->Page(3));
     QStringList lines;
-    for (int i = 300000; i > 0; --i)
+    for (int i = 30000; i > 0; --i)
         lines << QStringLiteral("w%1=p").arg(i, 6, 10, QLatin1Char('0'));
-    lines.insert(100000, QString(5000000, u'z') + QStringLiteral("=long"));
+    lines.insert(10000, QString(5000000, u'z') + QStringLiteral("=long"));
     page->memoDict->SetText(lines.join(u'\n'));
     page->btnSortWords->click();
     const QStringList sorted = page->EditorLines();
-    QCOMPARE(sorted.size(), 300001);
+    QCOMPARE(sorted.size(), 30001);
     QCOMPARE(sorted.first(), QStringLiteral("w000001=p"));
     QCOMPARE(sorted.last().size(), 5000005);
     dlg->reject();

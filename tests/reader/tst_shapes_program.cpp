@@ -3,6 +3,7 @@
 // and while it reads, second starts hand over to it within their time-out; a last second start
 // hands over a short text that closes it when read. A frozen window fails the hand-over.
 
+#include "instance/OneInstance.h"
 #include "TestHome.h"
 
 #include <QElapsedTimer>
@@ -63,7 +64,7 @@ void TestShapesProgram::answersWhileReading()
             first.waitForFinished(10000);
         }
     });
-    const QString socket = runtime.filePath(QStringLiteral("LoquaversePlus2003.instance"));
+    const QString socket = runtime.filePath(TOneInstance::NameForProgram(program) + QStringLiteral(".instance"));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 60000);
 
     // A second start that the first does not answer within the time-out runs on its own: it is
