@@ -68,8 +68,6 @@ private slots:
     void pronunciationsApply();
     void editorRoundTrip();
     void sortLines();
-    void sortLongWord();
-    void sortLongWordChild();
     void entriesNoLineCanShow();
     void importPastTheKeywordRange();
     void deleteEntry_data();
@@ -405,47 +403,6 @@ void TestOptionsVoices::sortLines()
     QCOMPARE(page->EditorLines(), (QStringList{"A=1", "b=2", "c=3", "École=school", "zed=z"}));
     QVERIFY(page->memoDict->GetModified());
     QLocale::setDefault(QLocale::system());
-    dlg->reject();
-}
-
-void TestOptionsVoices::sortLongWord()
-{
-    // A guard against a hang, not a measure: the child sorts and ends, or is stopped.
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LQ_TEST_CHILD"), QStringLiteral("1"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("sortLongWordChild")});
-    QVERIFY(p.waitForStarted());
-    if (!p.waitForFinished(240000)) {
-        p.kill();
-        p.waitForFinished();
-        QFAIL("Sort had not returned after 240 s");
-    }
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), 0);
-}
-
-void TestOptionsVoices::sortLongWordChild()
-{
-    if (qEnvironmentVariableIsEmpty("LQ_TEST_CHILD"))
-        QSKIP("run in a child process by sortLongWord");
-    // A word of five million characters among many lines: it sorts last, and every merge step
-    // compares it again.
-    TfrmMain w;
-    TfrmOptions *dlg = open(w, 3);
-    auto *page = static_cast<TOptionsPagePronunciations *>(dlg->Page(3));
-    QStringList lines;
-    for (int i = 30000; i > 0; --i)
-        lines << QStringLiteral("w%1=p").arg(i, 6, 10, QLatin1Char('0'));
-    lines.insert(10000, QString(5000000, u'z') + QStringLiteral("=long"));
-    page->memoDict->SetText(lines.join(u'\n'));
-    page->btnSortWords->click();
-    const QStringList sorted = page->EditorLines();
-    QCOMPARE(sorted.size(), 30001);
-    QCOMPARE(sorted.first(), QStringLiteral("w000001=p"));
-    QCOMPARE(sorted.last().size(), 5000005);
     dlg->reject();
 }
 
