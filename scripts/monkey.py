@@ -301,7 +301,20 @@ class Monkey:
         deadline = time.monotonic() + 60
         while time.monotonic() < deadline and "window id" not in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"):
             time.sleep(0.1)
-        self.x = X(self.display)
+        # On a busy machine the server may take a while to take connections, or fail to start at
+        # all: the run waits for it, and starts another server once if this one has gone.
+        while True:
+            try:
+                self.x = X(self.display)
+                return
+            except RuntimeError:
+                if self.xvfb.poll() is not None and not getattr(self, "x_restarted", False):
+                    self.x_restarted = True
+                    self.wm.kill()
+                    return self.start_x()
+                if time.monotonic() > deadline + 30:
+                    raise
+                time.sleep(0.2)
 
     def environment(self):
         env = dict(os.environ)
