@@ -16,6 +16,7 @@
 #include "ui/Menus.h"
 #include "ui/MessageService.h"
 #include "ui/ScreenCursor.h"
+#include "ui/TerminateSignal.h"
 #include "ui/Timer.h"
 #include "ui/WindowMessages.h"
 
@@ -315,7 +316,9 @@ void TfrmMain::CreateMenusStartup()
 void TfrmMain::FormCloseQuery(QObject *, bool &CanClose)
 {
     CanClose = true;
-    if (PlusMemo1->GetModified() && PlusMemo1->GetTextLen() > 0 && FPromptSave) {
+    // A close asked for by a terminating signal must end within its grace: nobody is there to
+    // answer a question.
+    if (PlusMemo1->GetModified() && PlusMemo1->GetTextLen() > 0 && FPromptSave && !lq::TerminateSignalReceived()) {
         const int answer = lq::MessageDlg(MsgSaveConfirmation->text(), mtConfirmation,
                                           mbYes | mbNo | mbCancel);
         if (answer == mrCancel) {
