@@ -1,5 +1,7 @@
 // The reader program: the application, its main window and its message loop.
 
+#include "document/CommandArgs.h"
+#include "instance/OneInstance.h"
 #include "language/LQNPLang.h"
 #include "reader/MainFormU.h"
 #include "reader/ProgramFolder.h"
@@ -7,6 +9,9 @@
 #include "ui/TerminateSignal.h"
 
 #include <QDialog>
+#include <QDir>
+
+#include <csignal>
 
 namespace {
 
@@ -28,10 +33,34 @@ void CloseBoxes()
     }
 }
 
+// A second start hands its parameters to the running reader before the interface exists, so
+// that the running reader gets them without this process starting a GUI first. Arguments meant
+// for Qt itself (an option such as -style or -platform, which the application object takes out
+// of the list) leave the hand-over to the main window, as the application object sees them.
+bool HandedOverEarly(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i) {
+        args << QString::fromLocal8Bit(argv[i]);
+        if (args.back().startsWith(QLatin1Char('-')))
+            return false;
+    }
+    const QStringList params = HandOverArgs(args, QDir::currentPath());
+    return TOneInstance::HandOverEarly(TOneInstance::NameForProgram(TOneInstance::ProgramFile()), params)
+           == TOneInstance::TStartResult::HandedOver;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // Until the program's own handlers are installed, SIGTERM and Ctrl+C end it at once, also
+    // when the process that started it ignored them.
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    if (HandedOverEarly(argc, argv))
+        return 0;
+
     // Under X11 the reader watches the clipboard and takes the focus as an X client; a desktop
     // that offers an X display gets the xcb platform unless the user chose one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))

@@ -14,9 +14,13 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -94,18 +98,151 @@ bool GetUtf8(const QByteArray &in, qsizetype &pos, quint32 len, QString *out)
     return !dec.hasError();
 }
 
+long PeerUid(int fd)
+{
+    struct ucred cred {};
+    socklen_t len = sizeof cred;
+    if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred)
+        return -1;
+    return long(cred.uid);
+}
+
+// The second start's side of a hand-over, with system calls alone: it also runs before the
+// program has an application object or an event loop.
+class TClientSocket {
+public:
+    ~TClientSocket()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+
+    enum class TConnect { Connected,
+                          Nobody,
+                          Busy };
+    // Nobody: no socket file, a file left by a crash, or a file that is no socket of ours. Busy:
+    // an instance listens but did not take the connection before the deadline.
+    TConnect Connect(const QString &path, const QDeadlineTimer &deadline)
+    {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray p = QFile::encodeName(path);
+        if (p.size() >= qsizetype(sizeof addr.sun_path))
+            return TConnect::Nobody;
+        std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+        for (;;) {
+            FFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (FFd < 0)
+                return TConnect::Nobody;
+            if (::connect(FFd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0)
+                return TConnect::Connected;
+            const int e = errno;
+            ::close(FFd);
+            FFd = -1;
+            // A full queue of connections: the instance is there, and busy.
+            if (e != EAGAIN)
+                return TConnect::Nobody;
+            if (deadline.hasExpired())
+                return TConnect::Busy;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    long PeerUid() const { return ::PeerUid(FFd); }
+
+    bool Write(const char *data, qsizetype size, const QDeadlineTimer &deadline)
+    {
+        qsizetype done = 0;
+        while (done < size) {
+            const ssize_t n = ::send(FFd, data + done, size_t(size - done), MSG_NOSIGNAL);
+            if (n > 0) {
+                done += n;
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return false;
+            if (!Wait(POLLOUT, deadline))
+                return false;
+        }
+        return true;
+    }
+
+    // One byte of answer; false at the end of the connection or of the deadline.
+    bool ReadByte(char *c, const QDeadlineTimer &deadline)
+    {
+        for (;;) {
+            const ssize_t n = ::recv(FFd, c, 1, 0);
+            if (n == 1)
+                return true;
+            if (n == 0 || (errno != EAGAIN && errno != EINTR))
+                return false;
+            if (!Wait(POLLIN, deadline))
+                return false;
+        }
+    }
+
+private:
+    bool Wait(short events, const QDeadlineTimer &deadline)
+    {
+        for (;;) {
+            if (deadline.hasExpired())
+                return false;
+            pollfd p{FFd, events, 0};
+            const int r = ::poll(&p, 1, int(qBound<qint64>(qint64(1), deadline.remainingTime(), qint64(1000))));
+            if (r > 0)
+                return true;
+            if (r < 0 && errno != EINTR)
+                return false;
+        }
+    }
+
+    int FFd = -1;
+};
+
+// Hands the parameters over on a connected socket: the message, the running instance's
+// acknowledgement, then this start's confirmation that it took it and ends.
+TOneInstance::TStartResult HandOverOn(TClientSocket &socket, const QStringList &params, QString *error)
+{
+    if (socket.PeerUid() != long(::getuid())) {
+        *error = QStringLiteral("The instance socket belongs to another user");
+        return TOneInstance::TStartResult::RunAlone;
+    }
+    const QByteArray message = TOneInstance::EncodeMessage(params, TOneInstance::ActivationTokenFromEnvironment());
+    const QDeadlineTimer deadline(TOneInstance::HandOverTimeoutMs);
+    char reply = 0;
+    if (socket.Write(message.constData(), message.size(), deadline) && socket.ReadByte(&reply, deadline)
+        && reply == kAck) {
+        // From here this process ends: the running instance applies the parameters only once
+        // it has this confirmation, so a start that gave up waiting is never applied as well.
+        socket.Write(&kConfirm, 1, QDeadlineTimer(TOneInstance::HandOverTimeoutMs));
+        return TOneInstance::TStartResult::HandedOver;
+    }
+    *error = QStringLiteral("The running instance did not take the parameters");
+    return TOneInstance::TStartResult::RunAlone;
+}
+
+// Set when an early hand-over reached a running instance that did not take the parameters: the
+// program then runs alone without asking that instance again.
+QString gEarlyFailure;
+
+QString InstanceSocketPath(const QString &instanceName, QString *error)
+{
+    const QString folder = TOneInstance::SocketFolder(error);
+    if (folder.isEmpty())
+        return QString();
+    const QString path = folder + QLatin1Char('/') + instanceName + QStringLiteral(".instance");
+    if (QFile::encodeName(path).size() >= qsizetype(sizeof(sockaddr_un::sun_path))) {
+        *error = QStringLiteral("Socket path too long: %1").arg(path);
+        return QString();
+    }
+    return path;
+}
+
 } // namespace
 
 long LqPeerUid(QLocalSocket *socket)
 {
-    if (!socket)
-        return -1;
-    struct ucred cred {};
-    socklen_t len = sizeof cred;
-    const int fd = int(socket->socketDescriptor());
-    if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred)
-        return -1;
-    return long(cred.uid);
+    return socket ? PeerUid(int(socket->socketDescriptor())) : -1;
 }
 
 TOneInstance::TOneInstance(QObject *parent) : QObject(parent) {}
@@ -120,7 +257,7 @@ QString TOneInstance::InstanceName() const
 {
     if (!FInstanceName.isEmpty())
         return FInstanceName;
-    return NameForProgram(QCoreApplication::applicationFilePath());
+    return NameForProgram(ProgramFile());
 }
 
 QString TOneInstance::NameForProgram(const QString &programFile)
@@ -212,14 +349,13 @@ bool TOneInstance::DecodeMessage(const QByteArray &body, QStringList *params, QS
 TOneInstance::TStartResult TOneInstance::Start(const QStringList &params)
 {
     FLastError.clear();
-    const QString folder = SocketFolder(&FLastError);
-    if (folder.isEmpty())
-        return TStartResult::RunAlone;
-    FSocketPath = folder + QLatin1Char('/') + InstanceName() + QStringLiteral(".instance");
-    if (QFile::encodeName(FSocketPath).size() >= 108) { // sun_path
-        FLastError = QStringLiteral("Socket path too long: %1").arg(FSocketPath);
+    if (!gEarlyFailure.isEmpty()) {
+        FLastError = gEarlyFailure;
         return TStartResult::RunAlone;
     }
+    FSocketPath = InstanceSocketPath(InstanceName(), &FLastError);
+    if (FSocketPath.isEmpty())
+        return TStartResult::RunAlone;
 
     // The lock makes connect-or-claim one step, so two first starts at the same moment end
     // with one instance; a lock left by a crash is taken over by QLockFile.
@@ -227,12 +363,17 @@ TOneInstance::TStartResult TOneInstance::Start(const QStringList &params)
     lock.setStaleLockTime(0);
     const bool locked = lock.tryLock(HandOverTimeoutMs);
 
-    QLocalSocket socket;
-    socket.connectToServer(FSocketPath);
-    if (socket.waitForConnected(HandOverTimeoutMs)) {
+    TClientSocket socket;
+    switch (socket.Connect(FSocketPath, QDeadlineTimer(HandOverTimeoutMs))) {
+    case TClientSocket::TConnect::Connected:
         if (locked)
             lock.unlock();
-        return HandOver(socket, params);
+        return HandOverOn(socket, params, &FLastError);
+    case TClientSocket::TConnect::Busy:
+        FLastError = QStringLiteral("The running instance did not take the connection");
+        return TStartResult::RunAlone;
+    case TClientSocket::TConnect::Nobody:
+        break;
     }
     if (!locked) {
         FLastError = QStringLiteral("Cannot lock %1").arg(lock.fileName());
@@ -249,6 +390,46 @@ TOneInstance::TStartResult TOneInstance::Start(const QStringList &params)
     return Listen(FSocketPath) ? TStartResult::FirstInstance : TStartResult::RunAlone;
 }
 
+TOneInstance::TStartResult TOneInstance::HandOverEarly(const QString &instanceName, const QStringList &params,
+                                                       QString *error)
+{
+    QString dummy;
+    QString &err = error ? *error : dummy;
+    err.clear();
+    const QString path = InstanceSocketPath(instanceName, &err);
+    if (path.isEmpty()) {
+        gEarlyFailure = err;
+        return TStartResult::RunAlone;
+    }
+    // No lock here: a start that finds nobody leaves the claim to Start, which connects again
+    // under the lock (an instance that came up meanwhile then still gets the parameters).
+    TClientSocket socket;
+    TStartResult result = TStartResult::FirstInstance;
+    switch (socket.Connect(path, QDeadlineTimer(HandOverTimeoutMs))) {
+    case TClientSocket::TConnect::Connected:
+        result = HandOverOn(socket, params, &err);
+        break;
+    case TClientSocket::TConnect::Busy:
+        err = QStringLiteral("The running instance did not take the connection");
+        result = TStartResult::RunAlone;
+        break;
+    case TClientSocket::TConnect::Nobody:
+        break;
+    }
+    if (result == TStartResult::RunAlone)
+        gEarlyFailure = err;
+    return result;
+}
+
+QString TOneInstance::ProgramFile()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+    // What the application object reports on Linux: the file the kernel started.
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return exe;
+}
+
 bool TOneInstance::Listen(const QString &path)
 {
     auto *server = new QLocalServer(this);
@@ -261,33 +442,6 @@ bool TOneInstance::Listen(const QString &path)
     FServer = server;
     connect(server, &QLocalServer::newConnection, this, &TOneInstance::OnNewConnection);
     return true;
-}
-
-TOneInstance::TStartResult TOneInstance::HandOver(QLocalSocket &socket, const QStringList &params)
-{
-    if (LqPeerUid(&socket) != long(::getuid())) {
-        FLastError = QStringLiteral("The instance socket belongs to another user");
-        return TStartResult::RunAlone;
-    }
-    socket.write(EncodeMessage(params, ActivationTokenFromEnvironment()));
-    QDeadlineTimer deadline(HandOverTimeoutMs);
-    while (socket.bytesToWrite() > 0 && !deadline.hasExpired())
-        if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-            break;
-    while (socket.bytesAvailable() < 1 && !deadline.hasExpired()
-           && socket.state() == QLocalSocket::ConnectedState)
-        socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-    char reply = 0;
-    if (socket.read(&reply, 1) == 1 && reply == kAck) {
-        // From here this process ends: the running instance applies the parameters only once
-        // it has this confirmation, so a start that gave up waiting is never applied as well.
-        socket.write(&kConfirm, 1);
-        socket.waitForBytesWritten(HandOverTimeoutMs);
-        socket.disconnectFromServer();
-        return TStartResult::HandedOver;
-    }
-    FLastError = QStringLiteral("The running instance did not take the parameters");
-    return TStartResult::RunAlone;
 }
 
 void TOneInstance::OnNewConnection()

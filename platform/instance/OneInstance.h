@@ -45,6 +45,17 @@ public:
     // gave up waiting runs alone and its parameters are never applied.
     TStartResult Start(const QStringList &params);
 
+    // The same hand-over before anything else of the program exists (no application object, no
+    // event loop: system calls only), so that a second start is answered without starting the
+    // interface first. HandedOver: end the process. FirstInstance: nobody answers, the program
+    // starts and Start claims the instance as usual. RunAlone: a running instance was reached but
+    // did not take the parameters, or no safe folder exists; Start then runs alone at once,
+    // without waiting for that instance a second time.
+    static TStartResult HandOverEarly(const QString &instanceName, const QStringList &params,
+                                      QString *error = nullptr);
+    // This process's program file, also before the application object exists.
+    static QString ProgramFile();
+
     bool IsFirstInstance() const { return FServer != nullptr; }
     QString SocketPath() const { return FSocketPath; }
     // Why the last Start could not claim or hand over (empty when it could).
@@ -70,7 +81,6 @@ signals:
 
 private:
     bool Listen(const QString &path);
-    TStartResult HandOver(QLocalSocket &socket, const QStringList &params);
     void OnNewConnection();
     void OnReadyRead(QLocalSocket *socket);
     void Deliver(const QStringList &params, const QString &token);

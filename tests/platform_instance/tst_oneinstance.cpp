@@ -19,6 +19,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+static bool IsSocketFile(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 class TestOneInstance : public QObject {
     Q_OBJECT
     QTemporaryDir FRuntime;
@@ -53,27 +59,33 @@ private slots:
 
     void handOverToRunningInstance_data()
     {
+        QTest::addColumn<bool>("early"); // handed over before the application object exists
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("text and document") << QStringList{"/TEXT=Hello there", "/home/u/a b.txt"}
-                                           << QStringList{"/TEXT=Hello there", "/home/u/a b.txt"};
-        QTest::newRow("no arguments") << QStringList{} << QStringList{};
         QStringList twelve;
         for (int i = 0; i < 12; ++i)
             twelve << QString::number(i);
-        QTest::newRow("twelve arguments") << twelve << twelve.mid(0, 10);
         // The message is limited, not the length of a path: a long path arrives whole.
         const QString longPath = QStringLiteral("/home/u/") + QString(600, QLatin1Char('p')) + QStringLiteral(".txt");
-        QTest::newRow("long path whole") << QStringList{longPath, "/ACTION=CLOSE"} << QStringList{longPath, "/ACTION=CLOSE"};
-        QTest::newRow("over the limit cut")
-            << QStringList{QString(TOneInstance::MaxParamLength + 100, QLatin1Char('x'))}
-            << QStringList{QString(TOneInstance::MaxParamLength, QLatin1Char('x'))};
-        QTest::newRow("non-latin") << QStringList{QString::fromUtf8("/TEXT=Ça va, 東京")}
-                                   << QStringList{QString::fromUtf8("/TEXT=Ça va, 東京")};
+        for (const bool early : {false, true}) {
+            const char *how = early ? ", early" : "";
+            QTest::addRow("text and document%s", how) << early << QStringList{"/TEXT=Hello there", "/home/u/a b.txt"}
+                                                      << QStringList{"/TEXT=Hello there", "/home/u/a b.txt"};
+            QTest::addRow("no arguments%s", how) << early << QStringList{} << QStringList{};
+            QTest::addRow("twelve arguments%s", how) << early << twelve << twelve.mid(0, 10);
+            QTest::addRow("long path whole%s", how) << early << QStringList{longPath, "/ACTION=CLOSE"}
+                                                    << QStringList{longPath, "/ACTION=CLOSE"};
+            QTest::addRow("over the limit cut%s", how)
+                << early << QStringList{QString(TOneInstance::MaxParamLength + 100, QLatin1Char('x'))}
+                << QStringList{QString(TOneInstance::MaxParamLength, QLatin1Char('x'))};
+            QTest::addRow("non-latin%s", how) << early << QStringList{QString::fromUtf8("/TEXT=Ça va, 東京")}
+                                              << QStringList{QString::fromUtf8("/TEXT=Ça va, 東京")};
+        }
     }
 
     void handOverToRunningInstance()
     {
+        QFETCH(bool, early);
         QFETCH(QStringList, args);
         QFETCH(QStringList, expected);
         TOneInstance first;
@@ -87,7 +99,8 @@ private slots:
         env.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("token-42"));
         second.setProcessEnvironment(env);
         second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        second.start(QStringLiteral(LQ_INSTANCE_PROBE), QStringList{first.InstanceName(), "0"} + args);
+        second.start(QStringLiteral(LQ_INSTANCE_PROBE),
+                     (early ? QStringList{"--early"} : QStringList{}) + QStringList{first.InstanceName(), "0"} + args);
         // Generous waits: under load a new process may take seconds to start.
         QVERIFY(spy.size() > 0 || spy.wait(30000));
         // It may have ended while the spy waited (waitForFinished is false then).
@@ -96,6 +109,52 @@ private slots:
         QCOMPARE(QString::fromUtf8(second.readAllStandardOutput()).trimmed(), QStringLiteral("handed"));
         QCOMPARE(spy.at(0).at(0).toStringList(), expected);
         QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("token-42"));
+    }
+
+    // A start that finds only a socket file left by a crash, or an instance that never answers,
+    // before its application object exists: it starts all the same; it claims the instance in
+    // place of the dead one, and runs alone beside the silent one without asking it again.
+    void earlyStartWithoutAnswer_data()
+    {
+        QTest::addColumn<bool>("listening"); // the socket file's owner listens (and never answers)
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("dead socket file") << false << QStringLiteral("first");
+        QTest::newRow("instance that never answers") << true << QStringLiteral("early alone");
+    }
+
+    void earlyStartWithoutAnswer()
+    {
+        QFETCH(bool, listening);
+        QFETCH(QString, expected);
+        const QString name = NextName();
+        const QString path = FRuntime.path() + '/' + name + ".instance";
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        qstrncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof addr.sun_path);
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+        if (listening)
+            QCOMPARE(::listen(fd, 8), 0); // connections queue up; nobody reads them
+        else
+            ::close(fd);
+
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(LQ_INSTANCE_PROBE), {"--early", name, "0", "/TEXT=Anybody?"});
+        // The silent instance's wait is 10 s; this is a hang guard.
+        QVERIFY(p.waitForFinished(60000));
+        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY2(!lines.isEmpty() && lines.first().startsWith(expected), qPrintable(lines.join('|')));
+        if (!listening)
+            return;
+        // It went on alone (no second wait for the same instance) and took nothing over.
+        QVERIFY2(lines.size() == 2 && lines.at(1).startsWith("alone"), qPrintable(lines.join('|')));
+        int connections = 0;
+        for (int c; (c = ::accept(fd, nullptr, nullptr)) >= 0; ++connections)
+            ::close(c);
+        ::close(fd);
+        QCOMPARE(connections, 1);
+        QVERIFY(IsSocketFile(path));
     }
 
     // A second start that gave up waiting (its message sent, the answer never taken) ends on
