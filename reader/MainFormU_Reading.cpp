@@ -104,7 +104,9 @@ void TfrmMain::CenterSpokenWord()
 {
     const int selStart = PlusMemo1->GetSelStart();
     const int selEnd = selStart + PlusMemo1->GetSelLength();
-    const int m = (PlusMemo1->GetDisplayLine(selStart) + PlusMemo1->GetDisplayLine(selEnd)) / 2;
+    const int firstLine = PlusMemo1->GetDisplayLine(selStart);
+    const int lastLine = PlusMemo1->GetDisplayLine(selEnd);
+    const int m = (firstLine + lastLine) / 2;
     const int lineHeight = PlusMemo1->LineHeight();
     const int clientHeight = PlusMemo1->ClientHeight();
     const qint64 target = std::max<qint64>(0, qint64(m) * lineHeight - clientHeight / 2);
@@ -112,6 +114,20 @@ void TfrmMain::CenterSpokenWord()
     // the mark must not wait for that. The scroll goes on when the range grows (see FScrollWanted).
     const qint64 limit = std::max(0, PlusMemo1->GetScrollLimit());
     FScrollWanted = target > limit ? int(std::min<qint64>(target, INT_MAX)) : -1;
+    // A word outside the view would be seen only once the slide reaches it, up to half a second
+    // after it is heard: the view first jumps to show it at its nearer edge, and slides on from there.
+    const qint64 origin = PlusMemo1->GetTopOrigin();
+    const qint64 top = qint64(firstLine) * lineHeight;
+    const qint64 bottom = (qint64(lastLine) + 1) * lineHeight;
+    qint64 edge = -1;
+    if (top < origin)
+        edge = top;
+    else if (bottom > origin + clientHeight)
+        edge = std::min(top, bottom - clientHeight);
+    if (edge >= 0 && (edge = std::clamp<qint64>(edge, 0, limit)) != origin) {
+        FScroll->Stop();
+        PlusMemo1->SetTopOrigin(int(std::min<qint64>(edge, INT_MAX)));
+    }
     SmoothScrollMemo(PlusMemo1, int(std::min(target, limit)));
 }
 

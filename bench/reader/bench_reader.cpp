@@ -6,8 +6,10 @@
 //  3. the whole of war-and-peace.txt as the editor's text, read from its first and from its last
 //     paragraph: the Play click, Play to first sample, the onset-to-mark figures of the first
 //     words, and Stop.
-// Usage: bench_reader [corpus file] [words]   (default: ../shared/corpus/war-and-peace.txt, 150)
-// LOQUAVERSE_AUDIO defaults to null (the null sink at real-time pace).
+// Usage: bench_reader [--pulse] [corpus file] [words]   (default: ../shared/corpus/war-and-peace.txt, 150)
+// LOQUAVERSE_AUDIO defaults to null (the null sink at real-time pace); --pulse plays to the null
+// output of a private PulseAudio server (scripts/pulse-null.sh) instead, the onsets then placed
+// by the stream latency that PulseAudio reports.
 
 #include "reader/MainFormU.h"
 #include "tests/reader/MainFormTestAccess.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPaintEvent>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,9 +42,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Target window of a mark around its word's onset.
-constexpr double kEarlyLimitMs = 80;
-constexpr double kLateLimitMs = 40;
+// Target window of a mark around its word's onset: that of a word notice on the null sink
+// (bench_speech), or on a PulseAudio output, whose reported latency places the onset less exactly.
+double kEarlyLimitMs = 10;
+double kLateLimitMs = 10;
 
 struct TStats {
     std::vector<double> v;
@@ -160,6 +164,8 @@ public:
     }
     bool Active = true;
     TStats Plain, Scrolled;
+    TStats Notices;                   // the word notice reaching the window, minus the onset
+    std::optional<double> FirstShown; // the first mark of the reading
     int Unshown = 0, Unmatched = 0;
     int Marks = 0;
 
@@ -167,6 +173,8 @@ public:
     {
         FLog->ForgetWords();
         Plain = {};
+        Notices = {};
+        FirstShown.reset();
         Scrolled = {};
         Unshown = Unmatched = Marks = 0;
         FPending.reset();
@@ -183,6 +191,8 @@ protected:
             return false;
         const double d = Ms(Clock::now() - FPending->Onset);
         (FPending->NeededScroll ? Scrolled : Plain).Add(d);
+        if (!FirstShown)
+            FirstShown = d;
         FPending.reset();
         return false;
     }
@@ -197,11 +207,14 @@ private:
     {
         if (!Active)
             return;
+        const Clock::time_point notice = Clock::now();
         ++Marks;
         if (FPending)
             ++Unshown; // the previous mark never reached the screen
         FPending.reset();
         const auto onset = FLog->Onset(offset);
+        if (onset)
+            Notices.Add(Ms(notice - *onset));
         TSmoothScroll *s = Inside(FForm).FScroll();
         const bool scroll = s->Running() && s->Target() != FLastTarget;
         if (s->Running())
@@ -235,9 +248,19 @@ void PrintLoad()
 
 int main(int argc, char **argv)
 {
+    std::vector<char *> positional{argv[0]};
+    bool pulse = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--pulse")
+            pulse = true;
+        else
+            positional.push_back(argv[i]);
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("LOQUAVERSE_AUDIO"))
+    if (pulse)
+        qunsetenv("LOQUAVERSE_AUDIO");
+    else if (qEnvironmentVariableIsEmpty("LOQUAVERSE_AUDIO"))
         qputenv("LOQUAVERSE_AUDIO", "null");
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral("Language"));
@@ -245,10 +268,36 @@ int main(int argc, char **argv)
     qputenv("LOQUAVERSE_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const QString corpus = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                    : QStringLiteral(LQ_SOURCE_DIR "/../shared/corpus/war-and-peace.txt");
-    const int words = argc > 2 ? std::max(10, atoi(argv[2])) : 150;
+    const QString corpus = positional.size() > 1 ? QString::fromLocal8Bit(positional[1])
+                                                 : QStringLiteral(LQ_SOURCE_DIR "/../shared/corpus/war-and-peace.txt");
+    const int words = positional.size() > 2 ? std::max(10, atoi(positional[2])) : 150;
     PrintLoad();
+    const QString pulseScript = QStringLiteral(LQ_SOURCE_DIR "/scripts/pulse-null.sh");
+    const QString pulseRuntime = home.path() + QStringLiteral("/pulse");
+    struct TPulseStop {
+        QString Script, Runtime;
+        ~TPulseStop()
+        {
+            if (!Runtime.isEmpty())
+                QProcess::execute(QStringLiteral("bash"), {Script, QStringLiteral("stop"), Runtime});
+        }
+    } pulseStop;
+    if (pulse) {
+        if (QProcess::execute(QStringLiteral("bash"), {pulseScript, QStringLiteral("start"), pulseRuntime}) != 0) {
+            std::printf("the private PulseAudio server did not start\n");
+            return 1;
+        }
+        pulseStop = {pulseScript, pulseRuntime};
+        kEarlyLimitMs = 80;
+        kLateLimitMs = 40;
+        qputenv("PULSE_SERVER", ("unix:" + pulseRuntime + "/pulse/native").toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", pulseRuntime.toLocal8Bit());
+        std::printf("sound: the null output of a private PulseAudio server (targets -%.0f/+%.0f ms)\n",
+                    kEarlyLimitMs, kLateLimitMs);
+    } else {
+        std::printf("sound: LOQUAVERSE_AUDIO=%s (targets -%.0f/+%.0f ms)\n", qgetenv("LOQUAVERSE_AUDIO").constData(),
+                    kEarlyLimitMs, kLateLimitMs);
+    }
     {
         TTTS probe;
         QFile ini(home.path() + QStringLiteral("/Language/lqplusLanguage.ini"));
@@ -329,6 +378,8 @@ int main(int argc, char **argv)
     std::printf("                                                %s\n", qPrintable(marks.Plain.Outside()));
     std::printf("word onset -> mark shown, needing a scroll:     %s\n", qPrintable(marks.Scrolled.Text()));
     std::printf("                                                %s\n", qPrintable(marks.Scrolled.Outside()));
+    std::printf("word onset -> its notice in the window:         %s\n", qPrintable(marks.Notices.Text()));
+    std::printf("                                                %s\n", qPrintable(marks.Notices.Outside()));
     std::printf("marks never shown before the next: %d, without an onset: %d\n", marks.Unshown, marks.Unmatched);
 
     // 3: the whole novel as the editor's text.
@@ -374,6 +425,11 @@ int main(int argc, char **argv)
             all.Add(d);
         std::printf("war-and-peace, %-15s: word onset -> mark shown: %s (%s)\n", name, qPrintable(all.Text()),
                     qPrintable(all.Outside()));
+        std::printf("war-and-peace, %-15s: word onset -> notice: %s (%s)\n", name, qPrintable(marks.Notices.Text()),
+                    qPrintable(marks.Notices.Outside()));
+        if (marks.FirstShown && !marks.Notices.v.empty())
+            std::printf("war-and-peace, %-15s: first mark shown %+.1f ms, its notice %+.1f ms\n", name,
+                        *marks.FirstShown, marks.Notices.v.front());
         t = Clock::now();
         Inside(form).sbtnVCRStop()->Click();
         std::printf("war-and-peace, %-15s: Stop %.1f ms\n", name, Ms(Clock::now() - t));

@@ -141,6 +141,52 @@ private slots:
         QCOMPARE(memo->GetTopOrigin(), 0);
     }
 
+    // A word heard outside the view is shown at once: the view jumps to bring it in at its nearer
+    // edge and slides on to the centre from there. A word in view only slides.
+    void markedWordIsInViewAtOnce_data()
+    {
+        // Places in heights of the view: the top of the view before the word, and the word.
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("word");
+        QTest::addColumn<bool>("jumps");
+        QTest::newRow("below the view") << 0.0 << 3.0 << true;
+        QTest::newRow("above the view") << 3.0 << 0.5 << true;
+        QTest::newRow("just below the view") << 0.0 << 1.05 << true;
+        QTest::newRow("in view") << 0.0 << 0.1 << false;
+        QTest::newRow("in view, off centre") << 2.0 << 2.2 << false;
+    }
+    void markedWordIsInViewAtOnce()
+    {
+        QFETCH(double, start);
+        QFETCH(double, word);
+        QFETCH(bool, jumps);
+        TReaderWindowFixture f;
+        QStringList paras;
+        for (int i = 0; i < 1000; ++i)
+            paras << QStringLiteral("Line %1 of a long text.").arg(i);
+        f.SetText(paras.join('\n'));
+        TPlusMemoU *memo = Inside(f.Form).PlusMemo1();
+        const int lh = memo->LineHeight();
+        const int viewLines = memo->ClientHeight() / lh;
+        QVERIFY(viewLines > 4 && viewLines * 5 < 1000);
+        const int wordLine = int(word * viewLines) + (word > 1 && word < 1.1 ? 1 : 0);
+        memo->SetTopOrigin(int(start * viewLines) * lh);
+        const int before = memo->GetTopOrigin();
+        const int pos = f.Text().indexOf(QStringLiteral("Line %1 ").arg(wordLine));
+        memo->SetSelStart(pos);
+        memo->SetSelLength(4);
+        QCOMPARE(memo->GetDisplayLine(pos), wordLine);
+        f.Form->CenterSpokenWord();
+        // Before any step of the slide: the word is in view.
+        const int origin = memo->GetTopOrigin();
+        QVERIFY2(wordLine * lh >= origin && (wordLine + 1) * lh <= origin + memo->ClientHeight(),
+                 qPrintable(QStringLiteral("origin %1, word at %2").arg(origin).arg(wordLine * lh)));
+        QCOMPARE(origin != before, jumps);
+        // The slide still ends with the word centred.
+        QVERIFY(QTest::qWaitFor([&] { return !Inside(f.Form).FScroll()->Running(); }, 2000));
+        QCOMPARE(memo->GetTopOrigin(), std::max(0, wordLine * lh - memo->ClientHeight() / 2));
+    }
+
     // The first word of a long text still loading is centred within what is laid out so far:
     // the mark does not wait for the rest to load.
     void firstWordLeavesTheLoadingToGoOn()
