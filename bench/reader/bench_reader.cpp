@@ -15,10 +15,12 @@
 #include "tests/reader/MainFormTestAccess.h"
 #include "reader/MainFormU_Scroll.h"
 
+#include "speech/AudioSinks.h"
 #include "speech/EspeakEngine.h"
 #include "language/LQNPLang.h"
 #include "editor/PlusMemoU.h"
 #include "speech/TTS.h"
+#include "ui/Application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -287,11 +289,17 @@ int main(int argc, char **argv)
             std::printf("the private PulseAudio server did not start\n");
             return 1;
         }
-        pulseStop = {pulseScript, pulseRuntime};
+        pulseStop.Script = pulseScript;
+        pulseStop.Runtime = pulseRuntime;
         kEarlyLimitMs = 80;
         kLateLimitMs = 40;
         qputenv("PULSE_SERVER", ("unix:" + pulseRuntime + "/pulse/native").toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", pulseRuntime.toLocal8Bit());
+        QString error;
+        if (!CreateDeviceSink(&error)) {
+            std::printf("no PulseAudio output: %s\n", qPrintable(error));
+            return 1;
+        }
         std::printf("sound: the null output of a private PulseAudio server (targets -%.0f/+%.0f ms)\n",
                     kEarlyLimitMs, kLateLimitMs);
     } else {
@@ -308,6 +316,8 @@ int main(int argc, char **argv)
                           .toUtf8());
     }
     LQNPLangInitialize(home.path());
+    // A failure is said here: no box waits for an answer that never comes.
+    Application().OnException = [](const QString &message) { std::printf("error: %s\n", qPrintable(message)); };
 
     // The window's engine reports what it hands to the sink and when each word is heard.
     TEngineLog log;
