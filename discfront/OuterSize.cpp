@@ -156,7 +156,8 @@ void TOuterSize::Apply()
 
 void TOuterSize::FrameChanged()
 {
-    if (!FKeep.isValid() || FWant.isValid())
+    // A maximized or full-screen window has the size the window manager gives it.
+    if (!FKeep.isValid() || FWant.isValid() || (FWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     bool known = false;
     const QMargins frame = Frame(known);

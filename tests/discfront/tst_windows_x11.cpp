@@ -31,6 +31,7 @@ private slots:
     void restyledSizes();
     void newFrameSizes_data();
     void newFrameSizes();
+    void maximized();
     void metaExtremes_data();
     void metaExtremes();
 
@@ -48,6 +49,9 @@ private:
     // Chooses an item of the window's context menu by its keys ({"b"}: Back; {"f", "Return"}:
     // Forward, whose letter File shares).
     void ContextMenuKey(QProcess *p, TXWindow w, const QStringList &keys);
+    // Clicks the page's link until the window titled so shows (a click given while the window
+    // manager still places the window misses); that window, or none.
+    TXWindow FollowLink(QProcess *p, TXWindow w, const QString &title) const;
 };
 
 void TestWindowsX11::initTestCase()
@@ -110,6 +114,20 @@ void TestWindowsX11::ContextMenuKey(QProcess *p, TXWindow w, const QStringList &
         QTest::qWaitFor([&] { return !x->IsViewable(menu); }, 5000);
     }
     QVERIFY2(!x->IsViewable(menu), "the context menu took no key");
+}
+
+TXWindow TestWindowsX11::FollowLink(QProcess *p, TXWindow w, const QString &title) const
+{
+    const QString before = x->Title(w);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        x->Activate(w); // above the other programs' windows, where the click goes
+        x->ClickIn(w, 40, 30);
+        if (const TXWindow next = x->WaitForWindow(p, QRegularExpression::escape(title) + QStringLiteral("$"), 8000))
+            return next;
+        if (x->Title(w) != before) // the link was taken: no second click
+            break;
+    }
+    return {};
 }
 
 // Steps taken in order on one running program: a click on the page's link, or Back from the
@@ -260,19 +278,61 @@ void TestWindowsX11::newFrameSizes()
     QVERIFY2(w, "the first page did not show");
     const QMargins firstFrame = x->FrameExtents(w);
     for (qsizetype i = 0; i < steps.size(); ++i) {
-        x->Activate(w); // above the other programs' windows, where the click goes
-        if (steps[i] == QLatin1String("link"))
-            x->ClickIn(w, 40, 30);
-        else
+        if (steps[i] == QLatin1String("link")) {
+            w = FollowLink(p, w, titles[i]);
+        } else {
             ContextMenuKey(p, w, steps[i] == QLatin1String("back") ? QStringList{"b"} : QStringList{"f", "Return"});
-        if (QTest::currentTestFailed())
-            return;
-        w = Find(p, titles[i]);
+            if (QTest::currentTestFailed())
+                return;
+            w = Find(p, titles[i]);
+        }
         QVERIFY2(w, qPrintable(QStringLiteral("no window titled %1 after step %2").arg(titles[i]).arg(i + 1)));
         QCOMPARE(SettledOuterSize(w, outers[i]), outers[i]);
         if (i == 0 && frameChanges)
             QVERIFY2(x->FrameExtents(w) != firstFrame, "both windows have frames of one size: the row shows nothing");
     }
+}
+
+// The frame of a maximized window is another one (openbox drops its borders): the window
+// stays maximized all the same, gets its size back when the user restores it, and the next
+// page's size applies.
+void TestWindowsX11::maximized()
+{
+    const QString dir = x->HomeDir() + QStringLiteral("/maximized");
+    QVERIFY(QDir().mkpath(dir));
+    WritePage(dir + "/first.html", "First", "", "sizeable.html");
+    WritePage(dir + "/sizeable.html", "Sizeable", "<meta width=560 height=380 windowstyle=minmax>", "tool.html");
+    WritePage(dir + "/tool.html", "Tool", "<meta width=460 height=340>", "first.html");
+    QProcess *p = x->Launch(QStringLiteral("Discfront"), {QStringLiteral("first.html")}, dir);
+    const auto end = qScopeGuard([p] {
+        p->kill(); // the next test's program starts alone
+        p->waitForFinished();
+    });
+    TXWindow w = Find(p, QStringLiteral("First"));
+    QVERIFY(w);
+    w = FollowLink(p, w, QStringLiteral("Sizeable"));
+    QVERIFY(w);
+    QCOMPARE(SettledOuterSize(w, QSize(560, 380)), QSize(560, 380));
+    // A double click on the title bar maximizes the window, another restores it.
+    const auto doubleClickTitle = [&] {
+        const QRect client = x->Geometry(w);
+        const QMargins frame = x->FrameExtents(w);
+        x->Activate(w);
+        x->MouseMove(client.x() + client.width() / 2, client.y() - frame.top() / 2);
+        x->Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                            QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+    };
+    doubleClickTitle();
+    const QSize area = x->WorkArea().size();
+    QVERIFY(area.isValid());
+    QTest::qWaitFor([&] { return x->WindowState(w).contains(QStringLiteral("MAXIMIZED_VERT")); }, 10000);
+    QVERIFY2(x->WindowState(w).contains(QStringLiteral("MAXIMIZED_VERT")), "the window was not maximized");
+    QCOMPARE(SettledOuterSize(w, area), area);
+    doubleClickTitle();
+    QCOMPARE(SettledOuterSize(w, QSize(560, 380)), QSize(560, 380));
+    w = FollowLink(p, w, QStringLiteral("Tool"));
+    QVERIFY(w);
+    QCOMPARE(SettledOuterSize(w, QSize(460, 340)), QSize(460, 340));
 }
 
 // Window sizes no page should get: the window keeps a least size of 240 x 180 pixels and lies
