@@ -1,15 +1,51 @@
 #include "discfront/OuterSize.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMetaObject>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+xcb_connection_t *XConnection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t FrameExtentsAtom(xcb_connection_t *Connection)
+{
+    static xcb_atom_t atom = XCB_ATOM_NONE;
+    if (atom == XCB_ATOM_NONE && Connection) {
+        static const char name[] = "_NET_FRAME_EXTENTS";
+        xcb_intern_atom_reply_t *r =
+            xcb_intern_atom_reply(Connection, xcb_intern_atom(Connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        if (r)
+            atom = r->atom;
+        std::free(r);
+    }
+    return atom;
+}
+
+} // namespace
 
 TOuterSize::TOuterSize(QWidget *Window)
     : QObject(Window), FWindow(Window)
 {
     FWindow->installEventFilter(this);
     WatchHandle();
+    if (xcb_connection_t *c = XConnection()) {
+        FrameExtentsAtom(c);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
 }
 
 QSize TOuterSize::Fit(const QSize &Outer, const QRect &Available)
@@ -29,6 +65,7 @@ QRect TOuterSize::Available() const
 void TOuterSize::Set(const QSize &Outer)
 {
     FWant = Fit(Outer, Available());
+    FKeep = FWant;
     Apply();
 }
 
@@ -37,10 +74,12 @@ void TOuterSize::Restyle()
     if (!FWant.isValid() && FWindow->isVisible()) {
         bool known = false;
         const QMargins frame = Frame(known);
-        if (known)
+        if (known) {
             FWant = FWindow->size().grownBy(frame);
+            FKeep = FWant;
+            FClient = FWindow->size();
+        }
     }
-    FRestyle = FWindow->isVisible() ? TRestyle::WaitHidden : TRestyle::WaitShown;
 }
 
 QSize TOuterSize::Current() const
@@ -50,6 +89,26 @@ QSize TOuterSize::Current() const
     bool known = false;
     const QMargins frame = Frame(known);
     return FWindow->size().grownBy(frame);
+}
+
+std::optional<QMargins> TOuterSize::WindowManagerFrame() const
+{
+    xcb_connection_t *c = XConnection();
+    const xcb_atom_t atom = FrameExtentsAtom(c);
+    if (!c || atom == XCB_ATOM_NONE || !FHandle || !FHandle->handle())
+        return std::nullopt;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(c, 0, xcb_window_t(FHandle->winId()), atom, XCB_ATOM_CARDINAL, 0, 4);
+    xcb_get_property_reply_t *r = xcb_get_property_reply(c, cookie, nullptr);
+    std::optional<QMargins> frame;
+    if (r && r->type == XCB_ATOM_CARDINAL && r->format == 32 && xcb_get_property_value_length(r) == 16) {
+        const auto *v = static_cast<const quint32 *>(xcb_get_property_value(r));
+        // left, right, top, bottom; a frame wider than a screen is no frame anyone draws
+        const auto side = [](quint32 n) { return int(std::min<quint32>(n, 4096)); };
+        frame = QMargins(side(v[0]), side(v[2]), side(v[1]), side(v[3]));
+    }
+    std::free(r);
+    return frame;
 }
 
 QMargins TOuterSize::Frame(bool &Known) const
@@ -63,7 +122,7 @@ QMargins TOuterSize::Frame(bool &Known) const
         return {};
     }
     // A framed window has a frame of some size once the window manager has put it there.
-    const QMargins frame = handle->frameMargins();
+    const QMargins frame = WindowManagerFrame().value_or(handle->frameMargins());
     Known = !frame.isNull();
     return frame;
 }
@@ -76,6 +135,8 @@ void TOuterSize::Apply()
     const QMargins frame = Frame(known);
     const QSize client(std::max(1, FWant.width() - frame.left() - frame.right()),
                        std::max(1, FWant.height() - frame.top() - frame.bottom()));
+    FClient = client;
+    FApplied = frame;
     if (FWindow->minimumSize() == FWindow->maximumSize())
         FWindow->setFixedSize(client); // a window the user cannot size
     else
@@ -93,6 +154,19 @@ void TOuterSize::Apply()
         FWant = QSize();
 }
 
+void TOuterSize::FrameChanged()
+{
+    // A maximized or full-screen window has the size the window manager gives it.
+    if (!FKeep.isValid() || FWant.isValid() || (FWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    bool known = false;
+    const QMargins frame = Frame(known);
+    if (known && frame != FApplied) {
+        FWant = FKeep;
+        Apply();
+    }
+}
+
 void TOuterSize::WatchHandle()
 {
     QWindow *handle = FWindow->windowHandle();
@@ -103,24 +177,30 @@ void TOuterSize::WatchHandle()
     FHandle = handle;
     if (FHandle)
         FHandle->installEventFilter(this);
-    // A new native window is not on the screen yet.
-    if (FRestyle == TRestyle::WaitHidden)
-        FRestyle = TRestyle::WaitShown;
+}
+
+bool TOuterSize::nativeEventFilter(const QByteArray &EventType, void *Message, qintptr *)
+{
+    if (EventType != "xcb_generic_event_t" || !FHandle || !FHandle->handle())
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(Message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto *property = static_cast<const xcb_property_notify_event_t *>(Message);
+    if (property->atom == FrameExtentsAtom(nullptr) && property->window == xcb_window_t(FHandle->winId()))
+        QMetaObject::invokeMethod(this, &TOuterSize::FrameChanged, Qt::QueuedConnection);
+    return false;
 }
 
 bool TOuterSize::eventFilter(QObject *Watched, QEvent *Event)
 {
     switch (Event->type()) {
+    case QEvent::Resize:
+        // Sized otherwise (by the user, say): that size is the window's from now on.
+        if (Watched == FWindow && !FWant.isValid() && FWindow->size() != FClient)
+            FKeep = QSize();
+        break;
     case QEvent::Expose:
-        if (Watched == FHandle && FHandle) {
-            // Taken off the screen after a style change, then shown again: the window manager
-            // has framed it in its new style.
-            if (!FHandle->isExposed() && FRestyle == TRestyle::WaitHidden)
-                FRestyle = TRestyle::WaitShown;
-            else if (FHandle->isExposed() && FRestyle == TRestyle::WaitShown)
-                FRestyle = TRestyle::None;
-        }
-        [[fallthrough]];
     case QEvent::Show:
     case QEvent::WinIdChange:
     case QEvent::Move:

@@ -29,6 +29,9 @@ private slots:
     void pageSizes();
     void sourceAndAbout();
     void restyledSizes();
+    void newFrameSizes_data();
+    void newFrameSizes();
+    void maximized();
     void metaExtremes_data();
     void metaExtremes();
 
@@ -43,6 +46,12 @@ private:
     // The window's outer size once it has reached the one expected and stayed there, else the
     // size it has when the wait gives up.
     QSize SettledOuterSize(TXWindow w, const QSize &expected) const;
+    // Chooses an item of the window's context menu by its keys ({"b"}: Back; {"f", "Return"}:
+    // Forward, whose letter File shares).
+    void ContextMenuKey(QProcess *p, TXWindow w, const QStringList &keys);
+    // Clicks the page's link until the window titled so shows (a click given while the window
+    // manager still places the window misses); that window, or none.
+    TXWindow FollowLink(QProcess *p, TXWindow w, const QString &title) const;
 };
 
 void TestWindowsX11::initTestCase()
@@ -90,6 +99,37 @@ QSize TestWindowsX11::SettledOuterSize(TXWindow w, const QSize &expected) const
     return x->OuterGeometry(w).size();
 }
 
+void TestWindowsX11::ContextMenuKey(QProcess *p, TXWindow w, const QStringList &keys)
+{
+    // The window has the focus first: a new window made for a style change may not have it
+    // yet, and a menu that could not take the keyboard gets its keys through its window.
+    x->Activate(w);
+    x->ClickIn(w, 200, 150, 3);
+    const TXWindow menu = x->WaitForPopup(p);
+    QVERIFY2(menu, "the context menu did not open");
+    // A key typed before the menu holds the keyboard is lost: typed again while the menu stays open.
+    for (int attempt = 0; attempt < 6 && x->IsViewable(menu); ++attempt) {
+        for (const QString &key : keys)
+            x->Key({}, key);
+        QTest::qWaitFor([&] { return !x->IsViewable(menu); }, 5000);
+    }
+    QVERIFY2(!x->IsViewable(menu), "the context menu took no key");
+}
+
+TXWindow TestWindowsX11::FollowLink(QProcess *p, TXWindow w, const QString &title) const
+{
+    const QString before = x->Title(w);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        x->Activate(w); // above the other programs' windows, where the click goes
+        x->ClickIn(w, 40, 30);
+        if (const TXWindow next = x->WaitForWindow(p, QRegularExpression::escape(title) + QStringLiteral("$"), 8000))
+            return next;
+        if (x->Title(w) != before) // the link was taken: no second click
+            break;
+    }
+    return {};
+}
+
 // Steps taken in order on one running program: a click on the page's link, or Back from the
 // context menu; the page shown and its window's outer size after each.
 void TestWindowsX11::pageSizes_data()
@@ -126,18 +166,9 @@ void TestWindowsX11::pageSizes()
     if (action == QLatin1String("link")) {
         x->ClickIn(main, 40, 30);
     } else if (action == QLatin1String("back")) {
-        // The window has the focus first: a new window made for a style change may not have it
-        // yet, and a menu that could not take the keyboard gets its keys through its window.
-        x->Activate(main);
-        x->ClickIn(main, 200, 150, 3);
-        const TXWindow menu = x->WaitForPopup(program);
-        QVERIFY2(menu, "the context menu did not open");
-        // A key typed before the menu holds the keyboard is lost: typed again while the menu stays open.
-        for (int attempt = 0; attempt < 6 && x->IsViewable(menu); ++attempt) {
-            x->Key({}, QStringLiteral("b"));
-            QTest::qWaitFor([&] { return !x->IsViewable(menu); }, 5000);
-        }
-        QVERIFY2(!x->IsViewable(menu), "the context menu took no key");
+        ContextMenuKey(program, main, {QStringLiteral("b")});
+        if (QTest::currentTestFailed())
+            return;
     }
     main = Find(title);
     if (!main) {
@@ -168,7 +199,7 @@ void TestWindowsX11::sourceAndAbout()
 
 // The outer size a page asks for is the one the window gets also when the page changes the
 // window's style, so that the window manager frames it anew: from a tool window to a sizeable
-// one, whose frame is thicker, and back.
+// one and back.
 void TestWindowsX11::restyledSizes()
 {
     const QString dir = x->HomeDir() + QStringLiteral("/restyled");
@@ -188,6 +219,120 @@ void TestWindowsX11::restyledSizes()
             x->ClickIn(w, 40, 30);
         }
     }
+}
+
+// The window manager frames a window the user cannot size without the resize handle along its
+// bottom edge: the program's first window, a tool window of fixed size while its first page has
+// no META tag, has a thinner frame than the sizeable windows that pages ask for. The next page's
+// outer size is the one asked for all the same, through later pages, Back and Forward.
+// Each row is one program's path: its pages in order, each linking to the next ("" for no META
+// tag), then the steps ("link", "back" or "forward") with the page shown after each and its
+// window's outer size.
+void TestWindowsX11::newFrameSizes_data()
+{
+    QTest::addColumn<QList<QByteArray>>("pages");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QList<QSize>>("outers");
+    QTest::addColumn<bool>("frameChanges"); // the first step's window gets a frame of another size
+
+    QTest::newRow("fixed tool window, then sizeable; back and forward")
+        << QList<QByteArray>{"", "<meta width=560 height=380 windowstyle=minmax>"}
+        << QStringList{"link", "back", "forward"}
+        << QStringList{"Page 1", "Page 0", "Page 1"}
+        << QList<QSize>{{560, 380}, {560, 380}, {560, 380}} << true;
+    QTest::newRow("fixed tool window, then a sized tool window")
+        << QList<QByteArray>{"", "<meta width=460 height=340>"}
+        << QStringList{"link"} << QStringList{"Page 1"} << QList<QSize>{{460, 340}} << true;
+    QTest::newRow("fixed tool window, then borderless, then sizeable")
+        << QList<QByteArray>{"", "<meta width=500 height=300 windowstyle=none>", "<meta width=520 height=360 windowstyle=minmax>"}
+        << QStringList{"link", "link", "back", "back", "forward", "forward"}
+        << QStringList{"Page 1", "Page 2", "Page 1", "Page 0", "Page 1", "Page 2"}
+        << QList<QSize>{{500, 300}, {520, 360}, {500, 300}, {500, 300}, {500, 300}, {520, 360}} << true;
+    QTest::newRow("sizeable, tool window, sizeable; back and forward")
+        << QList<QByteArray>{"<meta width=560 height=380 windowstyle=minmax>", "<meta width=460 height=340>",
+                             "<meta width=520 height=360 windowstyle=minmax>"}
+        << QStringList{"link", "link", "back", "back", "forward"}
+        << QStringList{"Page 1", "Page 2", "Page 1", "Page 0", "Page 1"}
+        << QList<QSize>{{460, 340}, {520, 360}, {460, 340}, {560, 380}, {460, 340}} << false;
+}
+
+void TestWindowsX11::newFrameSizes()
+{
+    QFETCH(QList<QByteArray>, pages);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, titles);
+    QFETCH(QList<QSize>, outers);
+    QFETCH(bool, frameChanges);
+    const QString dir = x->HomeDir() + QStringLiteral("/frames/") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+    QVERIFY(QDir().mkpath(dir));
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        WritePage(dir + QStringLiteral("/page%1.html").arg(i), "Page " + QByteArray::number(i), pages[i],
+                  "page" + QByteArray::number((i + 1) % pages.size()) + ".html");
+    QProcess *p = x->Launch(QStringLiteral("Discfront"), {QStringLiteral("page0.html")}, dir);
+    const auto end = qScopeGuard([p] {
+        p->kill(); // the next row's program starts alone
+        p->waitForFinished();
+    });
+    TXWindow w = Find(p, QStringLiteral("Page 0"));
+    QVERIFY2(w, "the first page did not show");
+    const QMargins firstFrame = x->FrameExtents(w);
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (steps[i] == QLatin1String("link")) {
+            w = FollowLink(p, w, titles[i]);
+        } else {
+            ContextMenuKey(p, w, steps[i] == QLatin1String("back") ? QStringList{"b"} : QStringList{"f", "Return"});
+            if (QTest::currentTestFailed())
+                return;
+            w = Find(p, titles[i]);
+        }
+        QVERIFY2(w, qPrintable(QStringLiteral("no window titled %1 after step %2").arg(titles[i]).arg(i + 1)));
+        QCOMPARE(SettledOuterSize(w, outers[i]), outers[i]);
+        if (i == 0 && frameChanges)
+            QVERIFY2(x->FrameExtents(w) != firstFrame, "both windows have frames of one size: the row shows nothing");
+    }
+}
+
+// The frame of a maximized window is another one (openbox drops its borders): the window
+// stays maximized all the same, gets its size back when the user restores it, and the next
+// page's size applies.
+void TestWindowsX11::maximized()
+{
+    const QString dir = x->HomeDir() + QStringLiteral("/maximized");
+    QVERIFY(QDir().mkpath(dir));
+    WritePage(dir + "/first.html", "First", "", "sizeable.html");
+    WritePage(dir + "/sizeable.html", "Sizeable", "<meta width=560 height=380 windowstyle=minmax>", "tool.html");
+    WritePage(dir + "/tool.html", "Tool", "<meta width=460 height=340>", "first.html");
+    QProcess *p = x->Launch(QStringLiteral("Discfront"), {QStringLiteral("first.html")}, dir);
+    const auto end = qScopeGuard([p] {
+        p->kill(); // the next test's program starts alone
+        p->waitForFinished();
+    });
+    TXWindow w = Find(p, QStringLiteral("First"));
+    QVERIFY(w);
+    w = FollowLink(p, w, QStringLiteral("Sizeable"));
+    QVERIFY(w);
+    QCOMPARE(SettledOuterSize(w, QSize(560, 380)), QSize(560, 380));
+    // A double click on the title bar maximizes the window, another restores it.
+    const auto doubleClickTitle = [&] {
+        const QRect client = x->Geometry(w);
+        const QMargins frame = x->FrameExtents(w);
+        x->Activate(w);
+        x->MouseMove(client.x() + client.width() / 2, client.y() - frame.top() / 2);
+        x->Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                            QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+    };
+    doubleClickTitle();
+    const QSize area = x->WorkArea().size();
+    QVERIFY(area.isValid());
+    QTest::qWaitFor([&] { return x->WindowState(w).contains(QStringLiteral("MAXIMIZED_VERT")); }, 10000);
+    QVERIFY2(x->WindowState(w).contains(QStringLiteral("MAXIMIZED_VERT")), "the window was not maximized");
+    QCOMPARE(SettledOuterSize(w, area), area);
+    doubleClickTitle();
+    QCOMPARE(SettledOuterSize(w, QSize(560, 380)), QSize(560, 380));
+    w = FollowLink(p, w, QStringLiteral("Tool"));
+    QVERIFY(w);
+    QCOMPARE(SettledOuterSize(w, QSize(460, 340)), QSize(460, 340));
 }
 
 // Window sizes no page should get: the window keeps a least size of 240 x 180 pixels and lies
