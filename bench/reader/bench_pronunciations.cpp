@@ -10,6 +10,7 @@
 #include "language/LQNPLang.h"
 #include "reader/options/OptionsPagePronunciations.h"
 #include "reader/options/OptionsUnit.h"
+#include "ui/MessageService.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +21,17 @@
 #include <QTreeWidget>
 #include <cstdio>
 #include <random>
+
+// A box (the start-up's "no voice" here: the language has none) is printed and answered with
+// Enter at once, so that no run waits for a user.
+class TPrintedBoxes : public TMessageService {
+public:
+    int Show(const TMessageBoxRequest &r) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(r.Text));
+        return DefaultResult(r);
+    }
+};
 
 int main(int argc, char **argv)
 {
@@ -39,6 +51,8 @@ int main(int argc, char **argv)
             ini.write("[English]\nNoVoices=0\n");
     }
     LQNPLangInitialize(home.path());
+    TPrintedBoxes boxes;
+    lq::SetMessageService(&boxes);
     auto *form = new TfrmMain;
     if (GetLanguages()->Count() == 0) {
         std::printf("no language\n");

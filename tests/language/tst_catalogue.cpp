@@ -38,6 +38,40 @@ QByteArray dictBytes(const QStringList &words)
     return b.data();
 }
 
+// The catalogue and an English dictionary of one word; the dictionary file's bytes.
+QByteArray writeCatalogueWithEnglish(LanguageFolder &folder)
+{
+    folder.write("lqplusLanguage.ini", kIni);
+    const QByteArray old = dictBytes({"one"});
+    folder.write("English.lqdt", old);
+    return old;
+}
+
+// While it lives, a file of this process cannot grow past `bytes` (SIGXFSZ ignored): a write
+// past the limit fails, even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        rlimit small = FOld;
+        small.rlim_cur = bytes;
+        FOldHandler = signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        signal(SIGXFSZ, FOldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit FOld{};
+    sighandler_t FOldHandler = SIG_DFL;
+};
+
 } // namespace
 
 class TestCatalogue : public QObject {
@@ -156,22 +190,16 @@ void TestCatalogue::dictionaryFile()
 void TestCatalogue::dictionarySaveFailureKeepsOldFile()
 {
     LanguageFolder folder;
-    folder.write("lqplusLanguage.ini", kIni);
-    const QByteArray old = dictBytes({"one"});
-    folder.write("English.lqdt", old);
+    const QByteArray old = writeCatalogueWithEnglish(folder);
     TLQNPLanguage *en = GetLanguages()->Objects[0];
     en->GetDictionary()->SetEntry("two", "2", false);
     en->GetDictionary()->SetEntry(QString(500, u'x'), "long", false);
-    // A file-size limit below the new file's size makes the write fail, even for root.
-    rlimit old_limit;
-    getrlimit(RLIMIT_FSIZE, &old_limit);
-    rlimit small = old_limit;
-    small.rlim_cur = 200;
-    const auto old_handler = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = en->SaveDictionary();
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    signal(SIGXFSZ, old_handler);
+    // A file-size limit below the new file's size makes the write fail.
+    bool saved = false;
+    {
+        const FileSizeLimit limit(200);
+        saved = en->SaveDictionary();
+    }
     QVERIFY(!saved);
     QVERIFY(en->GetDictionary()->Modified);
     QCOMPARE(folder.read("English.lqdt"), old);
@@ -301,25 +329,18 @@ void TestCatalogue::finalizeWritesDictionariesIntoTheLanguageFolder()
 void TestCatalogue::finalizeSaysWhatItCannotWrite()
 {
     LanguageFolder folder;
-    folder.write("lqplusLanguage.ini", kIni);
-    const QByteArray old = dictBytes({"one"});
-    folder.write("English.lqdt", old);
+    const QByteArray old = writeCatalogueWithEnglish(folder);
     TLQNPLanguage *en = GetLanguages()->Objects[0];
     en->GetDictionary()->SetEntry(QString(500, u'x'), "long", false);
-    rlimit old_limit;
-    getrlimit(RLIMIT_FSIZE, &old_limit);
-    rlimit small = old_limit;
-    small.rlim_cur = 200;
-    const auto old_handler = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
     QString failure;
-    try {
-        LQNPLangFinalize();
-    } catch (const ELQNPError &e) {
-        failure = e.Message;
+    {
+        const FileSizeLimit limit(200);
+        try {
+            LQNPLangFinalize();
+        } catch (const ELQNPError &e) {
+            failure = e.Message;
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    signal(SIGXFSZ, old_handler);
     QVERIFY2(failure.contains(folder.file("English.lqdt")), qPrintable(failure));
     QCOMPARE(folder.read("English.lqdt"), old);
     QVERIFY(!EngineModesBuilt());

@@ -15,6 +15,8 @@
 #include <QTextStream>
 #include <QtEndian>
 
+#include <memory>
+
 class TestEspeak : public QObject {
     Q_OBJECT
 
@@ -34,6 +36,22 @@ private slots:
     void pitchAndSpeedMapping_data();
     void pitchAndSpeedMapping();
 };
+
+// A speech object on espeak-ng, active, playing to the null sink at `pace` times real time;
+// `engine` is the engine it made.
+static std::unique_ptr<TTTS> ActiveEspeak(double pace, EspeakEngine *&engine)
+{
+    engine = nullptr;
+    TTTS::SetEngineFactory([&engine, pace] {
+        auto e = std::make_unique<EspeakEngine>(CreateNullSink(pace));
+        engine = e.get();
+        return e;
+    });
+    auto tts = std::make_unique<TTTS>();
+    TTTS::SetEngineFactory({});
+    tts->SetActive(true);
+    return tts;
+}
 
 static const TTSModeInfo *FindMode(const TTTS &tts, const QString &language, TTSGender gender)
 {
@@ -109,14 +127,8 @@ void TestEspeak::hugeTextKeepsLookaheadAndStopsAtOnce()
         text += sentence;
 
     EspeakEngine *engine = nullptr;
-    TTTS::SetEngineFactory([&] {
-        auto e = std::make_unique<EspeakEngine>(CreateNullSink(20));
-        engine = e.get();
-        return e;
-    });
-    TTTS tts;
-    TTTS::SetEngineFactory({});
-    tts.SetActive(true);
+    const std::unique_ptr<TTTS> owner = ActiveEspeak(20, engine);
+    TTTS &tts = *owner;
     QVERIFY(tts.Active() && engine);
     NoticeLog log(&tts);
     tts.Speak(text);
@@ -175,14 +187,8 @@ void TestEspeak::textsThatUpsetTheEngine()
 {
     QFETCH(QString, text);
     EspeakEngine *engine = nullptr;
-    TTTS::SetEngineFactory([&] {
-        auto e = std::make_unique<EspeakEngine>(CreateNullSink(50));
-        engine = e.get();
-        return e;
-    });
-    TTTS tts;
-    TTTS::SetEngineFactory({});
-    tts.SetActive(true);
+    const std::unique_ptr<TTTS> owner = ActiveEspeak(50, engine);
+    TTTS &tts = *owner;
     QVERIFY(tts.Active() && engine);
     NoticeLog log(&tts);
     tts.Speak(text);
@@ -241,14 +247,8 @@ void TestEspeak::speedChangeRespeaksTheRest()
     };
     auto speak = [&](bool change) {
         EspeakEngine *engine = nullptr;
-        TTTS::SetEngineFactory([&] {
-            auto e = std::make_unique<EspeakEngine>(CreateNullSink(10));
-            engine = e.get();
-            return e;
-        });
-        TTTS tts;
-        TTTS::SetEngineFactory({});
-        tts.SetActive(true);
+        const std::unique_ptr<TTTS> owner = ActiveEspeak(10, engine);
+        TTTS &tts = *owner;
         tts.SetSpeed(80);
         NoticeLog log(&tts);
         tts.Speak(text);

@@ -1,7 +1,7 @@
 // The options dialog as a user opens it: the real program on a private X desktop with a window
 // manager; Tools > Options by its keys, Escape and Enter leave it open, its close box closes it,
 // and it opens again; Enter on a focused OK or Cancel presses it.
-#include "XSession.h"
+#include "XReaderStart.h"
 
 #include <QtTest>
 
@@ -16,16 +16,10 @@ void TestOptionsX11::toolsOptionsOpensTheDialog()
 {
     TXSession x;
     QVERIFY2(x.Start(), qPrintable(x.Error()));
-    QVERIFY(x.UseProgram(QStringLiteral("LoquaversePlus2003")));
-    QFile ini(x.ProgramDir() + QStringLiteral("/lqPlus.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Startup]\nHomeKind=0\n");
-    ini.close();
-
-    QProcess *p = x.Launch(QStringLiteral("LoquaversePlus2003"));
-    const TXWindow w = x.WaitForWindow(p, QStringLiteral("^Loquaverse"));
-    QVERIFY2(w, "the main window did not appear");
-    x.FrameExtents(w);
+    const TXReader reader = StartReaderWithSettings(x, "[Startup]\nHomeKind=0\n");
+    QVERIFY2(reader.Window, qPrintable(reader.Error));
+    QProcess *p = reader.Process;
+    const TXWindow w = reader.Window;
 
     for (int round = 0; round < 2; ++round) {
         x.Key(w, QStringLiteral("alt+t"));
@@ -61,17 +55,11 @@ void TestOptionsX11::enterOnAFocusedButtonPressesIt()
 {
     TXSession x;
     QVERIFY2(x.Start(), qPrintable(x.Error()));
-    QVERIFY(x.UseProgram(QStringLiteral("LoquaversePlus2003")));
+    const TXReader reader = StartReaderWithSettings(x, "[Startup]\nHomeKind=0\n");
+    QVERIFY2(reader.Window, qPrintable(reader.Error));
+    QProcess *p = reader.Process;
+    const TXWindow w = reader.Window;
     const QString settings = x.ProgramDir() + QStringLiteral("/lqPlus.ini");
-    QFile ini(settings);
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Startup]\nHomeKind=0\n");
-    ini.close();
-
-    QProcess *p = x.Launch(QStringLiteral("LoquaversePlus2003"));
-    const TXWindow w = x.WaitForWindow(p, QStringLiteral("^Loquaverse"));
-    QVERIFY2(w, "the main window did not appear");
-    x.FrameExtents(w);
     auto keys = [&](TXWindow d, const QStringList &names) {
         for (const QString &k : names)
             x.Key(d, k);
@@ -104,6 +92,7 @@ void TestOptionsX11::enterOnAFocusedButtonPressesIt()
 
     QVERIFY2(x.CloseWindow(w, p), "the reader did not close");
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QFile ini(settings);
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QByteArray written = ini.readAll();
     QVERIFY2(written.contains("LargeButtons=1"), written.constData());

@@ -1,7 +1,7 @@
 // The face-picture chooser of Options > Voices > Pictures as a user opens it: the real program on
 // a private X desktop. With the reader always on top the chooser belongs to the options dialog,
 // so the window manager keeps it above the dialog instead of under the reader.
-#include "XSession.h"
+#include "XReaderStart.h"
 
 #include <QtTest>
 
@@ -15,16 +15,10 @@ void TestPictureChooserX11::chooserBelongsToTheOptionsDialog()
 {
     TXSession x;
     QVERIFY2(x.Start(), qPrintable(x.Error()));
-    QVERIFY(x.UseProgram(QStringLiteral("LoquaversePlus2003")));
-    QFile ini(x.ProgramDir() + QStringLiteral("/lqPlus.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Startup]\nHomeKind=0\nState=0\n[FullScreen]\nStayOnTop=1\n");
-    ini.close();
-
-    QProcess *p = x.Launch(QStringLiteral("LoquaversePlus2003"));
-    const TXWindow w = x.WaitForWindow(p, QStringLiteral("^Loquaverse"));
-    QVERIFY2(w, "the main window did not appear");
-    x.FrameExtents(w);
+    const TXReader reader = StartReaderWithSettings(x, "[Startup]\nHomeKind=0\nState=0\n[FullScreen]\nStayOnTop=1\n");
+    QVERIFY2(reader.Window, qPrintable(reader.Error));
+    QProcess *p = reader.Process;
+    const TXWindow w = reader.Window;
     QVERIFY2(x.WindowState(w).contains(QStringLiteral("ABOVE")), "the reader is not always on top");
 
     x.Key(w, QStringLiteral("alt+t"));

@@ -75,6 +75,18 @@ struct TPrintCapture {
     }
 };
 
+// Prints, with File > Print, a text of `count` lines made from `line` (its %1 the line's number);
+// the lines.
+QStringList PrintNumberedLines(TReaderWindowFixture &f, int count, const QString &line)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << line.arg(i);
+    f.SetText(lines.join('\n'));
+    f.Form->Print1Click(Inside(f.Form).Print1());
+    return lines;
+}
+
 QString Simplified(const QString &s)
 {
     return s.simplified();
@@ -151,11 +163,7 @@ private slots:
     {
         TPrintCapture capture;
         TReaderWindowFixture f;
-        QStringList lines;
-        for (int i = 1; i <= 150; ++i)
-            lines << QStringLiteral("Line %1 of the long text, with enough words to fill it.").arg(i);
-        f.SetText(lines.join('\n'));
-        f.Form->Print1Click(Inside(f.Form).Print1());
+        PrintNumberedLines(f, 150, QStringLiteral("Line %1 of the long text, with enough words to fill it."));
         int pages = 0;
         const QString text = capture.Text(&pages);
         QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
@@ -172,11 +180,7 @@ private slots:
     {
         TPrintCapture capture;
         TReaderWindowFixture f;
-        QStringList lines;
-        for (int i = 1; i <= 400; ++i)
-            lines << QStringLiteral("Source line %1 ends here.").arg(i);
-        f.SetText(lines.join('\n'));
-        f.Form->Print1Click(Inside(f.Form).Print1());
+        const QStringList lines = PrintNumberedLines(f, 400, QStringLiteral("Source line %1 ends here."));
         int pages = 0;
         capture.Text(&pages);
         QVERIFY2(pages >= 5, qPrintable(QString::number(pages)));
