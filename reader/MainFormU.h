@@ -205,8 +205,9 @@ private:
     bool FLargeButtons = false;
     bool FLargeButtonsShown = false; // the buttons carry the large size (not so while docked)
     bool FNoAutoHideMsg = false;
-    bool FDockedUnshown = false; // docked before the window was first shown: it had no frame
-    void PlaceFrameWhenFramed(); // floating again after that: the frame goes to the bounds
+    bool FDockedUnshown = false;               // docked before the window was first shown: it had no frame
+    void PlaceFrameWhenFramed();               // floating again after that: the frame goes to the bounds
+    void KeepFocusedControl(QWidget *Control); // the keys stay with it across docking
     class QTimer *FFramePlacer = nullptr;
     int FFramePlacerTicks = 0;
     int FFramePlacerSettled = 0; // looks that found the frame in place

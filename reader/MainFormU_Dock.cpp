@@ -54,14 +54,16 @@ void TfrmMain::btnDockClick(QObject *)
 {
     if (FAppBar)
         return;
-    // The bar keeps itself on top; the window's own style goes, and the bar records the window
-    // without it.
-    if (FStayOnTop)
-        SetWindowStayOnTop(false);
+    const QPointer<QWidget> focused = focusWidget();
+    // The place is taken, and the bar records the window, while the window manager still frames
+    // it: without the stay-on-top style Qt makes the window again, unframed for a while.
     FFloatBounds = QRect(pos(), size());
     FDockedUnshown = !isVisible();
     FAppBar = new TAppBar(this);
     FAppBar->setObjectName(QStringLiteral("AppBar1"));
+    // The bar keeps itself on top; the window's own style goes.
+    if (FStayOnTop)
+        SetWindowStayOnTop(false);
     FAppBar->OnDocked = [this](QObject *Sender, TAppBarPlacement NewPlacement) { AppBar1Docked(Sender, NewPlacement); };
     FAppBar->OnUnhiding = [this](QObject *Sender, bool &AllowOperation) { AppBar1Unhiding(Sender, AllowOperation); };
     FAppBar->OnActivate = lq::handler(this, &TfrmMain::AppBar1Activate);
@@ -71,12 +73,14 @@ void TfrmMain::btnDockClick(QObject *)
     // The layout switches first (OnDocked), then the bar reserves the top strip and moves there.
     FAppBar->SetPlacement(bpTop);
     FAppBar->ShowAutoHideBar();
+    KeepFocusedControl(focused);
 }
 
 void TfrmMain::btnUndockClick(QObject *)
 {
     if (!FAppBar)
         return;
+    const QPointer<QWidget> focused = focusWidget();
     FDockHeight = FAppBar->Docking().Height();
     FAppBar->SetAutoHide(true);
     // The floating layout first (OnDocked), then the window's rectangle of before the docking.
@@ -88,8 +92,18 @@ void TfrmMain::btnUndockClick(QObject *)
     if (FDockedUnshown)
         PlaceFrameWhenFramed();
     FDockedUnshown = false;
-    if (FStayOnTop)
-        SetWindowStayOnTop(true);
+    // The bar gave back the style it recorded: the choice made while docked holds.
+    SetWindowStayOnTop(FStayOnTop);
+    KeepFocusedControl(focused);
+}
+
+void TfrmMain::KeepFocusedControl(QWidget *Control)
+{
+    // The window made again may come back focusing its first control: the keys stay where they
+    // were, or go to the editor when that control is not shown in the new layout (the Dock
+    // button just clicked).
+    QWidget *to = Control && Control->window() == this && Control->isVisibleTo(this) ? Control : PlusMemo1;
+    to->setFocus();
 }
 
 void TfrmMain::PlaceFrameWhenFramed()
@@ -126,10 +140,14 @@ void TfrmMain::PlaceFrameWhenFramed()
 
 void TfrmMain::mnuDockClick(QObject *Sender)
 {
-    if (FAppBar)
-        btnUndockClick(Sender);
-    else
-        btnDockClick(Sender);
+    // After the key or click that asked for it: docking makes the window again, which the key's
+    // own delivery must not see (nor a second key arrive inside it).
+    QTimer::singleShot(0, this, lq::guard([this, sender = QPointer<QObject>(Sender)] {
+                           if (FAppBar)
+                               btnUndockClick(sender);
+                           else
+                               btnDockClick(sender);
+                       }));
 }
 
 void TfrmMain::AppBar1Docked(QObject *, TAppBarPlacement NewPlacement)

@@ -57,7 +57,8 @@ void TfrmMain::FormKeyDown(QObject *, quint16 &Key, TShiftState Shift)
     // The basic edition has no keyboard commands of its own; its menu shortcuts work all the same.
     if constexpr (BasicEdition)
         return;
-    const bool editorFocused = PlusMemo1->hasFocus();
+    // The window's own focus: Qt's may be empty while a window made again gets the keys.
+    const bool editorFocused = focusWidget() == PlusMemo1;
     if (Key == VK_SPACE && (!editorFocused || (Shift & ssCtrl))
         && (sbtnVCRPause->isEnabled() || sbtnVCRPlay->isEnabled())) {
         FSuppressKeyPress = true;

@@ -4,6 +4,7 @@
 #include "ui/Guard.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QWidget>
 #include <QWindow>
@@ -49,6 +50,9 @@ TAppBar::TAppBar(QWidget *owner)
     connect(&FPoll, &QTimer::timeout, this, [this] { lq::guarded([this] { CheckAutoHide(); }); });
     FSlide.setInterval(10);
     connect(&FSlide, &QTimer::timeout, this, [this] { lq::guarded([this] { slideStep(); }); });
+    if (qGuiApp)
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+                [this](QWindow *focus) { lq::guarded([&] { focusWindowChanged(focus); }); });
 }
 
 TAppBar::~TAppBar()
@@ -132,11 +136,18 @@ int TAppBar::maxHeight() const
 void TAppBar::applyEdge(TAppBarPlacement edge)
 {
     const bool fromFloat = !Docked();
+    // Made again as a bar, the window loses the keyboard: it takes it back once in view.
+    const bool hadFocus = fromFloat && FBackend->Active();
     FSlide.stop();
     if (fromFloat) {
         // The area before this bar reserves anything of it.
         FArea = FBackend->WorkArea();
         FFloatRect = FFloatRect.isValid() ? FFloatRect : FWindow->geometry();
+        FHeldInView = true;
+        FActiveSinceDock = false;
+        FActiveAtDock = FBackend->ActiveWindowId();
+        FFocused = hadFocus;
+        setFocusTaker(nullptr);
     }
     const bool visible = FWindow->isVisible();
     FPlacement = edge;
@@ -144,12 +155,19 @@ void TAppBar::applyEdge(TAppBarPlacement edge)
     FDocking.FHeight = quint16(std::min(int(FDocking.FHeight), maxHeight()));
     FHidden = false;
     FMouseAtHiddenBar = false;
+    bool remade = false;
     if (fromFloat || FWindow->windowFlags() != dockedFlags())
-        applyFlags(dockedFlags());
+        remade = applyFlags(dockedFlags());
     updateDockState();
     place();
     if (visible)
         FWindow->show();
+    if (hadFocus) {
+        // The window comes into view as a new one: its first exposure says it can take the focus.
+        FFocusPending = true;
+        if (!remade && FWindow->windowHandle() && FWindow->windowHandle()->isExposed())
+            focusWhenExposed();
+    }
     updatePolling();
 }
 
@@ -157,9 +175,13 @@ void TAppBar::applyFloat()
 {
     FPoll.stop();
     FSlide.stop();
+    const bool hadFocus = FBackend->Active();
     FPlacement = bpFloat;
     FHidden = false;
     FMouseAtHiddenBar = false;
+    FHeldInView = false;
+    FFocusPending = false;
+    setFocusTaker(nullptr);
     const bool visible = FWindow->isVisible();
     FBackend->SetDockState(floatState());
     applyFlags(FFloatFlags);
@@ -171,13 +193,18 @@ void TAppBar::applyFloat()
     FBackend->SetGeometry(FFloatRect);
     if (visible)
         FWindow->show();
+    // Made again as a normal window: asked for once it is mapped.
+    if (visible && hadFocus)
+        FWindow->activateWindow();
 }
 
-void TAppBar::applyFlags(Qt::WindowFlags flags)
+bool TAppBar::applyFlags(Qt::WindowFlags flags)
 {
     // Qt hides the window and makes its native window again; the caller shows it.
-    if (FWindow->windowFlags() != flags)
-        FWindow->setWindowFlags(flags);
+    if (FWindow->windowFlags() == flags)
+        return false;
+    FWindow->setWindowFlags(flags);
+    return true;
 }
 
 TAppBarDockState TAppBar::floatState() const
@@ -291,7 +318,18 @@ void TAppBar::CheckAutoHide()
     if (!Docked() || !FAutoHide)
         return;
     if (!FHidden) {
-        if (!CursorOverBar() && !FBackend->Active())
+        const bool active = FBackend->Active();
+        // Held in view from docking until another window becomes active: one of ours after the
+        // bar had the keyboard, or another program's (the desktop's active window changed, and
+        // is not the bar). The bar's own focus still on its way holds it too.
+        if (FHeldInView && !FFocusPending) {
+            const quint64 now = active ? 0 : FBackend->ActiveWindowId();
+            if (active)
+                FActiveSinceDock = true;
+            else if (FActiveSinceDock || (now && now != FActiveAtDock && now != quint64(FWindow->internalWinId())))
+                FHeldInView = false;
+        }
+        if (!FHeldInView && !CursorOverBar() && !active)
             HideAutoHideBar();
         return;
     }
@@ -344,6 +382,52 @@ void TAppBar::slideStep()
         FSlide.stop();
 }
 
+void TAppBar::focusWhenExposed()
+{
+    FFocusPending = false;
+    // The desktop's active window from now on is the one to differ from: the window manager
+    // may have activated another while the bar's window was made again.
+    FActiveAtDock = FBackend->ActiveWindowId();
+    if (Docked() && FWindow && FWindow->isVisible())
+        FBackend->TakeFocus();
+}
+
+void TAppBar::focusWindowChanged(QWindow *focus)
+{
+    if (!FWindow || !Docked())
+        return;
+    if (focus && focus == FWindow->windowHandle()) {
+        FFocused = true;
+        setFocusTaker(nullptr);
+        return;
+    }
+    // Nothing of ours focused passes unseen: Qt may say so between two of its windows.
+    if (!focus || !FFocused || FFocusTaker)
+        return;
+    // One of this program's windows (a dialog the bar opened) took the keyboard from the bar.
+    // It goes back as that window hides: asked for before the window is unmapped, so that the
+    // window manager sees the bar focused and gives the focus nowhere else.
+    FFocused = false;
+    setFocusTaker(focus);
+}
+
+void TAppBar::setFocusTaker(QWindow *taker)
+{
+    disconnect(FTakerHidden);
+    FFocusTaker = taker;
+    if (!taker)
+        return;
+    FTakerHidden = connect(taker, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (visible)
+            return;
+        setFocusTaker(nullptr);
+        lq::guarded([&] {
+            if (Docked() && FWindow && FWindow->isVisible())
+                FBackend->TakeFocus();
+        });
+    });
+}
+
 void TAppBar::watchWindowHandle()
 {
     QWindow *handle = FWindow ? FWindow->windowHandle() : nullptr;
@@ -371,6 +455,9 @@ bool TAppBar::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
+    } else if (watched == FWatchedHandle && event->type() == QEvent::Expose && FFocusPending
+               && static_cast<QWindow *>(watched)->isExposed()) {
+        lq::guarded([&] { focusWhenExposed(); });
     } else if (watched == FWatchedHandle && event->type() == QEvent::MouseButtonPress) {
         // Some window managers never focus a dock window: a click on the bar asks for it.
         if (Docked() && !FBackend->Active())

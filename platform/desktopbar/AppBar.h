@@ -25,6 +25,11 @@
 // top and it never slides away. On the offscreen platform (tests) the bar drives a fake that
 // records what it is asked to do and answers with the cursor and activation a test sets.
 //
+// The keyboard: a window that had the focus when it docked has it again as a bar, once the bar
+// is in view (window managers seldom focus a dock window themselves); so has the bar when a
+// window that took the focus from it (a dialog it opened) goes away. A bar that has just docked
+// stays in view, auto-hidden or not, until another window becomes active.
+//
 // Events are called guarded (a failure is shown, the bar goes on).
 
 #include "ui/Events.h"
@@ -37,6 +42,7 @@
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -136,8 +142,10 @@ public:
 
     // One look at the mouse and the active window, as the bar's timer takes every PollMs while
     // an auto-hidden bar is docked: hides the bar when the mouse is off it and it is not the
-    // active window; raises OnUnhiding when the mouse reaches the hidden bar.
+    // active window, nor has just docked; raises OnUnhiding when the mouse reaches the hidden bar.
     void CheckAutoHide();
+    // Since docking, no other window became active: the bar stays in view.
+    bool HeldInView() const { return FHeldInView; }
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -145,13 +153,16 @@ private:
     Qt::WindowFlags dockedFlags() const;
     void applyEdge(TAppBarPlacement edge);
     void applyFloat();
-    void applyFlags(Qt::WindowFlags flags);
+    bool applyFlags(Qt::WindowFlags flags);
     void updateDockState();
     TAppBarDockState floatState() const;
     void place();
     void slideTo(const QPoint &target);
     void slideStep();
     void updatePolling();
+    void focusWhenExposed();
+    void focusWindowChanged(QWindow *focus);
+    void setFocusTaker(QWindow *taker);
     friend class TAppBarDocking;
     void heightChanged();
     int maxHeight() const;
@@ -175,4 +186,11 @@ private:
     QTimer FSlide;
     QElapsedTimer FSlideClock;
     QPoint FSlideFrom, FSlideTo;
+    bool FFocusPending = false;    // the keyboard goes to the bar once it is in view
+    bool FHeldInView = false;      // docked, and no other window became active since
+    bool FActiveSinceDock = false; // the bar had the keyboard since it docked
+    quint64 FActiveAtDock = 0;     // the desktop's active window then
+    bool FFocused = false;         // the bar had the keyboard last of this program's windows
+    QPointer<QWindow> FFocusTaker; // the window that took the keyboard from the bar
+    QMetaObject::Connection FTakerHidden;
 };

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 TAppBarBackend::TAppBarBackend(QWidget *window) : FWindow(window) {}
 
@@ -23,6 +24,13 @@ QPoint TAppBarBackend::CursorPos() const
 bool TAppBarBackend::Active() const
 {
     return FWindow && FWindow->isActiveWindow();
+}
+
+quint64 TAppBarBackend::ActiveWindowId() const
+{
+    // Only this program's own windows are known here.
+    const QWindow *w = QGuiApplication::focusWindow();
+    return w ? quint64(w->winId()) : 0;
 }
 
 Qt::WindowFlags TAppBarBackend::DockedFlags(Qt::WindowFlags floatFlags, bool above) const

@@ -38,6 +38,9 @@ public:
     virtual QRect WorkArea() const;
     virtual QPoint CursorPos() const;
     virtual bool Active() const;
+    // The window the desktop has made active, as the window system names it (0: none, or not
+    // known). Only compared with itself: a change says that another window was activated.
+    virtual quint64 ActiveWindowId() const;
     // The window flags of the docked window: no frame, and the stay-on-top hint when `above`.
     virtual Qt::WindowFlags DockedFlags(Qt::WindowFlags floatFlags, bool above) const;
     // The floating flags without a frame, in a form Qt keeps.
@@ -49,7 +52,7 @@ public:
     // Kept, and applied again whenever the window is shown or its native window is made again.
     virtual void SetDockState(const TAppBarDockState &state);
     TAppBarDockState DockState() const { return FState; }
-    // A click on the docked bar: it takes the keyboard focus.
+    // The docked bar takes the keyboard focus (a click on it, or docking a window that had it).
     virtual void TakeFocus();
 
     // The backend for the running platform: X11 on xcb, the fake on offscreen, else this one.
@@ -78,11 +81,13 @@ public:
     QRect Area = DefaultArea;
     QPoint Cursor{-10000, -10000};
     bool IsActive = false;
+    quint64 ActiveId = 0;
     bool Hideable = true;
 
     QRect WorkArea() const override { return Area; }
     QPoint CursorPos() const override { return Cursor; }
     bool Active() const override { return IsActive; }
+    quint64 ActiveWindowId() const override { return ActiveId; }
     bool CanHide() const override { return Hideable; }
     void SetGeometry(const QRect &r) override;
     void Move(const QPoint &p) override;

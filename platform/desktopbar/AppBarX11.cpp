@@ -65,6 +65,36 @@ public:
         }
     }
 
+    bool Active() const override
+    {
+        if (TAppBarBackend::Active())
+            return true;
+        // Qt may not count a window it has just made again as active, though it has the focus.
+        const xcb_window_t w = window();
+        if (!w)
+            return false;
+        xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr);
+        const bool ours = reply && reply->focus == w;
+        std::free(reply);
+        return ours;
+    }
+
+    quint64 ActiveWindowId() const override
+    {
+        // Other programs' windows too: the window manager names the active one on the root.
+        const xcb_window_t r = root();
+        const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW");
+        if (!r || active == XCB_ATOM_NONE)
+            return TAppBarBackend::ActiveWindowId();
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            FConnection, xcb_get_property(FConnection, 0, r, active, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        quint64 id = 0;
+        if (reply && reply->format == 32 && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) >= 4)
+            id = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+        std::free(reply);
+        return id;
+    }
+
 private:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -104,7 +134,7 @@ private:
     }
     bool mapped() const { return FWindow && FWindow->windowHandle() && FWindow->windowHandle()->isVisible(); }
 
-    xcb_atom_t atom(const char *name)
+    xcb_atom_t atom(const char *name) const
     {
         const QByteArray key(name);
         auto it = FAtoms.constFind(key);
@@ -278,7 +308,7 @@ private:
 
     xcb_connection_t *FConnection;
     xcb_window_t FWritten = 0;
-    QHash<QByteArray, xcb_atom_t> FAtoms;
+    mutable QHash<QByteArray, xcb_atom_t> FAtoms;
 };
 
 } // namespace

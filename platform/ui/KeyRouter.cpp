@@ -126,8 +126,10 @@ bool TKeyRouter::eventFilter(QObject *watched, QEvent *event)
     if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || event == FResent || !watched->isWidgetType())
         return false;
     auto *target = static_cast<QWidget *>(watched);
-    // A key event travels up the parents when ignored: act on its first delivery only.
-    QWidget *focus = QApplication::focusWidget();
+    // A key event travels up the parents when ignored: act on its first delivery only. Qt
+    // delivers it to the focus widget of the window it is for, which that window knows even while
+    // Qt's own idea of the focus is empty (a window made again, not yet told it is active).
+    QWidget *focus = target->window()->focusWidget();
     if (focus ? target != focus : !target->isWindow())
         return false;
     if (QApplication::activePopupWidget())

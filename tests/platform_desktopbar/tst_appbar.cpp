@@ -1,9 +1,11 @@
 // The desktop bar's rules on the offscreen platform, through its fake window system: where it
 // docks and floats again, that OnDocked comes before the move, the docked height's limits, the
-// slide, the auto-hide decisions and the focus taken on a click.
+// slide, the auto-hide decisions, the focus taken on a click, on docking and back from a dialog,
+// and the bar held in view after docking.
 #include "desktopbar/AppBar.h"
 #include "desktopbar/AppBarBackend.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QVBoxLayout>
@@ -66,6 +68,12 @@ private slots:
     void stayOnTop();
     void clickTakesFocus_data();
     void clickTakesFocus();
+    void focusOnDocking_data();
+    void focusOnDocking();
+    void heldInViewAfterDocking_data();
+    void heldInViewAfterDocking();
+    void focusBackFromADialog_data();
+    void focusBackFromADialog();
     void activation();
 };
 
@@ -195,6 +203,7 @@ void TestAppBar::slide()
     f.fake->IsActive = true; // the bar's timer leaves it alone
     f.bar->SetAutoHide(true);
     f.bar->SetPlacement(edge);
+    QTRY_VERIFY(f.fake->Calls.contains(QStringLiteral("TakeFocus")));
     const QRect shown = f.win.geometry();
     QCOMPARE(shown, f.bar->DockedRect());
 
@@ -277,6 +286,10 @@ void TestAppBar::autoHide()
     f.fake->IsActive = true;
     f.bar->SetAutoHide(autoHide);
     f.bar->SetPlacement(bpTop);
+    // Past its first moments: the bar had the keyboard, and the desktop has activated another
+    // window since (a bar that has just docked stays in view).
+    QTRY_VERIFY(f.fake->Calls.contains(QStringLiteral("TakeFocus")));
+    f.fake->ActiveId = 99;
     if (hidden) {
         f.bar->HideAutoHideBar();
         f.waitSlide();
@@ -391,6 +404,130 @@ void TestAppBar::clickTakesFocus()
     // As the window system delivers it: to the window, then to the control under the mouse.
     QTest::mouseClick(f.win.windowHandle(), Qt::LeftButton, {}, f.edit->mapTo(&f.win, f.edit->rect().center()));
     QCOMPARE(f.fake->Calls.contains(QStringLiteral("TakeFocus")), takes);
+}
+
+void TestAppBar::focusOnDocking_data()
+{
+    QTest::addColumn<bool>("active");
+    QTest::newRow("the window had the keyboard: the bar takes it") << true;
+    QTest::newRow("it had not: the bar leaves it where it is") << false;
+}
+
+void TestAppBar::focusOnDocking()
+{
+    QFETCH(bool, active);
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.win));
+    f.fake->IsActive = active;
+    f.fake->Calls.clear();
+    f.bar->SetPlacement(bpTop);
+    // Asked for once the bar's window is in view at its place, not before.
+    QVERIFY(!f.fake->Calls.contains(QStringLiteral("TakeFocus")));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.win));
+    QTRY_COMPARE(f.fake->Calls.count(QStringLiteral("TakeFocus")), active ? 1 : 0);
+    QTest::qWait(50);
+    QCOMPARE(f.fake->Calls.count(QStringLiteral("TakeFocus")), active ? 1 : 0);
+    if (active)
+        QVERIFY(f.fake->Calls.indexOf(QStringLiteral("TakeFocus"))
+                > f.fake->Calls.indexOf(QStringLiteral("SetGeometry 0,0 1280x150")));
+}
+
+void TestAppBar::heldInViewAfterDocking_data()
+{
+    QTest::addColumn<bool>("active");     // the window had the keyboard as it docked
+    QTest::addColumn<qint64>("idAtDock"); // the desktop's active window then
+    QTest::addColumn<qint64>("idAfter");  // and later (-1: the bar's own window)
+    QTest::addColumn<bool>("losesFocus"); // the bar had the keyboard and lost it
+    QTest::addColumn<bool>("hidden");
+
+    QTest::newRow("not active, nothing else happens: stays") << false << qint64(0) << qint64(0) << false << false;
+    QTest::newRow("not active, the same window active still: stays") << false << qint64(7) << qint64(7) << false << false;
+    QTest::newRow("not active, the bar itself named active: stays") << false << qint64(7) << qint64(-1) << false << false;
+    QTest::newRow("not active, another window activated: hides") << false << qint64(7) << qint64(9) << false << true;
+    QTest::newRow("not active, a window activated where none was: hides") << false << qint64(0) << qint64(9) << false << true;
+    QTest::newRow("active, keeps the keyboard: stays") << true << qint64(7) << qint64(7) << false << false;
+    QTest::newRow("active, then loses the keyboard: hides") << true << qint64(7) << qint64(7) << true << true;
+}
+
+void TestAppBar::heldInViewAfterDocking()
+{
+    QFETCH(bool, active);
+    QFETCH(qint64, idAtDock);
+    QFETCH(qint64, idAfter);
+    QFETCH(bool, losesFocus);
+    QFETCH(bool, hidden);
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.win));
+    f.fake->IsActive = active;
+    f.fake->ActiveId = quint64(idAtDock);
+    f.fake->Cursor = QPoint(600, 500); // off the bar
+    f.bar->SetAutoHide(true);
+    f.bar->SetPlacement(bpTop);
+    if (active)
+        QTRY_VERIFY(f.fake->Calls.contains(QStringLiteral("TakeFocus")));
+    QVERIFY(f.bar->HeldInView());
+    f.bar->CheckAutoHide();
+    QVERIFY(!f.bar->Hidden());
+    f.fake->ActiveId = idAfter < 0 ? quint64(f.win.internalWinId()) : quint64(idAfter);
+    f.bar->CheckAutoHide();
+    if (losesFocus) {
+        f.fake->IsActive = false;
+        f.bar->CheckAutoHide();
+    }
+    QCOMPARE(f.bar->Hidden(), hidden);
+    QCOMPARE(f.bar->HeldInView(), !hidden);
+    // Held or not, the mouse over the bar keeps it; once free, the bar goes as before.
+    if (!hidden) {
+        f.fake->ActiveId = 12345;
+        f.fake->IsActive = false;
+        f.fake->Cursor = QPoint(600, 100);
+        f.bar->CheckAutoHide();
+        QVERIFY(!f.bar->Hidden());
+        f.fake->Cursor = QPoint(600, 500);
+        f.bar->CheckAutoHide();
+        QVERIFY(f.bar->Hidden());
+    }
+}
+
+void TestAppBar::focusBackFromADialog_data()
+{
+    QTest::addColumn<bool>("dock");
+    QTest::addColumn<bool>("fromBar"); // the bar had the keyboard when the dialog took it
+    QTest::addColumn<int>("takes");
+    QTest::newRow("docked, the dialog took it from the bar: back") << true << true << 1;
+    QTest::newRow("docked, the dialog took it from another window: left") << true << false << 0;
+    QTest::newRow("floating: left to the window manager") << false << true << 0;
+}
+
+void TestAppBar::focusBackFromADialog()
+{
+    QFETCH(bool, dock);
+    QFETCH(bool, fromBar);
+    QFETCH(int, takes);
+    Fixture f;
+    if (dock)
+        f.bar->SetPlacement(bpTop);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.win));
+    // The windows as the window system focuses them, one after the other.
+    auto focusOn = [](QWidget *w) {
+        w->activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), w->windowHandle());
+    };
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    focusOn(fromBar ? &other : &f.win);
+    focusOn(fromBar ? &f.win : &other);
+    QDialog dialog(&f.win);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    focusOn(&dialog);
+    f.fake->Calls.clear();
+    dialog.hide();
+    // Asked for as the dialog goes, before the window manager hands the keyboard elsewhere.
+    QCOMPARE(f.fake->Calls.count(QStringLiteral("TakeFocus")), takes);
+    QTest::qWait(50);
+    QCOMPARE(f.fake->Calls.count(QStringLiteral("TakeFocus")), takes);
 }
 
 void TestAppBar::activation()

@@ -89,6 +89,8 @@ private slots:
     void formKeyHandlersSplitTheStroke_data();
     void formKeyHandlersSplitTheStroke();
     void formWithoutPreviewSeesOnlyItsOwnKeys();
+    void handlersFollowTheWindowsOwnFocus_data();
+    void handlersFollowTheWindowsOwnFocus();
     void popupShowsItemsAsTheyStand();
     void radioItemsUncheckTheirGroup();
     void mainMenuTitleClickRunsBeforeOpening();
@@ -208,6 +210,35 @@ void TestMenus::formWithoutPreviewSeesOnlyItsOwnKeys()
     QTest::keyClick(f.other, Qt::Key_A);
     QVERIFY(f.formKeys.isEmpty());
     QCOMPARE(f.other->keys.size(), 1);
+}
+
+void TestMenus::handlersFollowTheWindowsOwnFocus_data()
+{
+    QTest::addColumn<bool>("active");
+    QTest::newRow("the window active") << true;
+    // As after the window was made again: Qt's own focus is empty, the keys still come.
+    QTest::newRow("no window active for Qt") << false;
+}
+
+void TestMenus::handlersFollowTheWindowsOwnFocus()
+{
+    QFETCH(bool, active);
+    Fixture f;
+    f.editor->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.editor);
+    if (!active) {
+        QApplication::setActiveWindow(nullptr);
+        QTRY_VERIFY(!QApplication::focusWidget());
+    }
+    QCOMPARE(f.win.focusWidget(), f.editor);
+    QTest::keyClick(f.editor, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(f.editor, Qt::Key_Delete);
+    // The main menu took its key; the window's handlers saw the other once, and the editor got
+    // what they left.
+    QCOMPARE(f.formKeys, QList<quint16>{'D'});
+    QCOMPARE(f.clicked, QStringList{"Clear1"});
+    QCOMPARE(f.editor->keys.size(), 1);
+    QCOMPARE(f.editor->keys[0].first, int(Qt::Key_D));
 }
 
 void TestMenus::popupShowsItemsAsTheyStand()

@@ -24,6 +24,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace TestVoicesSupport;
 
 namespace {
@@ -515,6 +517,7 @@ void TestDock::delayedUnhide()
     w.btnDockClick(Inside(w).btnDock());
     TAppBar *bar = w.AppBar();
     QVERIFY(bar->AutoHide());
+    fake(w)->ActiveId = 77;
     // The mouse is elsewhere and another window is active: the bar slides away.
     QVERIFY(TReaderWindowFixture::PumpUntil([&] { return bar->Hidden() && !bar->Sliding(); }, 10000));
     QCOMPARE(w.geometry(), QRect(0, -148, 1280, 150));
@@ -664,9 +667,9 @@ void TestDock::stayOnTopWhileDocked()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint), before);
+    const QRect floating = w.geometry();
     w.btnDockClick(Inside(w).btnDock());
-    // The bar keeps itself on top; the window's own style was taken away before the bar
-    // recorded it.
+    // The bar keeps itself on top; the window's own style goes once the bar recorded the window.
     QVERIFY(w.AppBar()->AlwaysOnTop());
     QCOMPARE(fake(w)->DockState().Above, true);
     w.SetStayOnTop(docked);
@@ -675,9 +678,9 @@ void TestDock::stayOnTopWhileDocked()
 
     TResizeWatch watch(&w);
     w.btnUndockClick(Inside(w).btnUndock());
-    // Floating again, the bar gave back the window without the style...
+    // Floating again, the bar gave back the window where it was...
     QVERIFY(!watch.Seen.isEmpty());
-    QVERIFY(watch.Seen.last().Calls.contains(QStringLiteral("SetDockState float")));
+    QTRY_COMPARE(w.geometry(), floating);
     // ...and the choice made while docked applies now.
     QCOMPARE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint), docked);
     QVERIFY(w.isVisible());
@@ -712,7 +715,8 @@ void TestDock::dockCommands()
         // The key was the menu's: no character reached the editor.
         QCOMPARE(Inside(w).PlusMemo1()->GetText(), QString());
     }
-    QVERIFY(w.IsDocked());
+    // The menu item and its key dock once the event that asked for it is over.
+    QTRY_VERIFY(w.IsDocked());
     QVERIFY(w.AppBar());
     QCOMPARE(w.geometry(), QRect(0, 0, 1280, 150));
     // Docking again changes nothing: one bar at most.
@@ -725,7 +729,7 @@ void TestDock::dockCommands()
         Inside(w).btnUndock()->click();
     else
         Inside(w).mnuDock()->Click(); // the hidden menu's item still undocks
-    QVERIFY(!w.IsDocked());
+    QTRY_VERIFY(!w.IsDocked());
     QVERIFY(!w.AppBar());
     QCOMPARE(w.findChildren<TAppBar *>().size(), 0);
 }
@@ -776,6 +780,7 @@ void TestDock::secondStartShowsHiddenBar()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.btnDockClick(Inside(w).btnDock());
     TAppBar *bar = w.AppBar();
+    fake(w)->ActiveId = 77; // another window is active
     QVERIFY(TReaderWindowFixture::PumpUntil([&] { return bar->Hidden() && !bar->Sliding(); }, 10000));
     // A second start with no arguments: the hidden bar slides into view.
     w.OneInstance1InstanceStarted(&w, {});

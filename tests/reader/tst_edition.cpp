@@ -516,13 +516,16 @@ void TestEdition::keys()
         Inside(w).sbtnVCRPlay()->Click();
     if (state == QLatin1String("docked")) {
         Inside(w).mnuDock()->Click(); // the hidden item in the basic edition
-        QVERIFY(Inside(w).FDocked());
+        QTRY_VERIFY(Inside(w).FDocked());
         pump();
     }
     QWidget *target = focus == QLatin1String("editor")   ? static_cast<QWidget *>(Inside(w).PlusMemo1())
                       : focus == QLatin1String("slider") ? static_cast<QWidget *>(Inside(w).sclSpeed())
                                                          : &w;
-    if (target != &w) {
+    // Qt gives a window's keys to the control it last focused, active or not.
+    if (target == &w && w.focusWidget())
+        target = w.focusWidget();
+    if (target != &w && focus != QLatin1String("window")) {
         target->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), target);
     }
@@ -625,9 +628,9 @@ void TestEdition::docking()
     pump();
     QCOMPARE(w.height(), 250);
     QCOMPARE(Inside(w).btnDockHigh()->text(), byEdition(QStringLiteral("Contract"), QStringLiteral("Expand")));
-    // The bar has no key to undock in the basic edition: only its Un Dock button. (Docked, no
-    // control has the focus: the keys reach the window.)
-    QTest::keyClick(&w, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+    // The bar has no key to undock in the basic edition: only its Un Dock button. (The keys reach
+    // the control the window last focused.)
+    QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
     pump();
     QCOMPARE(Inside(w).FDocked(), BasicEdition);
     if (Inside(w).FDocked())
@@ -649,6 +652,7 @@ void TestEdition::docking()
     QVERIFY(w.width() <= byEdition(QWIDGETSIZE_MAX, 640));
     // Docked and undocked once more, nothing moves further.
     Inside(w).mnuDock()->Click();
+    QTRY_VERIFY(Inside(w).FDocked());
     Inside(w).btnUndock()->click();
     pump();
     QCOMPARE(Inside(w).lblSpeed()->y(), 130);

@@ -1,0 +1,246 @@
+// The keyboard around docking, on a real X desktop (Xvfb + openbox, which never focuses a dock
+// window by itself): the docked bar keeps the keyboard the floating window had, so text typed
+// right after docking arrives without a click; Ctrl+D docks, undocks and docks again without
+// touching the text; an auto-hidden bar that has just docked stays in view until another
+// window is activated; a dialog opened from the bar gives the keyboard back to it; and with
+// Always On Top on, docking and undocking bring the window back exactly where it was.
+#include "XSession.h"
+
+#include <QtTest>
+
+namespace {
+
+const QRect Screen(0, 0, 1280, 1024);
+const int BarHeight = 150;
+
+// The process's docked bar, once it is one.
+TXWindow dockWindow(TXSession &x, QProcess *p)
+{
+    for (const TXWindow &w : x.Windows(p))
+        if (x.WindowTypes(w).contains(QStringLiteral("DOCK")))
+            return w;
+    return {};
+}
+
+// The process's floating main window, once it is one again.
+TXWindow floatingWindow(TXSession &x, QProcess *p)
+{
+    const TXWindow w = x.WaitForWindow(p, QStringLiteral("Loquaverse"), 500);
+    return w && x.WindowTypes(w) == QStringList{QStringLiteral("NORMAL")} ? w : TXWindow{};
+}
+
+bool fileHas(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains(text);
+}
+
+QByteArray fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The window that has the X input focus.
+quint64 focused(const TXSession &x)
+{
+    return x.Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed().toULongLong();
+}
+
+// A session with the reader's settings and a home document holding one line.
+struct TReaderDesk {
+    TXSession X;
+    QString Doc;
+    QProcess *Reader = nullptr;
+
+    bool Start(const QByteArray &display, const QByteArray &fullScreen = {})
+    {
+        if (!X.Start(Screen.width(), Screen.height()) || !X.UseProgram(QStringLiteral("LoquaversePlus2003")))
+            return false;
+        Doc = X.HomeDir() + QStringLiteral("/letter.txt");
+        QFile d(Doc);
+        if (!d.open(QIODevice::WriteOnly))
+            return false;
+        d.write("A letter.\r\n");
+        d.close();
+        QFile ini(X.ProgramDir() + QStringLiteral("/lqPlus.ini"));
+        if (!ini.open(QIODevice::WriteOnly))
+            return false;
+        ini.write("[Startup]\nState=0\nHomeKind=2\nHomeFile=" + Doc.toUtf8() + "\n[Display]\n" + display
+                  + "\n[FullScreen]\nLeft=200\nTop=250\nWidth=600\nHeight=520\n" + fullScreen);
+        ini.close();
+        Reader = X.Launch(QStringLiteral("LoquaversePlus2003"));
+        return true;
+    }
+};
+
+} // namespace
+
+class TestDockKeysX11 : public QObject {
+    Q_OBJECT
+private slots:
+    void typedRightAfterDocking_data();
+    void typedRightAfterDocking();
+    void autoHiddenBarStaysUntilAnotherWindow();
+    void dialogOfTheBarGivesTheKeysBack();
+    void alwaysOnTopKeepsTheFloatingPlace();
+};
+
+void TestDockKeysX11::typedRightAfterDocking_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Ctrl+D") << "ctrl+d";
+    QTest::newRow("Ctrl+Alt+D") << "ctrl+alt+d";
+    QTest::newRow("the Dock button") << "button";
+}
+
+// Docked with the keyboard, the text typed next goes to the docked editor (the keys are sent to
+// whatever window has the focus, as a user's are); Ctrl+D then undocks and docks again, and the
+// character after the caret is still there.
+void TestDockKeysX11::typedRightAfterDocking()
+{
+    QFETCH(QString, how);
+    TReaderDesk d;
+    QVERIFY2(d.Start("DockHide=1"), qPrintable(d.X.Error()));
+    TXSession &x = d.X;
+    QProcess *p = d.Reader;
+    const TXWindow w = x.WaitForWindow(p, QStringLiteral("Loquaverse"));
+    QVERIFY2(w, "the main window did not appear");
+    x.FrameExtents(w);
+    if (how == QLatin1String("button"))
+        x.ClickIn(w, x.Geometry(w).width() - 30, 40); // the Dock button, atop the right-hand column
+    else
+        x.Key(w, how);
+    TXWindow bar;
+    QTRY_VERIFY_WITH_TIMEOUT((bar = dockWindow(x, p)), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar), QRect(0, 0, Screen.width(), BarHeight), 10000);
+    // The bar has the keyboard, without a click.
+    QTRY_COMPARE_WITH_TIMEOUT(focused(x), bar.Id, 10000);
+
+    // To whatever has the keyboard: the caret is at the start of the text.
+    x.Type({}, QStringLiteral("hello"));
+    x.Key({}, QStringLiteral("ctrl+s"));
+    QTRY_VERIFY2_WITH_TIMEOUT(fileHas(d.Doc, "helloA letter."), fileText(d.Doc).constData(), 10000);
+    // Auto-hidden, yet still in view: the bar has the keyboard.
+    QCOMPARE(x.Geometry(bar).top(), 0);
+
+    // Ctrl+D undocks, and again docks.
+    x.Key({}, QStringLiteral("ctrl+d"));
+    TXWindow floating;
+    QTRY_VERIFY_WITH_TIMEOUT((floating = floatingWindow(x, p)), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), Screen, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(focused(x), floating.Id, 10000);
+    x.Key({}, QStringLiteral("ctrl+d"));
+    QTRY_VERIFY_WITH_TIMEOUT((bar = dockWindow(x, p)), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar), QRect(0, 0, Screen.width(), BarHeight), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(focused(x), bar.Id, 10000);
+    // The keys still reach the editor, and none of them took the "A" after the caret.
+    x.Type({}, QStringLiteral(" again"));
+    x.Key({}, QStringLiteral("ctrl+s"));
+    QTRY_VERIFY2_WITH_TIMEOUT(fileHas(d.Doc, "hello againA letter."), fileText(d.Doc).constData(), 10000);
+
+    x.Key({}, QStringLiteral("ctrl+d"));
+    TXWindow back;
+    QTRY_VERIFY_WITH_TIMEOUT((back = floatingWindow(x, p)), 15000);
+    QVERIFY2(x.CloseWindow(back, p), "the reader did not close");
+    QCOMPARE(p->exitCode(), 0);
+}
+
+// With auto-hide on (the default), a bar that has just docked stays in view while it has the
+// keyboard; once another window is activated it slides away to its edge.
+void TestDockKeysX11::autoHiddenBarStaysUntilAnotherWindow()
+{
+    TReaderDesk d;
+    QVERIFY2(d.Start("DockHide=1"), qPrintable(d.X.Error()));
+    TXSession &x = d.X;
+    QProcess *p = d.Reader;
+    const TXWindow w = x.WaitForWindow(p, QStringLiteral("Loquaverse"));
+    QVERIFY2(w, "the main window did not appear");
+    x.FrameExtents(w);
+    x.MouseMove(640, 900); // well away from the bar
+    x.Key(w, QStringLiteral("ctrl+d"));
+    TXWindow bar;
+    QTRY_VERIFY_WITH_TIMEOUT((bar = dockWindow(x, p)), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar), QRect(0, 0, Screen.width(), BarHeight), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(focused(x), bar.Id, 10000);
+    // Keys round trip through the reader (a save): meanwhile the bar looked at the pointer.
+    x.Type({}, QStringLiteral("shown"));
+    x.Key({}, QStringLiteral("ctrl+s"));
+    QTRY_VERIFY_WITH_TIMEOUT(fileHas(d.Doc, "shownA letter."), 10000);
+    QCOMPARE(x.Geometry(bar).top(), 0);
+
+    // Another program's window takes the keyboard: the bar hides.
+    x.Launch(QStringLiteral("/usr/bin/xmessage"), {QStringLiteral("another window")});
+    TXWindow o;
+    QTRY_VERIFY_WITH_TIMEOUT((o = TXWindow{x.Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                              QStringLiteral("--name"), QStringLiteral("^xmessage$")})
+                                               .trimmed()
+                                               .section(QLatin1Char('\n'), 0, 0)
+                                               .toULongLong()}),
+                             15000);
+    x.Activate(o);
+    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar).top(), 2 - BarHeight, 10000);
+}
+
+// The auto-hide notice, opened by the bar's own check box, closes by its Ok key: the bar has the
+// keyboard again, and its keys work.
+void TestDockKeysX11::dialogOfTheBarGivesTheKeysBack()
+{
+    TReaderDesk d;
+    QVERIFY2(d.Start("DockHide=0"), qPrintable(d.X.Error()));
+    TXSession &x = d.X;
+    QProcess *p = d.Reader;
+    const TXWindow w = x.WaitForWindow(p, QStringLiteral("Loquaverse"));
+    QVERIFY2(w, "the main window did not appear");
+    x.FrameExtents(w);
+    x.Key(w, QStringLiteral("ctrl+d"));
+    TXWindow bar;
+    QTRY_VERIFY_WITH_TIMEOUT((bar = dockWindow(x, p)), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar), QRect(0, 0, Screen.width(), BarHeight), 10000);
+
+    // The Auto-hide box, below Un Dock and Expand in the right-hand column.
+    x.ClickIn(bar, Screen.width() - 209 + 112, 59);
+    const TXWindow notice = x.WaitForWindow(p, QStringLiteral("Auto Hide"));
+    QVERIFY2(notice, "the auto-hide notice did not appear");
+    x.Key(notice, QStringLiteral("alt+o")); // its Ok button
+    QVERIFY(x.WaitUntilGone(notice));
+    QTRY_COMPARE_WITH_TIMEOUT(focused(x), bar.Id, 10000);
+
+    // The bar's own key reaches it: Ctrl+D undocks.
+    x.Key({}, QStringLiteral("ctrl+d"));
+    QTRY_VERIFY_WITH_TIMEOUT(floatingWindow(x, p), 15000);
+}
+
+// Always On Top: four docks and undocks, each by its button, and the window's frame is back on
+// the very place it had each time.
+void TestDockKeysX11::alwaysOnTopKeepsTheFloatingPlace()
+{
+    TReaderDesk d;
+    QVERIFY2(d.Start("DockHide=0", "StayOnTop=1\n"), qPrintable(d.X.Error()));
+    TXSession &x = d.X;
+    QProcess *p = d.Reader;
+    TXWindow w = x.WaitForWindow(p, QStringLiteral("Loquaverse"));
+    QVERIFY2(w, "the main window did not appear");
+    QTRY_VERIFY_WITH_TIMEOUT(x.WindowState(w).contains(QLatin1String("ABOVE")), 10000);
+    const QRect floating = x.OuterGeometry(w);
+    QCOMPARE(floating.topLeft(), QPoint(200, 250));
+    for (int cycle = 1; cycle <= 4; ++cycle) {
+        x.ClickIn(w, x.Geometry(w).width() - 30, 40); // Dock
+        TXWindow bar;
+        QTRY_VERIFY_WITH_TIMEOUT((bar = dockWindow(x, p)), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar), QRect(0, 0, Screen.width(), BarHeight), 10000);
+        x.ClickIn(bar, Screen.width() - 209 + 140, 15); // Un Dock
+        QTRY_VERIFY_WITH_TIMEOUT((w = floatingWindow(x, p)) && x.WindowState(w).contains(QLatin1String("ABOVE"))
+                                     && x.FrameExtents(w, 1000).top() > 0,
+                                 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(x.OuterGeometry(w), floating, 10000);
+    }
+    QVERIFY2(x.CloseWindow(w, p), "the reader did not close");
+    QFile written(x.ProgramDir() + QStringLiteral("/lqPlus.ini"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    QVERIFY2(text.contains("Left=200") && text.contains("Top=250"), text.constData());
+}
+
+QTEST_GUILESS_MAIN(TestDockKeysX11)
+#include "tst_dockkeys_x11.moc"
