@@ -60,6 +60,10 @@ void TestAppBarX11::dockAndFloat()
     QVERIFY(frame.top() > 0);
     const QRect floating = x.Geometry(w);
 
+    // The bar loses the keyboard as it docks and an auto-hidden one slides away at once unless
+    // the mouse is where it docks: the mouse waits there, so the docked place can be seen.
+    if (autoHide)
+        x.MouseMove(Screen.width() / 2, 0);
     if (byKey)
         x.Key(w, QStringLiteral("ctrl+d"));
     else

@@ -82,20 +82,29 @@ void TestTrayX11::iconInTheTray()
     QVERIFY2(!panels.isEmpty(), "trayer showed no panel");
 
     QProcess *p = x.Launch(QStringLiteral("LoquaversePlus2003"));
-    const TXWindow w = x.WaitForWindow(p, QStringLiteral("^Loquaverse Plus 2003$"));
-    QVERIFY2(w, "the main window did not appear");
+    // The balloon (a tip window of the reader's beside the icon) shows for a few seconds from the
+    // start: it is looked for from the start, while the window and the icon are waited for.
+    bool balloon = false;
+    TXWindow w;
     TXWindow icon;
     // The panel is read again each time: trayer moves and resizes it while it settles.
-    QTRY_VERIFY_WITH_TIMEOUT((icon = embeddedIcon(x, p, x.Geometry(panels.first()))), 60000);
-    // The balloon: a tip window of the reader's beside the icon.
-    QTRY_VERIFY_WITH_TIMEOUT(
+    QTest::qWaitFor(
         [&] {
-            for (const TXWindow &t : x.Windows(p))
-                if (x.WindowTypes(t).contains(QStringLiteral("TOOLTIP")))
-                    return true;
-            return false;
-        }(),
-        30000);
+            for (const TXWindow &t : x.Windows(p)) {
+                const QStringList types = x.WindowTypes(t);
+                if (types.contains(QStringLiteral("TOOLTIP")))
+                    balloon = true;
+                else if (!w && types.contains(QStringLiteral("NORMAL")) && x.Title(t) == QStringLiteral("Loquaverse Plus 2003"))
+                    w = t;
+            }
+            if (!icon)
+                icon = embeddedIcon(x, p, x.Geometry(panels.first()));
+            return (w && icon && balloon) || p->state() == QProcess::NotRunning;
+        },
+        120000);
+    QVERIFY2(w, "the main window did not appear");
+    QVERIFY2(icon, "the tray holds no icon of the reader");
+    QVERIFY2(balloon, "no balloon was shown");
 
     // Minimized in the tray mode: hidden, off the task list; the icon stays.
     x.FrameExtents(w);
