@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 // The reader's main window, mapped or not (a minimized window is unmapped).
@@ -36,6 +38,14 @@ TXWindow embeddedIcon(const TXSession &x, QProcess *p, const QRect &tray)
         if (x.Parent(w) && tray.contains(x.Geometry(w)))
             return w;
     return {};
+}
+
+// The gap between two rectangles (0 when they touch or overlap).
+int gap(const QRect &a, const QRect &b)
+{
+    const int dx = std::max({0, a.left() - b.right(), b.left() - a.right()});
+    const int dy = std::max({0, a.top() - b.bottom(), b.top() - a.bottom()});
+    return std::max(dx, dy);
 }
 
 bool inTaskList(const TXSession &x, TXWindow w)
@@ -82,20 +92,35 @@ void TestTrayX11::iconInTheTray()
     QVERIFY2(!panels.isEmpty(), "trayer showed no panel");
 
     QProcess *p = x.Launch(QStringLiteral("LoquaversePlus2003"));
-    const TXWindow w = x.WaitForWindow(p, QStringLiteral("^Loquaverse Plus 2003$"));
-    QVERIFY2(w, "the main window did not appear");
+    // The window, the icon, and the balloon where it is first seen: beside the icon, pointing at
+    // it (shown before the tray had placed the icon, it stood at the screen's top-left corner).
+    TXWindow w;
     TXWindow icon;
-    // The panel is read again each time: trayer moves and resizes it while it settles.
-    QTRY_VERIFY_WITH_TIMEOUT((icon = embeddedIcon(x, p, x.Geometry(panels.first()))), 60000);
-    // The balloon: a tip window of the reader's beside the icon.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
+    TXWindow balloon;
+    QRect balloonPlace;
+    auto lookForBalloon = [&] {
+        if (!balloon)
             for (const TXWindow &t : x.Windows(p))
-                if (x.WindowTypes(t).contains(QStringLiteral("TOOLTIP")))
-                    return true;
-            return false;
-        }(),
-        30000);
+                if (x.WindowTypes(t).contains(QStringLiteral("TOOLTIP"))) {
+                    balloon = t;
+                    balloonPlace = x.Geometry(t);
+                }
+        return bool(balloon);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT((lookForBalloon(), w = x.WaitForWindow(p, QStringLiteral("^Loquaverse Plus 2003$"), 100)),
+                             60000);
+    // The panel is read again each time: trayer moves and resizes it while it settles.
+    QTRY_VERIFY_WITH_TIMEOUT((lookForBalloon(), icon = embeddedIcon(x, p, x.Geometry(panels.first()))), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(lookForBalloon(), 30000);
+    const QRect iconPlace = x.Geometry(icon);
+    QVERIFY2(gap(iconPlace, balloonPlace) <= 64,
+             qPrintable(QStringLiteral("the icon at %1,%2, the balloon at %3,%4 %5x%6")
+                            .arg(iconPlace.x())
+                            .arg(iconPlace.y())
+                            .arg(balloonPlace.x())
+                            .arg(balloonPlace.y())
+                            .arg(balloonPlace.width())
+                            .arg(balloonPlace.height())));
 
     // Minimized in the tray mode: hidden, off the task list; the icon stays.
     x.FrameExtents(w);
