@@ -305,7 +305,6 @@ private:
     bool FTextCutAtLimit = false;     // the text limit has cut the text (since it was cleared)
     bool FDocumentCutAtLimit = false; // the current document's file is longer than the text shown
     bool FUndoingPastLimit = false;
-    bool FSideControlsMovedUp = false; // the side panel's controls are in the Dock button's room
 
     // ==== MainFormU_Handover.cpp: the single instance and the second start's hand-over ===========
 public:

@@ -187,20 +187,23 @@ void TfrmMain::ShowDockedBar()
 
 void TfrmMain::ApplyFloatingLayout()
 {
+    // The layout the window started with. The basic edition's has no bottom panel and no Dock
+    // button, and its side controls sit in the Dock button's room.
+    const int up = BasicEdition ? 23 : 0;
     MainMenu1->SetAttached(true);
     pnlTop->show();
-    panBottom->show();
+    if constexpr (!BasicEdition)
+        panBottom->show();
     SetPanelWidth(pnlVCRControls, 72);
     SetPanelWidth(panSliderFace, 60);
-    // Top above ClipPlay, as in the docked column.
     place({{sbtnVCRPlay, {9, 9, 56, 48}},
            {sbtnVCRPause, {9, 57, 56, 48}},
            {sbtnVCRStop, {9, 105, 56, 48}},
            {sbtnVCRFastForward, {9, 156, 56, 48}},
            {sbtnVCRFastBackward, {9, 204, 56, 48}},
            {sbtnVCRPlaySelection, BasicEdition ? QRect(9, 153, 56, 48) : QRect(9, 257, 56, 48)},
-           {sbtnVCRPlayBegin, {9, 305, 56, 48}},
-           {sbtnVCRPastePlay, {9, 353, 56, 48}}});
+           {sbtnVCRPastePlay, {9, 305, 56, 48}},
+           {sbtnVCRPlayBegin, {9, 353, 56, 48}}});
     sbtnVCRPlay->SetCaption(btnVCRPlayCopy->text());
     sbtnVCRPause->SetCaption(btnVCRPauseCopy->text());
     sbtnVCRStop->SetCaption(btnVCRStopCopy->text());
@@ -216,30 +219,27 @@ void TfrmMain::ApplyFloatingLayout()
             SizeTransportButton(b, false);
         FLargeButtonsShown = false;
     }
-    // The basic edition's combo never left the bottom panel.
-    if constexpr (!BasicEdition)
-        MoveClipboardCombo(panClipboardHost, QRect(73, 10, std::max(256, cbClipboard->sizeHint().width()), 23));
-    place({{sclSpeed, {17, 33, 26, 96}},
-           {sclFont, {17, 152, 26, 93}},
-           {panFace, {12, 283, 36, 36}},
-           {KITTScanner1, {12, 323, 36, 5}},
-           {btnPreviousFace, {8, 337, 22, 17}},
-           {btnNextFace, {31, 337, 22, 17}}});
-    for (QWidget *w : {static_cast<QWidget *>(lblSpeed), static_cast<QWidget *>(lblFontSize),
-                       static_cast<QWidget *>(lblSpeaker1), static_cast<QWidget *>(lblSpeaker2),
-                       static_cast<QWidget *>(btnDock)})
-        w->show();
-    if constexpr (BasicEdition) {
-        // The Dock button is back: the labels that took its room at start-up go back beside the
-        // sliders and the face, which this layout put back below it.
-        if (FSideControlsMovedUp)
-            for (QWidget *w : {static_cast<QWidget *>(lblSpeed), static_cast<QWidget *>(lblFontSize),
-                               static_cast<QWidget *>(imFlag), static_cast<QWidget *>(lblSpeaker1),
-                               static_cast<QWidget *>(lblSpeaker2)})
-                w->move(w->x(), w->y() + 23);
-        FSideControlsMovedUp = false;
-        setMaximumWidth(640);
+    // The basic edition's combo never left the bottom panel. The combo takes the size it has at
+    // start, that of its longest mode, measured once it is back there (the docked row's font is
+    // smaller).
+    if constexpr (!BasicEdition) {
+        MoveClipboardCombo(panClipboardHost, QRect(73, 10, 256, 23));
+        const QSize longest = cbClipboard->sizeHint();
+        cbClipboard->resize(std::max(256, longest.width()), longest.height());
     }
+    place({{sclSpeed, {17, 33 - up, 26, 96}},
+           {sclFont, {17, 152 - up, 26, 93}},
+           {panFace, {12, 283 - up, 36, 36}},
+           {KITTScanner1, {12, 323 - up, 36, 5}},
+           {btnPreviousFace, {8, 337 - up, 22, 17}},
+           {btnNextFace, {31, 337 - up, 22, 17}}});
+    for (QWidget *w : {static_cast<QWidget *>(lblSpeed), static_cast<QWidget *>(lblFontSize),
+                       static_cast<QWidget *>(lblSpeaker1), static_cast<QWidget *>(lblSpeaker2)})
+        w->show();
+    if constexpr (BasicEdition)
+        setMaximumWidth(640);
+    else
+        btnDock->show();
     // The window is again no smaller than its columns of controls.
     FitPanelsToControls();
 }

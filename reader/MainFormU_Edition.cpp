@@ -50,7 +50,6 @@ void TfrmMain::EditionStartupControls()
     for (QWidget *w : std::initializer_list<QWidget *>{sclSpeed, lblSpeed, sclFont, lblFontSize, panFace, KITTScanner1,
                                                        btnPreviousFace, btnNextFace, imFlag, lblSpeaker1, lblSpeaker2})
         w->move(w->x(), w->y() - 23);
-    FSideControlsMovedUp = true;
     FitPanelsToControls();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/Guard.h"
 #include "ui/Menus.h"
+#include "ui/TickCount.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -34,6 +35,12 @@ public:
         static const QSystemTrayIcon::MessageIcon kinds[] = {QSystemTrayIcon::NoIcon, QSystemTrayIcon::Information,
                                                              QSystemTrayIcon::Warning, QSystemTrayIcon::Critical};
         FIcon.showMessage(title, text, kinds[icon], timeoutMs);
+    }
+    QRect Geometry() const override
+    {
+        // An icon that the tray has not taken in yet lies unmapped at the screen's origin.
+        const QRect place = FIcon.geometry();
+        return place.isEmpty() || place.topLeft().isNull() ? QRect() : place;
     }
 
 private:
@@ -96,6 +103,8 @@ void TCoolTrayIcon::SetIconVisible(bool visible)
     if (visible == FIconVisible)
         return;
     FIconVisible = visible;
+    if (!visible)
+        FWaitingBalloon.reset();
     FBackend->SetVisible(visible);
 }
 
@@ -109,7 +118,43 @@ void TCoolTrayIcon::ShowBalloonHint(const QString &title, const QString &text, T
 {
     if (icon < bitNone || icon > bitError)
         icon = bitNone;
-    FBackend->ShowMessage(title, text, icon, qBound(0, timeoutSeconds, 3600) * 1000);
+    const int timeoutMs = qBound(0, timeoutSeconds, 3600) * 1000;
+    FWaitingBalloon.reset();
+    // Shown before the tray has placed the icon, the balloon would point at the screen's corner.
+    if (!FBackend->Available() || !FBackend->Geometry().isEmpty()) {
+        FBackend->ShowMessage(title, text, icon, timeoutMs);
+        return;
+    }
+    FWaitingBalloon.reset(new TWaitingBalloon{title, text, icon, timeoutMs, lq::GetTickCount(), QRect(), 0});
+    if (!FBalloonTimer) {
+        FBalloonTimer = new QTimer(this);
+        FBalloonTimer->setInterval(50);
+        connect(FBalloonTimer, &QTimer::timeout, this, [this] { lookForIconPlace(); });
+    }
+    FBalloonTimer->start();
+}
+
+bool TCoolTrayIcon::BalloonWaiting() const
+{
+    return FWaitingBalloon != nullptr;
+}
+
+void TCoolTrayIcon::lookForIconPlace()
+{
+    if (!FWaitingBalloon) {
+        FBalloonTimer->stop();
+        return;
+    }
+    TWaitingBalloon &b = *FWaitingBalloon;
+    // The place must hold for a few looks: a tray moves its icons while it lays itself out.
+    const QRect place = FBackend->Geometry();
+    b.StillLooks = !place.isEmpty() && place == b.LastPlace ? b.StillLooks + 1 : 0;
+    b.LastPlace = place;
+    if (b.StillLooks < 2 && lq::TicksSince(b.Since) < quint32(BalloonWaitMs))
+        return;
+    FBalloonTimer->stop();
+    const std::unique_ptr<TWaitingBalloon> shown = std::move(FWaitingBalloon);
+    FBackend->ShowMessage(shown->Title, shown->Text, shown->Icon, shown->TimeoutMs);
 }
 
 bool TCoolTrayIcon::canHideInTray() const
@@ -175,6 +220,12 @@ void TFakeTrayBackend::SetMenu(QMenu *menu)
 {
     Menu = menu;
     Calls << (menu ? QStringLiteral("SetMenu") : QStringLiteral("SetMenu none"));
+}
+
+QRect TFakeTrayBackend::Geometry() const
+{
+    ++Looks;
+    return Tray && Visible ? Place : QRect();
 }
 
 void TFakeTrayBackend::ShowMessage(const QString &title, const QString &text, TBalloonHintIcon icon, int timeoutMs)

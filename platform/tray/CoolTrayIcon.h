@@ -10,6 +10,7 @@
 //     CoolTrayIcon1->SetMinimizeToTray(true);
 //     CoolTrayIcon1->SetIconVisible(true);
 //     CoolTrayIcon1->ShowBalloonHint("Loquaverse Plus 2003", text, bitInfo, 12);
+//                                                        // beside the icon once the tray placed it
 //     CoolTrayIcon1->HideMainForm();                     // start in the tray
 //     CoolTrayIcon1->ShowMainForm();                     // back from the tray or from minimized
 //
@@ -27,6 +28,7 @@
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -34,6 +36,7 @@
 #include <memory>
 
 class QMenu;
+class QTimer;
 
 // A fixed underlying type: a kind read from elsewhere may be out of range and is shown as bitNone.
 enum TBalloonHintIcon : int { bitNone,
@@ -52,6 +55,9 @@ public:
     virtual void SetToolTip(const QString &text) = 0;
     virtual void SetMenu(QMenu *menu) = 0;
     virtual void ShowMessage(const QString &title, const QString &text, TBalloonHintIcon icon, int timeoutMs) = 0;
+    // The icon's place on the screen; empty while the notification area has not taken the icon
+    // in, or when it never says (a StatusNotifierItem tray).
+    virtual QRect Geometry() const = 0;
 
     // The backend for the running platform: QSystemTrayIcon, or the fake on offscreen.
     static std::unique_ptr<TTrayBackend> Create();
@@ -90,7 +96,12 @@ public:
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
 
+    // The balloon points at the icon: it waits until the icon has a place that holds still, for
+    // at most BalloonWaitMs (a tray that never tells the place gets it then). Without a
+    // notification area it goes out at once; hiding the icon drops a waiting one.
     void ShowBalloonHint(const QString &title, const QString &text, TBalloonHintIcon icon, int timeoutSeconds);
+    static constexpr int BalloonWaitMs = 2000;
+    bool BalloonWaiting() const;
 
     // Restores the main form from minimized or from the tray and shows it.
     void ShowMainForm();
@@ -100,6 +111,7 @@ public:
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool canHideInTray() const;
+    void lookForIconPlace();
     QPointer<QWidget> FMainForm;
     std::unique_ptr<TTrayBackend> FBackend;
     QPointer<TPopupMenu> FPopupMenu;
@@ -107,12 +119,25 @@ private:
     QString FHint;
     bool FIconVisible = false;
     bool FMinimizeToTray = false;
+    // The balloon waiting for the icon's place.
+    struct TWaitingBalloon {
+        QString Title, Text;
+        TBalloonHintIcon Icon = bitNone;
+        int TimeoutMs = 0;
+        quint32 Since = 0;
+        QRect LastPlace;
+        int StillLooks = 0;
+    };
+    std::unique_ptr<TWaitingBalloon> FWaitingBalloon;
+    QTimer *FBalloonTimer = nullptr;
 };
 
 // For tests: records "SetVisible 1", "SetIcon", "SetToolTip <text>", "SetMenu", "SetMenu none",
 // "ShowMessage <title>|<text>|<icon kind>|<ms>" in order; Click() and DoubleClick() act as the
 // user's left button; Tray says whether there is a notification area (DefaultTray for the fakes
 // made from now on: a test of a window that makes its icon as it is created sets it first).
+// Place is where the tray shows the visible icon (empty: not taken in yet, or never told);
+// Looks counts the questions for it.
 class TFakeTrayBackend : public TTrayBackend {
     Q_OBJECT
 public:
@@ -124,6 +149,8 @@ public:
     bool Tray = DefaultTray;
     bool Visible = false;
     QPointer<QMenu> Menu;
+    QRect Place{1240, 1000, 22, 22};
+    mutable int Looks = 0;
 
     bool Available() const override { return Tray; }
     void SetVisible(bool visible) override;
@@ -131,6 +158,7 @@ public:
     void SetToolTip(const QString &text) override;
     void SetMenu(QMenu *menu) override;
     void ShowMessage(const QString &title, const QString &text, TBalloonHintIcon icon, int timeoutMs) override;
+    QRect Geometry() const override;
 
     void Click() { emit Clicked(); }
     void DoubleClick()

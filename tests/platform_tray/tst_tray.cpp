@@ -1,6 +1,7 @@
 // The tray icon's rules on the offscreen platform, through its fake notification area: what
 // reaches the icon, the clicks, the balloon, and where the main window goes when it is hidden
 // into the tray or minimized in the tray mode, with and without a notification area.
+#include "FakeTickSource.h"
 #include "tray/CoolTrayIcon.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
@@ -36,6 +37,8 @@ private slots:
     void clicks();
     void balloon_data();
     void balloon();
+    void balloonWaitsForTheIconsPlace_data();
+    void balloonWaitsForTheIconsPlace();
     void hideMainForm_data();
     void hideMainForm();
     void minimizeToTray_data();
@@ -126,6 +129,70 @@ void TestTray::balloon()
     const QString text = QStringLiteral("Click on icon to show Loquaverse.\rRight-click on icon to control Loquaverse.");
     f.tray->ShowBalloonHint(QStringLiteral("Loquaverse Plus 2003"), text, icon, seconds);
     QCOMPARE(f.fake->Calls, QStringList{QStringLiteral("ShowMessage Loquaverse Plus 2003|") + text + QLatin1Char('|') + sent});
+}
+
+void TestTray::balloonWaitsForTheIconsPlace_data()
+{
+    QTest::addColumn<bool>("tray");
+    QTest::addColumn<bool>("placedAtCall"); // the tray has placed the icon when the balloon is asked for
+    QTest::addColumn<bool>("placedLater");  // ... or places it while the balloon waits
+    QTest::addColumn<bool>("hiddenMeanwhile");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("icon in place: at once") << true << true << false << false << true;
+    QTest::newRow("icon placed later: then") << true << false << true << false << true;
+    QTest::newRow("a tray that never tells: after the wait") << true << false << false << false << true;
+    QTest::newRow("no notification area: at once") << false << false << false << false << true;
+    QTest::newRow("icon hidden while the balloon waits: none") << true << false << false << true << false;
+}
+
+void TestTray::balloonWaitsForTheIconsPlace()
+{
+    QFETCH(bool, tray);
+    QFETCH(bool, placedAtCall);
+    QFETCH(bool, placedLater);
+    QFETCH(bool, hiddenMeanwhile);
+    QFETCH(bool, shown);
+    TFakeTickSource clock(0xFFFFFF00u); // the wait holds across the tick count's wrap
+    lq::SetTickSource(&clock);
+    struct Reset {
+        ~Reset() { lq::SetTickSource(nullptr); }
+    } reset;
+    Fixture f;
+    f.fake->Tray = tray;
+    if (!placedAtCall)
+        f.fake->Place = QRect();
+    f.tray->SetIconVisible(true);
+    f.fake->Calls.clear();
+    f.tray->ShowBalloonHint(QStringLiteral("Loquaverse Plus 2003"), QStringLiteral("Hello"), bitInfo, 12);
+    const QStringList balloon{QStringLiteral("ShowMessage Loquaverse Plus 2003|Hello|1|12000")};
+    // The icon is looked for a few times; with no place and time short of the wait, no balloon.
+    auto looksFurther = [&](int n) {
+        const int until = f.fake->Looks + n;
+        QVERIFY(QTest::qWaitFor([&] { return f.fake->Looks >= until || !f.tray->BalloonWaiting(); }, 30000));
+    };
+    if (placedAtCall || !tray) {
+        QCOMPARE(f.fake->Calls, balloon);
+        QVERIFY(!f.tray->BalloonWaiting());
+        return;
+    }
+    looksFurther(5);
+    clock.Advance(quint32(TCoolTrayIcon::BalloonWaitMs) - 1);
+    looksFurther(5);
+    QVERIFY(f.fake->Calls.isEmpty());
+    QVERIFY(f.tray->BalloonWaiting());
+    if (placedLater)
+        f.fake->Place = QRect(1240, 1000, 22, 22);
+    else if (hiddenMeanwhile)
+        f.tray->SetIconVisible(false);
+    else
+        clock.Advance(1);
+    looksFurther(5);
+    QVERIFY(!f.tray->BalloonWaiting());
+    QCOMPARE(f.fake->Calls.filter(QStringLiteral("ShowMessage")), shown ? balloon : QStringList());
+    // Nothing more comes of it.
+    clock.Advance(10000);
+    QTest::qWait(0);
+    QCOMPARE(f.fake->Calls.filter(QStringLiteral("ShowMessage")).size(), shown ? 1 : 0);
 }
 
 void TestTray::hideMainForm_data()

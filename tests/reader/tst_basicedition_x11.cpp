@@ -112,7 +112,7 @@ void TestBasicEditionX11::handedOverDocumentIsCut()
 
 // The hidden Dock item's Ctrl+Alt+D docks the basic edition's window as a bar across the screen;
 // docked, no key undocks it, only the Un Dock button, after which the window is again held to
-// its width limit. The dock keys of the settings are neither read nor written.
+// its width limit, at its start-up size. The dock keys of the settings are neither read nor written.
 void TestBasicEditionX11::dockedByTheHiddenKeyOnly()
 {
     const QRect screen(0, 0, 1280, 1024);
@@ -149,10 +149,9 @@ void TestBasicEditionX11::dockedByTheHiddenKeyOnly()
     QTRY_VERIFY_WITH_TIMEOUT((back = x.WaitForWindow(p, QStringLiteral("Loquaverse"), 500))
                                  && x.WindowTypes(back) == QStringList{QStringLiteral("NORMAL")},
                              15000);
-    // Floating again it keeps its width; the bottom panel and the Dock button are back, so it may
-    // grow to fit them, within its limit.
-    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(back).width(), 600, 10000);
-    QVERIFY2(x.Geometry(back).height() >= 500 && x.Geometry(back).height() <= 540, qPrintable(QString::number(x.Geometry(back).height())));
+    // Floating again it has its start-up size: without the bottom panel and the Dock button it
+    // has nothing more to make room for.
+    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(back).size(), QSize(600, 500), 10000);
     const QString hints = x.Property(back, QStringLiteral("WM_NORMAL_HINTS"));
     QVERIFY2(hints.contains(QStringLiteral("maximum size: 640 by 540")), qPrintable(hints));
 

@@ -244,8 +244,8 @@ void TestDock::largeButtonsWhileFloating()
 
 void TestDock::layouts_data()
 {
-    // Each control: where it is docked, and where the floating layout puts it after undocking
-    // (an empty rectangle: hidden in that layout).
+    // Each control: where it is docked, and where the floating layout puts it after undocking,
+    // which is where it was at start (an empty rectangle: hidden in that layout).
     QTest::addColumn<QString>("control");
     QTest::addColumn<QRect>("docked");
     QTest::addColumn<QRect>("floating");
@@ -255,9 +255,9 @@ void TestDock::layouts_data()
     QTest::newRow("Forward") << "sbtnVCRFastForward" << QRect(127, 4, 40, 32) << QRect(9, 156, 56, 48);
     QTest::newRow("Back") << "sbtnVCRFastBackward" << QRect(167, 4, 40, 32) << QRect(9, 204, 56, 48);
     QTest::newRow("Selection") << "sbtnVCRPlaySelection" << QRect(210, 4, 32, 32) << QRect(9, 257, 56, 48);
-    // The form has ClipPlay above Top; after undocking Top comes first, as in the docked column.
-    QTest::newRow("Top") << "sbtnVCRPlayBegin" << QRect(242, 4, 32, 32) << QRect(9, 305, 56, 48);
-    QTest::newRow("ClipPlay") << "sbtnVCRPastePlay" << QRect(242, 36, 32, 32) << QRect(9, 353, 56, 48);
+    // ClipPlay stays above Top, as at start, though the docked column has them the other way.
+    QTest::newRow("Top") << "sbtnVCRPlayBegin" << QRect(242, 4, 32, 32) << QRect(9, 353, 56, 48);
+    QTest::newRow("ClipPlay") << "sbtnVCRPastePlay" << QRect(242, 36, 32, 32) << QRect(9, 305, 56, 48);
     QTest::newRow("speed slider") << "sclSpeed" << QRect(8, 1, 25, 73) << QRect(17, 33, 26, 96);
     QTest::newRow("font slider") << "sclFont" << QRect(34, 1, 17, 73) << QRect(17, 152, 26, 93);
     QTest::newRow("face") << "panFace" << QRect(63, 2, 36, 36) << QRect(12, 283, 36, 36);
@@ -287,6 +287,7 @@ void TestDock::layouts()
     auto *c = w.findChild<QWidget *>(control);
     QVERIFY(c);
     const QRect window = w.geometry();
+    const QRect atStart = c->geometry();
 
     w.btnDockClick(Inside(w).btnDock());
     QVERIFY(w.IsDocked());
@@ -321,6 +322,7 @@ void TestDock::layouts()
     for (int i = 0; i < captions.size(); ++i)
         QCOMPARE(transportButtons(w)[i]->Caption(), captions[i]);
     QCOMPARE(c->geometry(), floating);
+    QCOMPARE(c->geometry(), atStart);
     // The bar's own controls lie beyond the narrow floating panel: not seen.
     QCOMPARE(c->isVisible() && c->x() < c->parentWidget()->width(), c->x() < 60);
 }
@@ -380,6 +382,9 @@ void TestDock::clipboardComboKeepsItsMode()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.ClipboardMode(), 3);
+    // The combo fits its texts a moment after it was filled.
+    QTRY_COMPARE(Inside(w).cbClipboard()->size(), Inside(w).cbClipboard()->sizeHint());
+    const QRect atStart = Inside(w).cbClipboard()->geometry();
     QSignalSpy changes(Inside(w).cbClipboard(), &QComboBox::currentIndexChanged);
     QSignalSpy checks(Inside(w).mnuPastePlayOptions()->Items()->Items(3), &TMenuItem::Changed);
     Inside(w).FLastClipboardText() = QStringLiteral("seen before");
@@ -394,7 +399,10 @@ void TestDock::clipboardComboKeepsItsMode()
     QCOMPARE(Inside(w).cbClipboard()->parentWidget(), Inside(w).panClipboardHost());
     QCOMPARE(Inside(w).cbClipboard()->pos(), QPoint(73, 10));
     QVERIFY(Inside(w).cbClipboard()->width() >= 256);
-    QCOMPARE(Inside(w).cbClipboard()->height(), 23);
+    // As at start: the longest mode shows whole (the docked row's smaller font measured it too
+    // narrow).
+    QCOMPARE(Inside(w).cbClipboard()->geometry(), atStart);
+    QVERIFY(Inside(w).cbClipboard()->width() >= Inside(w).cbClipboard()->sizeHint().width());
     QVERIFY(Inside(w).cbClipboard()->isVisible());
     QCOMPARE(Inside(w).cbClipboard()->currentIndex(), 3);
     // No mode change ran: the mode, its menu item and what was seen last stay as they were.

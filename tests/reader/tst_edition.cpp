@@ -59,6 +59,33 @@ void pump()
         QCoreApplication::processEvents();
 }
 
+// The floating window's controls as the user sees them: each one's place, and whether it shows.
+QStringList floatingLayout(const TfrmMain &w)
+{
+    QStringList out;
+    out << QStringLiteral("window %1x%2, menu bar %3 high").arg(w.width()).arg(w.height()).arg(w.menuBar()->height());
+    for (const char *name : {"pnlVCRControls", "panSliderFace", "panBottom", "sbtnVCRPlay", "sbtnVCRPause", "sbtnVCRStop",
+                             "sbtnVCRFastForward", "sbtnVCRFastBackward", "sbtnVCRPlaySelection", "sbtnVCRPastePlay",
+                             "sbtnVCRPlayBegin", "cbClipboard", "btnDock", "sclSpeed", "lblSpeed", "sclFont", "lblFontSize",
+                             "panFace", "KITTScanner1", "btnPreviousFace", "btnNextFace", "imFlag", "lblSpeaker1",
+                             "lblSpeaker2"}) {
+        const QWidget *c = w.findChild<QWidget *>(QLatin1String(name));
+        if (!c) {
+            out << QStringLiteral("%1 missing").arg(QLatin1String(name));
+            continue;
+        }
+        const QRect r = c->geometry();
+        out << QStringLiteral("%1 %2,%3 %4x%5%6")
+                   .arg(QLatin1String(name))
+                   .arg(r.x())
+                   .arg(r.y())
+                   .arg(r.width())
+                   .arg(r.height())
+                   .arg(c->isVisibleTo(&w) ? QString() : QStringLiteral(" hidden"));
+    }
+    return out;
+}
+
 FakeTTSEngine *engineOf(TfrmMain &w)
 {
     return dynamic_cast<FakeTTSEngine *>(Inside(w).TTS1()->Engine());
@@ -612,6 +639,10 @@ void TestEdition::docking()
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Inside(w).PlusMemo1()));
     QWidget *host = Inside(w).panClipboardHost();
     QCOMPARE(Inside(w).cbClipboard()->parentWidget(), host);
+    pump();
+    // The combo fits its texts a moment after it was filled.
+    QTRY_COMPARE(Inside(w).cbClipboard()->size(), Inside(w).cbClipboard()->sizeHint());
+    const QStringList atStart = floatingLayout(w);
 
     // Ctrl+Alt+D docks in both (through the hidden Dock item in the basic edition).
     QTest::keyClick(Inside(w).PlusMemo1(), Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
@@ -638,16 +669,17 @@ void TestEdition::docking()
     pump();
     QVERIFY(!Inside(w).FDocked());
 
-    // The floating layout: the Selection button in its edition's place, the combo where it was,
-    // the width limit again; the bottom panel and the Dock button shown (also in the basic
-    // edition, which started without them), the labels beside their sliders.
+    // The floating layout is the one the edition started with: the basic edition shows no bottom
+    // panel (no clipboard controls, no status bar) and no Dock button, its side controls in the
+    // Dock button's room; the width limit is back.
+    QCOMPARE(floatingLayout(w), atStart);
     QCOMPARE(Inside(w).sbtnVCRPlaySelection()->geometry(), byEdition(QRect(9, 257, 56, 48), QRect(9, 153, 56, 48)));
     QCOMPARE(Inside(w).cbClipboard()->parentWidget(), host);
     QCOMPARE(w.maximumWidth(), byEdition(QWIDGETSIZE_MAX, 640));
-    QVERIFY(Inside(w).panBottom()->isVisibleTo(&w));
-    QVERIFY(Inside(w).btnDock()->isVisibleTo(&w));
-    QCOMPARE(Inside(w).lblSpeed()->y(), 130);
-    QCOMPARE(Inside(w).sclSpeed()->y(), 33);
+    QCOMPARE(Inside(w).panBottom()->isVisibleTo(&w), !BasicEdition);
+    QCOMPARE(Inside(w).btnDock()->isVisibleTo(&w), !BasicEdition);
+    QCOMPARE(Inside(w).lblSpeed()->y(), byEdition(130, 107));
+    QCOMPARE(Inside(w).sclSpeed()->y(), byEdition(33, 10));
     QVERIFY(Inside(w).lblSpeed()->y() >= Inside(w).sclSpeed()->geometry().bottom());
     QVERIFY(w.width() <= byEdition(QWIDGETSIZE_MAX, 640));
     // Docked and undocked once more, nothing moves further.
@@ -655,7 +687,7 @@ void TestEdition::docking()
     QTRY_VERIFY(Inside(w).FDocked());
     Inside(w).btnUndock()->click();
     pump();
-    QCOMPARE(Inside(w).lblSpeed()->y(), 130);
+    QCOMPARE(floatingLayout(w), atStart);
 }
 
 // ---- Play --------------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 // The reader's main window, mapped or not (a minimized window is unmapped).
@@ -36,6 +38,14 @@ TXWindow embeddedIcon(const TXSession &x, QProcess *p, const QRect &tray)
         if (x.Parent(w) && tray.contains(x.Geometry(w)))
             return w;
     return {};
+}
+
+// The gap between two rectangles (0 when they touch or overlap).
+int gap(const QRect &a, const QRect &b)
+{
+    const int dx = std::max({0, a.left() - b.right(), b.left() - a.right()});
+    const int dy = std::max({0, a.top() - b.bottom(), b.top() - a.bottom()});
+    return std::max(dx, dy);
 }
 
 bool inTaskList(const TXSession &x, TXWindow w)
@@ -82,19 +92,25 @@ void TestTrayX11::iconInTheTray()
     QVERIFY2(!panels.isEmpty(), "trayer showed no panel");
 
     QProcess *p = x.Launch(QStringLiteral("LoquaversePlus2003"));
-    // The balloon (a tip window of the reader's beside the icon) shows for a few seconds from the
-    // start: it is looked for from the start, while the window and the icon are waited for.
-    bool balloon = false;
+    // The balloon shows for a few seconds from the start: it is looked for from the start, while
+    // the window and the icon are waited for (by real time: each look is slow under load), and
+    // its place is taken where it is first seen: beside the icon, pointing at it (shown before the
+    // tray had placed the icon, it stood at the screen's top-left corner).
     TXWindow w;
     TXWindow icon;
+    TXWindow balloon;
+    QRect balloonPlace;
     // The panel is read again each time: trayer moves and resizes it while it settles.
     QTest::qWaitFor(
         [&] {
             for (const TXWindow &t : x.Windows(p)) {
                 const QStringList types = x.WindowTypes(t);
-                if (types.contains(QStringLiteral("TOOLTIP")))
-                    balloon = true;
-                else if (!w && types.contains(QStringLiteral("NORMAL")) && x.Title(t) == QStringLiteral("Loquaverse Plus 2003"))
+                if (types.contains(QStringLiteral("TOOLTIP"))) {
+                    if (!balloon) {
+                        balloon = t;
+                        balloonPlace = x.Geometry(t);
+                    }
+                } else if (!w && types.contains(QStringLiteral("NORMAL")) && x.Title(t) == QStringLiteral("Loquaverse Plus 2003"))
                     w = t;
             }
             if (!icon)
@@ -105,6 +121,15 @@ void TestTrayX11::iconInTheTray()
     QVERIFY2(w, "the main window did not appear");
     QVERIFY2(icon, "the tray holds no icon of the reader");
     QVERIFY2(balloon, "no balloon was shown");
+    const QRect iconPlace = x.Geometry(icon);
+    QVERIFY2(gap(iconPlace, balloonPlace) <= 64,
+             qPrintable(QStringLiteral("the icon at %1,%2, the balloon at %3,%4 %5x%6")
+                            .arg(iconPlace.x())
+                            .arg(iconPlace.y())
+                            .arg(balloonPlace.x())
+                            .arg(balloonPlace.y())
+                            .arg(balloonPlace.width())
+                            .arg(balloonPlace.height())));
 
     // Minimized in the tray mode: hidden, off the task list; the icon stays.
     x.FrameExtents(w);
