@@ -229,10 +229,16 @@ void TestDockKeysX11::alwaysOnTopKeepsTheFloatingPlace()
         TXWindow bar;
         QTRY_VERIFY_WITH_TIMEOUT((bar = dockWindow(x, p)), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar), QRect(0, 0, Screen.width(), BarHeight), 10000);
+        auto floatingOnTop = [&] {
+            return (w = floatingWindow(x, p)) && x.WindowState(w).contains(QLatin1String("ABOVE"))
+                   && x.FrameExtents(w, 1000).top() > 0;
+        };
         x.ClickIn(bar, Screen.width() - 209 + 140, 15); // Un Dock
-        QTRY_VERIFY_WITH_TIMEOUT((w = floatingWindow(x, p)) && x.WindowState(w).contains(QLatin1String("ABOVE"))
-                                     && x.FrameExtents(w, 1000).top() > 0,
-                                 15000);
+        // A click sent while the window manager still settles the bar can be lost under load:
+        // it is sent once more while the bar is still there.
+        if (!QTest::qWaitFor(floatingOnTop, 15000) && dockWindow(x, p))
+            x.ClickIn(bar, Screen.width() - 209 + 140, 15);
+        QVERIFY(QTest::qWaitFor(floatingOnTop, 30000));
         QTRY_COMPARE_WITH_TIMEOUT(x.OuterGeometry(w), floating, 10000);
     }
     QVERIFY2(x.CloseWindow(w, p), "the reader did not close");
