@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include <signal.h>
+
 namespace {
 
 // The reader's main window, mapped or not (a minimized window is unmapped).
@@ -79,8 +81,9 @@ void TestTrayX11::iconInTheTray()
     QVERIFY(!x.Environment().contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")));
     // trayer now and then takes the tray selection but never maps its panel; a new one is started then.
     QList<TXWindow> panels;
+    QProcess *trayerProcess = nullptr;
     for (int attempt = 0; attempt < 3 && panels.isEmpty(); ++attempt) {
-        QProcess *trayer = x.Launch(QStringLiteral("/usr/bin/trayer"), {QStringLiteral("--SetPartialStrut"), QStringLiteral("false")});
+        QProcess *trayer = trayerProcess = x.Launch(QStringLiteral("/usr/bin/trayer"), {QStringLiteral("--SetPartialStrut"), QStringLiteral("false")});
         if (QTest::qWaitFor(
                 [&] { return x.SelectionOwner(QStringLiteral("_NET_SYSTEM_TRAY_S0")) && !(panels = x.Windows(trayer)).isEmpty(); },
                 20000))
@@ -91,6 +94,11 @@ void TestTrayX11::iconInTheTray()
     }
     QVERIFY2(!panels.isEmpty(), "trayer showed no panel");
 
+    // The tray is held still until the reader's window is up, so the icon is taken in late, as
+    // on a busy desktop: the balloon must still come up beside the icon, not where the icon
+    // stood before the tray took it.
+    ::kill(static_cast<pid_t>(trayerProcess->processId()), SIGSTOP);
+    bool trayHeld = true;
     QProcess *p = x.Launch(QStringLiteral("LoquaversePlus2003"));
     // The balloon shows for a few seconds from the start: it is looked for from the start, while
     // the window and the icon are waited for (by real time: each look is slow under load), and
@@ -112,6 +120,10 @@ void TestTrayX11::iconInTheTray()
                     }
                 } else if (!w && types.contains(QStringLiteral("NORMAL")) && x.Title(t) == QStringLiteral("Loquaverse Plus 2003"))
                     w = t;
+            }
+            if (w && trayHeld) {
+                ::kill(static_cast<pid_t>(trayerProcess->processId()), SIGCONT);
+                trayHeld = false;
             }
             if (!icon)
                 icon = embeddedIcon(x, p, x.Geometry(panels.first()));
