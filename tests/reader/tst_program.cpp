@@ -62,6 +62,15 @@ void TestProgram::readsHomeTextAndWritesSettings()
         // The home text is spoken into the file (one second of speech is 44100 bytes and more).
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(wav).size() > 44100, 60000);
     }
+    // A close asked for before the main window exists ends the program by the signal itself, so
+    // the window is waited for first: it claims the program's instance in the runtime folder.
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return !QDir(runtime.path()).entryList({QStringLiteral("*.instance")}, QDir::System).isEmpty()
+                            || p.state() != QProcess::Running;
+                 },
+                 120000),
+             "the main window did not claim the program's instance");
     // The program stays up, while it reads and afterwards.
     QVERIFY(!p.waitForFinished(3000));
     QCOMPARE(p.state(), QProcess::Running);
