@@ -67,6 +67,14 @@ TAppBar::~TAppBar()
         if (Docked())
             FBackend->SetDockState(floatState());
     }
+    // Undocking shows the window again just before the bar goes; the backend tells the window
+    // manager the floating states (stay-above among them) once that window is mapped, which is
+    // after this: it lives on until then, with the window.
+    if (FWindow && FBackend && !Docked() && FWindow->isVisible() && !QCoreApplication::closingDown()) {
+        TAppBarBackend *backend = FBackend.release();
+        backend->setParent(FWindow);
+        backend->deleteLater();
+    }
 }
 
 Qt::WindowFlags TAppBar::dockedFlags() const

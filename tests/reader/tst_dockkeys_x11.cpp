@@ -238,7 +238,16 @@ void TestDockKeysX11::alwaysOnTopKeepsTheFloatingPlace()
         // it is sent once more while the bar is still there.
         if (!QTest::qWaitFor(floatingOnTop, 15000) && dockWindow(x, p))
             x.ClickIn(bar, Screen.width() - 209 + 140, 15);
-        QVERIFY(QTest::qWaitFor(floatingOnTop, 30000));
+        if (!QTest::qWaitFor(floatingOnTop, 30000)) {
+            const TXWindow any = x.WaitForWindow(p, QStringLiteral("Loquaverse"), 500);
+            QFAIL(qPrintable(QStringLiteral("cycle %1: window %2 types %3 state %4 frame top %5 bar %6")
+                                 .arg(cycle)
+                                 .arg(any.Id)
+                                 .arg(any ? x.WindowTypes(any).join(u',') : QString())
+                                 .arg(any ? x.WindowState(any).join(u',') : QString())
+                                 .arg(any ? x.FrameExtents(any, 1000).top() : -1)
+                                 .arg(dockWindow(x, p).Id)));
+        }
         QTRY_COMPARE_WITH_TIMEOUT(x.OuterGeometry(w), floating, 10000);
     }
     QVERIFY2(x.CloseWindow(w, p), "the reader did not close");
