@@ -476,10 +476,17 @@ class Monkey:
         if p.poll() is None:
             os.killpg(p.pid, signal.SIGKILL)
             p.wait()
-            running = self.proc.poll() is None
-            self.fail("%s %s was not handed over (%s after %.1f s); killed" %
-                      (what, args, "it showed a window of its own" if fell_back else "still running", took)
-                      if running else "%s not handed over: the program had ended" % what)
+            # A start made while the program was closing (a quit key just before) rightly runs
+            # alone: that is only a fault when the program goes on running.
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                pass
+            if self.proc.poll() is None:
+                self.fail("%s %s was not handed over (%s after %.1f s); killed" %
+                          (what, args, "it showed a window of its own" if fell_back else "still running", took))
+            else:
+                self.say("%s not handed over: the program had ended" % what)
             return
         rc = p.returncode
         if rc != 0:
