@@ -1,4 +1,5 @@
 #include "editor/PlusMemoU.h"
+#include "editor/PlusDocumentLayout.h"
 #include "editor/PlusNavigatorU.h"
 #include "shell/DesktopService.h"
 
@@ -17,6 +18,30 @@
 TPlusMemoU::TPlusMemoU(QWidget *parent) : QTextEdit(parent)
 {
     setAcceptRichText(false);
+    // Our own layout: a change is laid out only where it is seen, whatever the text's length.
+    FLayout = new TPlusDocumentLayout(document());
+    document()->setDocumentLayout(FLayout);
+    FLayout->FocusPosition = [this] { return textCursor().position(); };
+    // A paragraph above the view that gets its real height moves what is below it: the view
+    // follows, so that what the user sees stays in place.
+    connect(FLayout, &TPlusDocumentLayout::BlockHeightChanged, this, [this](qreal top, qreal oldH, qreal newH) {
+        QScrollBar *bar = verticalScrollBar();
+        const int shift = qRound(newH - oldH);
+        if (shift != 0 && top < bar->value())
+            bar->setValue(bar->value() + shift);
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (FViewLayout)
+            return;
+        FViewLayout = true;
+        try {
+            const int shift = qRound(FLayout->LayOutView(value, viewport()->height()));
+            if (shift != 0)
+                verticalScrollBar()->setValue(value + shift);
+        } catch (...) {
+        }
+        FViewLayout = false;
+    });
     FModel = new TPlusDocument(document(), this);
     FModel->SetDisplayFormats(true);
     // A long text shows its start at once and arrives in steps.
@@ -55,6 +80,7 @@ TPlusMemoU::~TPlusMemoU()
 {
     // The model detaches its navigators; delete it while the document still exists.
     FModel->DisplayLineProvider = nullptr;
+    FLayout->FocusPosition = nullptr;
     delete FModel;
     FModel = nullptr;
 }
@@ -273,8 +299,8 @@ int TPlusMemoU::LineHeight() const
 // times LineHeight is its vertical origin.
 int TPlusMemoU::GetDisplayLineCount() const
 {
-    // Measured to the last paragraph's bottom: that lays out whatever Qt's lazy layout has not
-    // reached yet (the document size alone tells only the part laid out so far).
+    // Measured to the last paragraph's bottom: the paragraphs not laid out count with their
+    // estimated heights.
     FModel->FinishLoading();
     const QTextBlock last = document()->lastBlock();
     const qreal bottom = document()->documentLayout()->blockBoundingRect(last).bottom();
@@ -289,7 +315,7 @@ int TPlusMemoU::GetDisplayLine(int pos) const
     int par, off;
     FModel->PosToPar(pos, par, off);
     const QTextBlock b = FModel->ParBlock(par);
-    const QRectF r = document()->documentLayout()->blockBoundingRect(b);
+    const QRectF r = FLayout->BlockRectFor(b, off);
     qreal y = r.top();
     if (const QTextLayout *lay = b.layout(); lay && lay->lineCount() > 0) {
         QTextLine tl = lay->lineForTextPosition(std::min(off, b.length() - 1));

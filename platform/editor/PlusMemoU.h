@@ -12,6 +12,7 @@
 #include <QTextEdit>
 
 class TPlusNavigatorU;
+class TPlusDocumentLayout;
 
 class TPlusMemoU : public QTextEdit {
     Q_OBJECT
@@ -20,6 +21,7 @@ public:
     ~TPlusMemoU() override;
 
     TPlusDocument *Model() const { return FModel; }
+    TPlusDocumentLayout *Layout() const { return FLayout; }
 
     // Text (paragraph ends CR LF when read; any line break when written). Setting the whole
     // text puts the caret, with nothing selected, and the view at its start.
@@ -64,7 +66,8 @@ public:
 
     // Display lines and vertical origin (pixels).
     int LineHeight() const;
-    int GetDisplayLineCount() const; // the whole text: loads and lays out all of it
+    // The whole text: loads all of it; paragraphs not laid out yet count with estimated heights.
+    int GetDisplayLineCount() const;
     // The largest vertical origin for what is laid out so far (the scroll bar's range): it never
     // waits for the loading or the layout, and grows as they go on.
     int GetScrollLimit() const;
@@ -110,6 +113,8 @@ private:
     void PasteSelectionAt(const QPoint &viewportPoint);
 
     TPlusDocument *FModel = nullptr;
+    TPlusDocumentLayout *FLayout = nullptr;
+    bool FViewLayout = false;
     QColor FSelBack;
     QColor FSelText;
     TPlusMemoOptions FOptions = 0;
