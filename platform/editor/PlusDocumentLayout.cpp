@@ -373,13 +373,9 @@ QRectF TPlusDocumentLayout::blockBoundingRect(const QTextBlock &block) const
     const int n = block.blockNumber();
     if (n < 0 || size_t(n) >= FState.size())
         return {};
-    int wantOffset = 0;
-    if (FocusPosition) {
-        const int p = FocusPosition();
-        if (block.contains(p))
-            wantOffset = p - block.position();
-    }
-    Ensure(block, std::max<qreal>(0, FViewBottom - BlockTop(n)), wantOffset);
+    // A long paragraph: the lines as far as the view reaches. Not as far as the caret: a caret
+    // set by code deep in a paragraph of megabytes is shown only when asked for (BlockRectFor).
+    Ensure(block, std::max<qreal>(0, FViewBottom - BlockTop(n)), 0);
     const qreal width = Wraps() ? AvailableWidth() : FMaxWidth;
     return QRectF(document()->documentMargin(), BlockTop(n), width, FHeight[size_t(n)]);
 }
@@ -479,11 +475,10 @@ void TPlusDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     int n = BlockAtY(clip.top() - margin);
     QTextBlock b = doc->findBlockByNumber(n);
     qreal top = BlockTop(n);
-    const int focus = FocusPosition ? FocusPosition() : -1;
     const qreal cursorWidth = property("cursorWidth").isValid() ? property("cursorWidth").toReal() : 1;
     for (; b.isValid() && top <= clip.bottom(); b = b.next()) {
         n = b.blockNumber();
-        Ensure(b, clip.bottom() - top, b.contains(focus) ? focus - b.position() : 0);
+        Ensure(b, clip.bottom() - top, 0);
         QTextLayout *tl = b.layout();
         const QPointF offset(margin, top);
         // The selections that touch this paragraph (a selection over its end includes the end).

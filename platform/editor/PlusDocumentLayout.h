@@ -31,8 +31,6 @@ public:
     // keeps its bottom where it was (what is below it stays in view); the returned amount is how
     // far the content at top moved.
     qreal LayOutView(qreal top, qreal height);
-    // The caret's document position, so that a long paragraph gets its lines as far as the caret.
-    std::function<int()> FocusPosition;
 
     // Exact layout state, for the tests: paragraphs with lines, and whether a paragraph has all
     // its lines.

@@ -21,7 +21,6 @@ TPlusMemoU::TPlusMemoU(QWidget *parent) : QTextEdit(parent)
     // Our own layout: a change is laid out only where it is seen, whatever the text's length.
     FLayout = new TPlusDocumentLayout(document());
     document()->setDocumentLayout(FLayout);
-    FLayout->FocusPosition = [this] { return textCursor().position(); };
     // A paragraph above the view that gets its real height moves what is below it: the view
     // follows, so that what the user sees stays in place.
     connect(FLayout, &TPlusDocumentLayout::BlockHeightChanged, this, [this](qreal top, qreal oldH, qreal newH) {
@@ -80,7 +79,6 @@ TPlusMemoU::~TPlusMemoU()
 {
     // The model detaches its navigators; delete it while the document still exists.
     FModel->DisplayLineProvider = nullptr;
-    FLayout->FocusPosition = nullptr;
     delete FModel;
     FModel = nullptr;
 }
@@ -161,7 +159,37 @@ void TPlusMemoU::SetSelTextBuf(const QString &text)
     ApplyCursorNoScroll(c);
 }
 
-void TPlusMemoU::ScrollInView() { ensureCursorVisible(); }
+void TPlusMemoU::ScrollInView()
+{
+    LayOutCaretLine();
+    ensureCursorVisible();
+}
+
+bool TPlusMemoU::LayOutCaretLine()
+{
+    // A paragraph of megabytes has its lines only as far as they were seen: the caret's line is
+    // made when the caret is to be shown.
+    const QTextCursor c = textCursor();
+    const QTextBlock b = c.block();
+    if (const QTextLayout *lay = b.layout(); lay && lay->lineCount() > 0) {
+        const QTextLine last = lay->lineAt(lay->lineCount() - 1);
+        if (c.positionInBlock() <= last.textStart() + last.textLength())
+            return false;
+    }
+    FLayout->BlockRectFor(b, c.positionInBlock());
+    return true;
+}
+
+void TPlusMemoU::keyPressEvent(QKeyEvent *e)
+{
+    try {
+        QTextEdit::keyPressEvent(e);
+        // The keys that move the caret far (Ctrl+End) show it also in a paragraph of megabytes.
+        if (LayOutCaretLine())
+            ensureCursorVisible();
+    } catch (...) {
+    }
+}
 
 QString TPlusMemoU::GetWordAtCaret() const
 {

@@ -97,6 +97,7 @@ signals:
     void OnContext(int context, int startOffset, int stopOffset);
 
 protected:
+    void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
@@ -107,6 +108,7 @@ protected:
 
 private:
     void ApplyCursorNoScroll(const QTextCursor &c);
+    bool LayOutCaretLine();
     void ApplySelColors();
     int PosAtPoint(const QPoint &viewportPoint, bool *onText = nullptr) const;
     void ClickToken(int pos);
