@@ -266,12 +266,14 @@ void TfrmMain::MarkOwnCopy(bool Cut)
 void TfrmMain::Copy1Click(QObject *)
 {
     MarkOwnCopy(false);
+    PlusMemo1->LoadSelection();
     PlusMemo1->copy();
 }
 
 void TfrmMain::Cut1Click(QObject *)
 {
     MarkOwnCopy(true);
+    PlusMemo1->LoadSelection();
     PlusMemo1->cut();
 }
 

@@ -229,6 +229,7 @@ void TfrmMain::Edit1Click(QObject *)
 
 void TfrmMain::Undo1Click(QObject *)
 {
+    PlusMemo1->LoadSelection(); // Undo puts the caret back from the selection set last
     if constexpr (BasicEdition)
         UndoPastLimit(false);
     else
@@ -237,6 +238,7 @@ void TfrmMain::Undo1Click(QObject *)
 
 void TfrmMain::Redo1Click(QObject *)
 {
+    PlusMemo1->LoadSelection();
     if constexpr (BasicEdition)
         UndoPastLimit(true);
     else

@@ -41,7 +41,7 @@ public:
     // With lazy loading on, a long text reaches the QTextDocument in steps from the event loop;
     // the model answers for the whole text at once, and whatever needs the document beyond the
     // part loaded so far (a position handed to it, the paragraph's block, the whole text)
-    // finishes the loading first. Loading is no edit: no undo step, the modified flag kept.
+    // loads up to there first. Loading is no edit: no undo step, the modified flag kept.
     void SetText(const QString &text);
     void SetLazyLoad(bool on) { FLazyLoad = on; }
     bool Loading() const { return !FPending.isEmpty(); }
@@ -49,6 +49,11 @@ public:
     // Appends the next parts for about budgetMs; true while more remains.
     bool LoadStep(int budgetMs);
     void FinishLoading();
+    // Loads, in parts, until paragraph par is in the document.
+    void LoadUpTo(int par);
+    // Whether the document holds paragraph par already (parts end before a line break: every
+    // paragraph in it is whole).
+    bool ParLoaded(int par) const;
     // The block of a paragraph (loaded first if need be).
     QTextBlock ParBlock(int par) const { return Block(par); }
     // Lines wrap at word boundaries, or anywhere within a word too long for a line. Qt measures
@@ -158,6 +163,8 @@ signals:
     void HighlightChanged(int fromPar, int toPar);
     void FormattingDone();
     void LoadingDone();
+    // More of a text being loaded has reached the document (its last part too).
+    void LoadedMore();
 
 private:
     void Init();
@@ -175,6 +182,7 @@ private:
     void NoteStyleChange(int par);
     void InvalidateCaches();
     void AppendPending(qsizetype end);
+    void AppendNextPart();
     void CancelLoading();
     void BuildIndexFromText(const QString &t);
     void NeedLoadedPar(int par) const;

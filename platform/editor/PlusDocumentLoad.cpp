@@ -96,18 +96,34 @@ bool TPlusDocument::LoadStep(int budgetMs)
     QElapsedTimer clock;
     clock.start();
     do {
-        // Chunks end before a line break, so that every paragraph arrives whole.
-        qsizetype end = FPending.indexOf(QChar(QChar::ParagraphSeparator), FPendingAt + kLoadChunk);
-        if (end < 0)
-            end = FPending.size();
-        AppendPending(end);
+        AppendNextPart();
     } while (Loading() && clock.elapsed() < budgetMs);
-    if (Loading()) {
+    if (Loading())
         FLoadTimer.start();
-        return true;
-    }
-    return false;
+    emit LoadedMore();
+    return Loading();
 }
+
+void TPlusDocument::AppendNextPart()
+{
+    // Parts end before a line break, so that every paragraph arrives whole.
+    qsizetype end = FPending.indexOf(QChar(QChar::ParagraphSeparator), FPendingAt + kLoadChunk);
+    if (end < 0)
+        end = FPending.size();
+    AppendPending(end);
+}
+
+void TPlusDocument::LoadUpTo(int par)
+{
+    if (ParLoaded(par))
+        return;
+    // In parts, as the steps do: Qt takes far longer over one huge insert.
+    while (!ParLoaded(par))
+        AppendNextPart();
+    emit LoadedMore();
+}
+
+bool TPlusDocument::ParLoaded(int par) const { return !Loading() || par < FDoc->blockCount(); }
 
 void TPlusDocument::AppendPending(qsizetype end)
 {
@@ -207,10 +223,6 @@ void TPlusDocument::BuildIndexFromText(const QString &t)
     NoteStyleChange(0);
 }
 
-void TPlusDocument::NeedLoadedPar(int par) const
-{
-    if (Loading() && par >= FDoc->blockCount())
-        const_cast<TPlusDocument *>(this)->FinishLoading();
-}
+void TPlusDocument::NeedLoadedPar(int par) const { const_cast<TPlusDocument *>(this)->LoadUpTo(par); }
 
 void TPlusDocument::SetLines(const QStringList &lines) { SetText(lines.join(QLatin1Char('\n'))); }

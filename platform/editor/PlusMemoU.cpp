@@ -60,19 +60,18 @@ TPlusMemoU::TPlusMemoU(QWidget *parent) : QTextEdit(parent)
     });
     auto selMoved = [this] {
         try {
-            const QTextCursor c = textCursor();
-            const int s = FModel->FromDocPos(c.position());
-            const int l = FModel->FromDocPos(c.anchor()) - s;
-            if (s == FLastSelStart && l == FLastSelLength)
-                return;
-            FLastSelStart = s;
-            FLastSelLength = l;
-            emit OnSelMove();
+            NoteSelMove();
         } catch (...) {
         }
     };
     connect(this, &QTextEdit::cursorPositionChanged, this, selMoved);
     connect(this, &QTextEdit::selectionChanged, this, selMoved);
+    connect(FModel, &TPlusDocument::LoadedMore, this, [this] {
+        try {
+            ApplyWaitingSelection();
+        } catch (...) {
+        }
+    });
 }
 
 TPlusMemoU::~TPlusMemoU()
@@ -88,6 +87,7 @@ TPlusMemoU::~TPlusMemoU()
 
 void TPlusMemoU::SetText(const QString &text)
 {
+    FWaitFromEnd = -1;
     FModel->SetText(text);
     // A new text is read from its start: the caret and the view go there, wherever they stood
     // in the old text (Qt's document leaves the caret behind the text it inserts).
@@ -115,30 +115,81 @@ void TPlusMemoU::ApplyCursorNoScroll(const QTextCursor &c)
     verticalScrollBar()->setValue(v);
 }
 
-int TPlusMemoU::GetSelStart() const { return FModel->FromDocPos(textCursor().position()); }
-
-void TPlusMemoU::SetSelStart(int pos)
+void TPlusMemoU::NoteSelMove()
 {
-    QTextCursor c(document());
-    c.setPosition(FModel->ToDocPos(pos));
-    ApplyCursorNoScroll(c);
+    const int s = GetSelStart();
+    const int l = GetSelLength();
+    if (s == FLastSelStart && l == FLastSelLength)
+        return;
+    FLastSelStart = s;
+    FLastSelLength = l;
+    emit OnSelMove();
 }
 
-int TPlusMemoU::GetSelLength() const
+void TPlusMemoU::SetSelection(int caret, int length)
 {
-    const QTextCursor c = textCursor();
-    return FModel->FromDocPos(c.anchor()) - FModel->FromDocPos(c.position());
-}
-
-void TPlusMemoU::SetSelLength(int length)
-{
-    const int caret = GetSelStart();
+    caret = FModel->ClampPos(caret);
     const int other = FModel->ClampPos(caret + length);
+    FScrollWhenApplied = false;
+    if (!FModel->ParLoaded(FModel->ParOfPos(std::max(caret, other)))) {
+        // Qt's document cannot hold it yet; waiting costs nothing, loading up to it could take
+        // seconds.
+        FWaitFromEnd = GetTextLen() - caret;
+        FWaitLength = other - caret;
+        NoteSelMove();
+        return;
+    }
+    FWaitFromEnd = -1;
     QTextCursor c(document());
     c.setPosition(FModel->ToDocPos(other));
     c.setPosition(FModel->ToDocPos(caret), QTextCursor::KeepAnchor);
     ApplyCursorNoScroll(c);
+    NoteSelMove(); // also when Qt's cursor stood there already
 }
+
+int TPlusMemoU::WaitingPar() const
+{
+    const int caret = GetSelStart();
+    return FModel->ParOfPos(std::max(caret, caret + FWaitLength));
+}
+
+void TPlusMemoU::ApplyWaitingSelection()
+{
+    if (!SelectionWaits() || !FModel->ParLoaded(WaitingPar()))
+        return;
+    const bool scroll = FScrollWhenApplied;
+    SetSelection(GetSelStart(), FWaitLength);
+    if (scroll) {
+        LayOutCaretLine();
+        ensureCursorVisible();
+    }
+}
+
+void TPlusMemoU::LoadSelection()
+{
+    if (SelectionWaits())
+        FModel->LoadUpTo(WaitingPar()); // its notice applies the selection
+    ApplyWaitingSelection();
+}
+
+int TPlusMemoU::GetSelStart() const
+{
+    if (SelectionWaits())
+        return GetTextLen() - FWaitFromEnd;
+    return FModel->FromDocPos(textCursor().position());
+}
+
+void TPlusMemoU::SetSelStart(int pos) { SetSelection(pos, 0); }
+
+int TPlusMemoU::GetSelLength() const
+{
+    if (SelectionWaits())
+        return FWaitLength;
+    const QTextCursor c = textCursor();
+    return FModel->FromDocPos(c.anchor()) - FModel->FromDocPos(c.position());
+}
+
+void TPlusMemoU::SetSelLength(int length) { SetSelection(GetSelStart(), length); }
 
 QString TPlusMemoU::GetSelText() const
 {
@@ -150,6 +201,7 @@ QString TPlusMemoU::GetSelText() const
 
 void TPlusMemoU::SetSelTextBuf(const QString &text)
 {
+    LoadSelection();
     QTextCursor c = textCursor();
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -161,6 +213,10 @@ void TPlusMemoU::SetSelTextBuf(const QString &text)
 
 void TPlusMemoU::ScrollInView()
 {
+    if (SelectionWaits()) {
+        FScrollWhenApplied = true;
+        return;
+    }
     LayOutCaretLine();
     ensureCursorVisible();
 }
@@ -183,6 +239,7 @@ bool TPlusMemoU::LayOutCaretLine()
 void TPlusMemoU::keyPressEvent(QKeyEvent *e)
 {
     try {
+        LoadSelection(); // the key acts on the selection set last
         QTextEdit::keyPressEvent(e);
         // The keys that move the caret far (Ctrl+End) show it also in a paragraph of megabytes.
         if (LayOutCaretLine())
@@ -433,8 +490,14 @@ void TPlusMemoU::ClickToken(int pos)
 void TPlusMemoU::mousePressEvent(QMouseEvent *e)
 {
     try {
+        // Shift+click extends the selection set last; a click places a new caret.
+        if (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ShiftModifier))
+            LoadSelection();
+        else if (e->button() == Qt::LeftButton)
+            FWaitFromEnd = -1;
         FPressPos = PosAtPoint(e->position().toPoint());
         QTextEdit::mousePressEvent(e);
+        NoteSelMove();
         if (e->button() == Qt::RightButton && FPressPos >= 0)
             ClickToken(FPressPos);
     } catch (...) {
@@ -456,6 +519,7 @@ void TPlusMemoU::PasteSelectionAt(const QPoint &viewportPoint)
         return;
     QTextCursor c = cursorForPosition(viewportPoint);
     c.insertText(text);
+    FWaitFromEnd = -1;
     setTextCursor(c);
 }
 
@@ -466,6 +530,8 @@ bool TPlusMemoU::canInsertFromMimeData(const QMimeData *source) const
 
 void TPlusMemoU::insertFromMimeData(const QMimeData *source)
 {
+    // A paste by key has brought the selection in already; a drop places the caret.
+    FWaitFromEnd = -1;
     if (source && source->hasText())
         QTextEdit::insertFromMimeData(source);
 }
@@ -500,6 +566,15 @@ void TPlusMemoU::mouseMoveEvent(QMouseEvent *e)
             viewport()->setCursor(Qt::CursorShape(run->Cursor - 1));
         else
             viewport()->setCursor(isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor);
+    } catch (...) {
+    }
+}
+
+void TPlusMemoU::inputMethodEvent(QInputMethodEvent *e)
+{
+    try {
+        LoadSelection();
+        QTextEdit::inputMethodEvent(e);
     } catch (...) {
     }
 }

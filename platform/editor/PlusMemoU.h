@@ -34,14 +34,18 @@ public:
     void SetModified(bool on);
 
     // Selection. The caret is SelStart; the signed length runs from it (negative: backwards).
-    // Setting either by code never scrolls.
+    // Setting either by code never scrolls. A selection set in the part of a long text still
+    // loading waits for its text: it reads back as set at once, the loading goes on in its steps,
+    // and it becomes Qt's selection when its paragraph has arrived. What the user does with it
+    // (a key, Shift+click, input, Copy, Undo) brings its text in first (LoadSelection).
     int GetSelStart() const;
     void SetSelStart(int pos); // collapses the selection
     int GetSelLength() const;
     void SetSelLength(int length);
     QString GetSelText() const;
     void SetSelTextBuf(const QString &text); // replaces the selection; the caret ends after it
-    void ScrollInView();                     // scroll the caret into view
+    void ScrollInView();                     // scroll the caret into view (once it is in the document)
+    void LoadSelection();
     QString GetWordAtCaret() const;
     // Searches from the caret; a hit is selected with the caret at its end (down) or start (up).
     bool FindText(const QString &text, bool down, bool wholeWord, bool matchCase);
@@ -103,12 +107,18 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void ApplyCursorNoScroll(const QTextCursor &c);
     bool LayOutCaretLine();
+    void SetSelection(int caret, int length);
+    bool SelectionWaits() const { return FWaitFromEnd >= 0; }
+    int WaitingPar() const;
+    void ApplyWaitingSelection();
+    void NoteSelMove();
     void ApplySelColors();
     int PosAtPoint(const QPoint &viewportPoint, bool *onText = nullptr) const;
     void ClickToken(int pos);
@@ -124,4 +134,9 @@ private:
     int FUpdateLock = 0;
     int FLastSelStart = -1;
     int FLastSelLength = 0;
+    // A selection waiting for its text: its caret as a distance from the text's end (any edit
+    // meanwhile is in the part loaded, before it) and its signed length.
+    int FWaitFromEnd = -1;
+    int FWaitLength = 0;
+    bool FScrollWhenApplied = false;
 };

@@ -28,6 +28,8 @@ private slots:
     void navigatorsAfterMemoGoes();
     void contextClick();
     void longTextLoadsInSteps();
+    void selectionWaitsForItsText_data();
+    void selectionWaitsForItsText();
     void editWhileLongTextLoads();
     void longTextWithoutLaterBreak_data();
     void longTextWithoutLaterBreak();
@@ -288,13 +290,6 @@ void TestMemo::longTextLoadsInSteps()
     QVERIFY(!memo.document()->isUndoAvailable());
     QCOMPARE(memo.GetText(), text);
     QCOMPARE(memo.document()->blockCount(), 20001);
-    // A position beyond the loaded part brings the rest in at once.
-    memo.SetText(text);
-    QVERIFY(memo.Model()->Loading());
-    memo.SetSelStart(int(text.size()) - 4);
-    memo.SetSelLength(3);
-    QVERIFY(!memo.Model()->Loading());
-    QCOMPARE(memo.GetSelText(), QString("end"));
     // Every kind of break the document knows, and the positions agree with it.
     const QString mixed = QString::fromUtf16(u"a\rb\r\nc\u2029d\ufdd0e\ufdd1f\nThe end.") + text;
     memo.SetText(mixed);
@@ -303,13 +298,103 @@ void TestMemo::longTextLoadsInSteps()
     QCOMPARE(memo.Model()->CopyText(0, 12), QString("a\r\nb\r\nc\r\nd\r\n"));
     memo.SetSelStart(memo.GetTextLen() - 3);
     QCOMPARE(memo.GetSelStart(), memo.GetTextLen() - 3);
-    QCOMPARE(memo.document()->blockCount(), 20001 + 6);
     QCOMPARE(memo.GetText(), QString("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\nThe end.") + text);
+    QCOMPARE(memo.document()->blockCount(), 20001 + 6);
+    QCOMPARE(memo.textCursor().position(), memo.Model()->ToDocPos(memo.GetTextLen() - 3));
     // A short text set meanwhile replaces a long one still loading.
     memo.SetText(text);
     memo.SetText("short");
     QVERIFY(!memo.Model()->Loading());
     QCOMPARE(memo.GetText(), QString("short"));
+}
+
+// A selection set by code in the part of a long text still loading waits for its text: the
+// loading goes on in its steps, the selection reads back as set at once and becomes Qt's when its
+// paragraph arrives. What the user does next acts on it.
+void TestMemo::selectionWaitsForItsText_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("applied when its paragraph arrives") << "";
+    QTest::newRow("scrolled into view once there") << "scroll";
+    QTest::newRow("a key moves from it") << "shift right";
+    QTest::newRow("typing replaces it") << "type";
+    QTest::newRow("a paste by code replaces it") << "paste";
+    QTest::newRow("shift+click extends it") << "shift click";
+    QTest::newRow("a click places a new caret") << "click";
+    QTest::newRow("brought in for a command") << "load";
+    QTest::newRow("find searches on from it") << "find";
+}
+
+void TestMemo::selectionWaitsForItsText()
+{
+    QFETCH(QString, action);
+    TPlusMemoU memo;
+    memo.resize(400, 300);
+    memo.show();
+    const QString tail = "The end. Line number 5 of the text.";
+    const QString text = LongText(15000) + "\r\n" + tail + "\r\n" + LongText(5000);
+    memo.SetText(text);
+    const int caret = int(text.indexOf(tail));
+    QSignalSpy moves(&memo, &TPlusMemoU::OnSelMove);
+    memo.SetSelStart(caret);
+    memo.SetSelLength(3);
+    if (action == "scroll")
+        memo.ScrollInView();
+    // Answered at once, without loading the rest.
+    QVERIFY(memo.Model()->Loading());
+    QVERIFY(memo.document()->characterCount() < text.size() / 2);
+    QCOMPARE(memo.GetSelStart(), caret);
+    QCOMPARE(memo.GetSelLength(), 3);
+    QCOMPARE(memo.GetSelText(), QString("The"));
+    QCOMPARE(moves.count(), 2);
+    QCOMPARE(memo.GetTopOrigin(), 0);
+    int start = caret;
+    int length = 3;
+    if (action.isEmpty() || action == "scroll") {
+        QTRY_VERIFY_WITH_TIMEOUT(!memo.Model()->Loading(), 60000);
+        QCOMPARE(memo.textCursor().selectedText(), QString("The"));
+        QCOMPARE(moves.count(), 2); // applied as it was read back: no move
+        QCOMPARE(memo.GetTopOrigin() > 0, action == "scroll");
+    } else if (action == "shift right") {
+        QTest::keyClick(&memo, Qt::Key_Right, Qt::ShiftModifier);
+        start = caret + 1;
+        length = 2;
+    } else if (action == "type") {
+        QTest::keyClicks(&memo, "Z");
+        QCOMPARE(memo.Model()->CopyText(caret, 6), QString("Z end."));
+        start = caret + 1;
+        length = 0;
+    } else if (action == "paste") {
+        memo.SetSelTextBuf("A");
+        QCOMPARE(memo.Model()->CopyText(caret - 2, 8), QString("\r\nA end."));
+        start = caret + 1;
+        length = 0;
+    } else if (action == "shift click") {
+        QTest::mouseClick(memo.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(2, 2));
+        start = 0;
+        length = caret + 3;
+    } else if (action == "click") {
+        QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        // Nothing waits any more: the end of the loading leaves the caret alone.
+        QTRY_VERIFY_WITH_TIMEOUT(!memo.Model()->Loading(), 60000);
+        start = 0;
+        length = 0;
+    } else if (action == "load") {
+        // Up to its paragraph, not further.
+        memo.LoadSelection();
+        QVERIFY(memo.Model()->Loading());
+        QCOMPARE(memo.textCursor().selectedText(), QString("The"));
+    } else if (action == "find") {
+        QVERIFY(memo.FindText("Line number 5 ", true, false, true));
+        start = caret + 23;
+        length = -14;
+    }
+    QCOMPARE(memo.GetSelStart(), start);
+    QCOMPARE(memo.GetSelLength(), length);
+    // Qt's selection is the one read back.
+    const QTextCursor c = memo.textCursor();
+    QCOMPARE(memo.Model()->FromDocPos(c.position()), start);
+    QCOMPARE(memo.Model()->FromDocPos(c.anchor()) - start, length);
 }
 
 void TestMemo::editWhileLongTextLoads()

@@ -71,6 +71,29 @@ private slots:
         QCOMPARE(f.Spoken().value(0), first);
     }
 
+    // A caret set far into a long text still loading waits there for its text; Play reads from
+    // it at once (the sentences come from the editor's model, which holds the whole text), and
+    // the loading goes on in its steps.
+    void playFromACaretStillLoading()
+    {
+        TReaderWindowFixture f;
+        QStringList lines;
+        for (int i = 0; i < 150000; ++i)
+            lines << QStringLiteral("Line %1 of a long text.").arg(i);
+        const QString text = lines.join('\n');
+        f.SetText(text);
+        TPlusMemoU *memo = Inside(f.Form).PlusMemo1();
+        const int caret = int(lines.mid(0, 140000).join(QStringLiteral("\r\n")).size()) + 2;
+        f.Select(caret, 0);
+        QCOMPARE(memo->GetSelStart(), caret);
+        f.Click(Inside(f.Form).sbtnVCRPlay());
+        QVERIFY(Inside(f.Form).FSpeaking());
+        QCOMPARE(Inside(f.Form).FSpeakStart(), caret);
+        QCOMPARE(f.Spoken().value(0), QStringLiteral("Line 140000 of a long text."));
+        QVERIFY(memo->Model()->Loading());
+        QVERIFY(memo->document()->characterCount() < text.size() / 2);
+    }
+
     void playButtonClickedWhileReadingStaysDown()
     {
         TReaderWindowFixture f;
