@@ -6,14 +6,19 @@
 //     TBenchHome home("null:4");        // before the application object
 //     QApplication app(argc, argv);
 //     home.UseEngineVoice();            // one English voice of the engine, then the language layer
+//     auto *form = new TfrmMain;
+//     ShowWindow(form);                 // 600 x 525, reading with a voice
 
 #include "language/LQNPLang.h"
+#include "reader/MainFormU.h"
 #include "speech/TTS.h"
+#include "tests/reader/MainFormTestAccess.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUuid>
 
 namespace bench {
@@ -66,5 +71,18 @@ public:
 private:
     QTemporaryDir FDir;
 };
+
+// Shows the reader's window at the benchmarks' size, reading with the first voice of the first
+// language when its settings gave it none.
+inline void ShowWindow(TfrmMain *form)
+{
+    if (!Inside(form).FVoice() && GetLanguages()->Count() > 0) {
+        Inside(form).FLanguage() = GetLanguages()->Objects[0];
+        Inside(form).FVoice() = Inside(form).FLanguage()->GetVoice(0);
+    }
+    form->resize(600, 525);
+    form->show();
+    QTest::qWait(100);
+}
 
 } // namespace bench

@@ -321,13 +321,7 @@ int main(int argc, char **argv)
     });
     auto *form = new TfrmMain;
     TTTS::SetEngineFactory({});
-    if (!Inside(form).FVoice() && GetLanguages()->Count() > 0) {
-        Inside(form).FLanguage() = GetLanguages()->Objects[0];
-        Inside(form).FVoice() = Inside(form).FLanguage()->GetVoice(0);
-    }
-    form->resize(600, 525);
-    form->show();
-    QTest::qWait(100);
+    bench::ShowWindow(form);
     if (!engine) {
         std::printf("no espeak-ng engine\n");
         return 1;

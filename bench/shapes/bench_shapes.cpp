@@ -134,13 +134,7 @@ int main(int argc, char **argv)
     }
 
     auto *form = new TfrmMain;
-    if (!Inside(form).FVoice() && GetLanguages()->Count() > 0) {
-        Inside(form).FLanguage() = GetLanguages()->Objects[0];
-        Inside(form).FVoice() = Inside(form).FLanguage()->GetVoice(0);
-    }
-    form->resize(600, 525);
-    form->show();
-    QTest::qWait(100);
+    bench::ShowWindow(form);
     TPlusMemoU *memo = Inside(form).PlusMemo1();
     int words = 0;
     QObject::connect(Inside(form).TTS1(), &TTTS::OnWordPositionEvent, form, [&](QObject *, quint64, int) { ++words; });
