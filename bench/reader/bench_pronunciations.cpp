@@ -6,6 +6,8 @@
 #include "reader/MainFormU.h"
 #include "tests/reader/MainFormTestAccess.h"
 
+#include "bench/BenchHome.h"
+
 #include "editor/PlusMemoU.h"
 #include "language/LQNPLang.h"
 #include "reader/options/OptionsPagePronunciations.h"
@@ -13,11 +15,9 @@
 #include "ui/MessageService.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <cstdio>
 #include <random>
@@ -35,22 +35,10 @@ public:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("LOQUAVERSE_AUDIO"))
-        qputenv("LOQUAVERSE_AUDIO", "null");
-    QTemporaryDir home;
-    QDir(home.path()).mkpath(QStringLiteral("Language"));
-    QDir(home.path()).mkpath(QStringLiteral("MyReadings"));
-    qputenv("LOQUAVERSE_HOME", home.path().toUtf8());
+    bench::TBenchHome home("null");
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1000, atoi(argv[1])) : 300000;
-    {
-        QFile ini(home.path() + QStringLiteral("/Language/lqplusLanguage.ini"));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("[English]\nNoVoices=0\n");
-    }
-    LQNPLangInitialize(home.path());
+    home.UseLanguage("[English]\nNoVoices=0\n");
     TPrintedBoxes boxes;
     lq::SetMessageService(&boxes);
     auto *form = new TfrmMain;

@@ -15,6 +15,8 @@
 #include "tests/reader/MainFormTestAccess.h"
 #include "reader/MainFormU_Scroll.h"
 
+#include "bench/BenchHome.h"
+
 #include "speech/AudioSinks.h"
 #include "speech/EspeakEngine.h"
 #include "language/LQNPLang.h"
@@ -23,12 +25,10 @@
 #include "ui/Application.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QPaintEvent>
 #include <QProcess>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -258,16 +258,7 @@ int main(int argc, char **argv)
         else
             positional.push_back(argv[i]);
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (pulse)
-        qunsetenv("LOQUAVERSE_AUDIO");
-    else if (qEnvironmentVariableIsEmpty("LOQUAVERSE_AUDIO"))
-        qputenv("LOQUAVERSE_AUDIO", "null");
-    QTemporaryDir home;
-    QDir(home.path()).mkpath(QStringLiteral("Language"));
-    QDir(home.path()).mkpath(QStringLiteral("MyReadings"));
-    qputenv("LOQUAVERSE_HOME", home.path().toUtf8());
+    bench::TBenchHome home(pulse ? nullptr : "null");
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QString corpus = positional.size() > 1 ? QString::fromLocal8Bit(positional[1])
@@ -275,7 +266,7 @@ int main(int argc, char **argv)
     const int words = positional.size() > 2 ? std::max(10, atoi(positional[2])) : 150;
     PrintLoad();
     const QString pulseScript = QStringLiteral(LQ_SOURCE_DIR "/scripts/pulse-null.sh");
-    const QString pulseRuntime = home.path() + QStringLiteral("/pulse");
+    const QString pulseRuntime = home.Path() + QStringLiteral("/pulse");
     struct TPulseStop {
         QString Script, Runtime;
         ~TPulseStop()
@@ -306,16 +297,7 @@ int main(int argc, char **argv)
         std::printf("sound: LOQUAVERSE_AUDIO=%s (targets -%.0f/+%.0f ms)\n", qgetenv("LOQUAVERSE_AUDIO").constData(),
                     kEarlyLimitMs, kLateLimitMs);
     }
-    {
-        TTTS probe;
-        QFile ini(home.path() + QStringLiteral("/Language/lqplusLanguage.ini"));
-        if (ini.open(QIODevice::WriteOnly) && probe.Mode())
-            ini.write(QStringLiteral("[English]\nExclude=<>\nNoVoices=1\nDefSpeed1=175\nMinSpeed1=100\n"
-                                     "MaxSpeed1=375\nScreenName1=Bench\nModeId1=%1\n")
-                          .arg(probe.Mode()->ModeID.toString(QUuid::WithBraces).toUpper())
-                          .toUtf8());
-    }
-    LQNPLangInitialize(home.path());
+    home.UseEngineVoice();
     // A failure is said here: no box waits for an answer that never comes.
     Application().OnException = [](const QString &message) { std::printf("error: %s\n", qPrintable(message)); };
 
@@ -339,13 +321,7 @@ int main(int argc, char **argv)
     });
     auto *form = new TfrmMain;
     TTTS::SetEngineFactory({});
-    if (!Inside(form).FVoice() && GetLanguages()->Count() > 0) {
-        Inside(form).FLanguage() = GetLanguages()->Objects[0];
-        Inside(form).FVoice() = Inside(form).FLanguage()->GetVoice(0);
-    }
-    form->resize(600, 525);
-    form->show();
-    QTest::qWait(100);
+    bench::ShowWindow(form);
     if (!engine) {
         std::printf("no espeak-ng engine\n");
         return 1;

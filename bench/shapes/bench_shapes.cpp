@@ -9,18 +9,18 @@
 #include "reader/MainFormU.h"
 #include "tests/reader/MainFormTestAccess.h"
 
+#include "bench/BenchHome.h"
+
 #include "language/LQNPLang.h"
 #include "editor/PlusMemoU.h"
 #include "speech/TTS.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -92,14 +92,7 @@ int RunPlain(const QString &text);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("LOQUAVERSE_AUDIO"))
-        qputenv("LOQUAVERSE_AUDIO", "null:4");
-    QTemporaryDir home;
-    QDir(home.path()).mkpath(QStringLiteral("Language"));
-    QDir(home.path()).mkpath(QStringLiteral("MyReadings"));
-    qputenv("LOQUAVERSE_HOME", home.path().toUtf8());
+    bench::TBenchHome home("null:4");
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QString corpus = argc > 1 ? QString::fromLocal8Bit(argv[1])
@@ -107,16 +100,7 @@ int main(int argc, char **argv)
     QStringList only;
     for (int i = 2; i < argc; ++i)
         only << QString::fromLocal8Bit(argv[i]);
-    {
-        TTTS probe;
-        QFile ini(home.path() + QStringLiteral("/Language/lqplusLanguage.ini"));
-        if (ini.open(QIODevice::WriteOnly) && probe.Mode())
-            ini.write(QStringLiteral("[English]\nExclude=<>\nNoVoices=1\nDefSpeed1=175\nMinSpeed1=100\n"
-                                     "MaxSpeed1=375\nScreenName1=Bench\nModeId1=%1\n")
-                          .arg(probe.Mode()->ModeID.toString(QUuid::WithBraces).toUpper())
-                          .toUtf8());
-    }
-    LQNPLangInitialize(home.path());
+    home.UseEngineVoice();
 
     auto novel = [&] {
         QFile f(corpus);
@@ -150,13 +134,7 @@ int main(int argc, char **argv)
     }
 
     auto *form = new TfrmMain;
-    if (!Inside(form).FVoice() && GetLanguages()->Count() > 0) {
-        Inside(form).FLanguage() = GetLanguages()->Objects[0];
-        Inside(form).FVoice() = Inside(form).FLanguage()->GetVoice(0);
-    }
-    form->resize(600, 525);
-    form->show();
-    QTest::qWait(100);
+    bench::ShowWindow(form);
     TPlusMemoU *memo = Inside(form).PlusMemo1();
     int words = 0;
     QObject::connect(Inside(form).TTS1(), &TTTS::OnWordPositionEvent, form, [&](QObject *, quint64, int) { ++words; });

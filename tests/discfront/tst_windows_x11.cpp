@@ -18,6 +18,11 @@ void WritePage(const QString &path, const QByteArray &title, const QByteArray &m
             + next + "\">NEXTNEXTNEXT</a></p></body></html>");
 }
 
+// A page of a test's own folder: its file's name, title, META tags and the page its link leads to.
+struct TPage {
+    QByteArray File, Title, Meta, Next;
+};
+
 } // namespace
 
 class TestWindowsX11 : public QObject {
@@ -49,6 +54,12 @@ private:
     // Chooses an item of the window's context menu by its keys ({"b"}: Back; {"f", "Return"}:
     // Forward, whose letter File shares).
     void ContextMenuKey(QProcess *p, TXWindow w, const QStringList &keys);
+    // Writes the pages into a folder of the home and starts the program there on the first page;
+    // none when the folder cannot be made.
+    QProcess *LaunchOnPages(const QString &folder, const QList<TPage> &pages) const;
+    // Double clicks the window's title bar, as a user does, until the window is maximized (or,
+    // with `maximized` false, no longer is); what went wrong, or nothing.
+    QString DoubleClickTitle(TXWindow w, bool maximized) const;
     // Clicks the page's link until the window titled so shows (a click given while the window
     // manager still places the window misses); that window, or none.
     TXWindow FollowLink(QProcess *p, TXWindow w, const QString &title) const;
@@ -114,6 +125,61 @@ void TestWindowsX11::ContextMenuKey(QProcess *p, TXWindow w, const QStringList &
         QTest::qWaitFor([&] { return !x->IsViewable(menu); }, 5000);
     }
     QVERIFY2(!x->IsViewable(menu), "the context menu took no key");
+}
+
+QProcess *TestWindowsX11::LaunchOnPages(const QString &folder, const QList<TPage> &pages) const
+{
+    const QString dir = x->HomeDir() + u'/' + folder;
+    if (!QDir().mkpath(dir) || pages.isEmpty())
+        return nullptr;
+    for (const TPage &page : pages)
+        WritePage(dir + u'/' + QString::fromUtf8(page.File), page.Title, page.Meta, page.Next);
+    return x->Launch(QStringLiteral("Discfront"), {QString::fromUtf8(pages.first().File)}, dir);
+}
+
+QString TestWindowsX11::DoubleClickTitle(TXWindow w, bool maximized) const
+{
+    const auto reached = [&] { return x->WindowState(w).contains(QStringLiteral("MAXIMIZED_VERT")) == maximized; };
+    QStringList attempts;
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        // The window active, its place known, the pointer on the middle of its title bar.
+        x->Activate(w);
+        const QRect client = x->Geometry(w);
+        const QMargins frame = x->FrameExtents(w);
+        const QPoint title(client.x() + client.width() / 2, client.y() - frame.top() / 2);
+        if (title.y() < 0)
+            return QStringLiteral("the title bar lies above the screen (the window's own area at %1,%2)").arg(client.x()).arg(client.y());
+        x->MouseMove(title.x(), title.y());
+        const QString pointer = x->Tool(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+        x->Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                            QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+        // Once the window manager has handled both clicks, the window's state tells whether
+        // they made a double click.
+        const bool synced = x->SyncWindowManager();
+        if (QTest::qWaitFor(reached, 2000))
+            return {};
+        const QRect now = x->Geometry(w);
+        attempts << QStringLiteral("attempt %1: title at %2,%3 (client %4,%5 %6x%7, frame top %8), pointer %9, frame window %10, "
+                                   "window manager %11, now %12,%13 %14x%15, state %16")
+                        .arg(attempt)
+                        .arg(title.x())
+                        .arg(title.y())
+                        .arg(client.x())
+                        .arg(client.y())
+                        .arg(client.width())
+                        .arg(client.height())
+                        .arg(frame.top())
+                        .arg(QString(pointer).replace(u'\n', u' ').trimmed())
+                        .arg(x->Parent(w).Id)
+                        .arg(synced ? QStringLiteral("synced") : QStringLiteral("did not answer"))
+                        .arg(now.x())
+                        .arg(now.y())
+                        .arg(now.width())
+                        .arg(now.height())
+                        .arg(x->WindowState(w).join(u','));
+        qWarning("%s", qPrintable(attempts.last()));
+    }
+    return attempts.join(QStringLiteral("; "));
 }
 
 TXWindow TestWindowsX11::FollowLink(QProcess *p, TXWindow w, const QString &title) const
@@ -202,12 +268,11 @@ void TestWindowsX11::sourceAndAbout()
 // one and back.
 void TestWindowsX11::restyledSizes()
 {
-    const QString dir = x->HomeDir() + QStringLiteral("/restyled");
-    QVERIFY(QDir().mkpath(dir));
-    WritePage(dir + "/tool.html", "Tool", "<meta width=420 height=320>", "sizeable.html");
-    WritePage(dir + "/sizeable.html", "Sizeable", "<meta width=560 height=380 windowstyle=minmax>", "tool2.html");
-    WritePage(dir + "/tool2.html", "Tool again", "<meta width=460 height=340>", "sizeable.html");
-    QProcess *p = x->Launch(QStringLiteral("Discfront"), {QStringLiteral("tool.html")}, dir);
+    QProcess *p = LaunchOnPages(QStringLiteral("restyled"),
+                                {{"tool.html", "Tool", "<meta width=420 height=320>", "sizeable.html"},
+                                 {"sizeable.html", "Sizeable", "<meta width=560 height=380 windowstyle=minmax>", "tool2.html"},
+                                 {"tool2.html", "Tool again", "<meta width=460 height=340>", "sizeable.html"}});
+    QVERIFY(p);
     const QList<std::pair<QString, QSize>> steps = {
         {"Tool", {420, 320}}, {"Sizeable", {560, 380}}, {"Tool again", {460, 340}}, {"Sizeable", {560, 380}}};
     for (qsizetype i = 0; i < steps.size(); ++i) {
@@ -264,12 +329,12 @@ void TestWindowsX11::newFrameSizes()
     QFETCH(QStringList, titles);
     QFETCH(QList<QSize>, outers);
     QFETCH(bool, frameChanges);
-    const QString dir = x->HomeDir() + QStringLiteral("/frames/") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
-    QVERIFY(QDir().mkpath(dir));
+    QList<TPage> files;
     for (qsizetype i = 0; i < pages.size(); ++i)
-        WritePage(dir + QStringLiteral("/page%1.html").arg(i), "Page " + QByteArray::number(i), pages[i],
-                  "page" + QByteArray::number((i + 1) % pages.size()) + ".html");
-    QProcess *p = x->Launch(QStringLiteral("Discfront"), {QStringLiteral("page0.html")}, dir);
+        files.append({"page" + QByteArray::number(i) + ".html", "Page " + QByteArray::number(i), pages[i],
+                      "page" + QByteArray::number((i + 1) % pages.size()) + ".html"});
+    QProcess *p = LaunchOnPages(QStringLiteral("frames/") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'), files);
+    QVERIFY(p);
     const auto end = qScopeGuard([p] {
         p->kill(); // the next row's program starts alone
         p->waitForFinished();
@@ -295,15 +360,14 @@ void TestWindowsX11::newFrameSizes()
 
 // The frame of a maximized window is another one (openbox drops its borders): the window
 // stays maximized all the same, gets its size back when the user restores it, and the next
-// page's size applies.
+// page's size applies. The user's double click on the title bar maximizes it.
 void TestWindowsX11::maximized()
 {
-    const QString dir = x->HomeDir() + QStringLiteral("/maximized");
-    QVERIFY(QDir().mkpath(dir));
-    WritePage(dir + "/first.html", "First", "", "sizeable.html");
-    WritePage(dir + "/sizeable.html", "Sizeable", "<meta width=560 height=380 windowstyle=minmax>", "tool.html");
-    WritePage(dir + "/tool.html", "Tool", "<meta width=460 height=340>", "first.html");
-    QProcess *p = x->Launch(QStringLiteral("Discfront"), {QStringLiteral("first.html")}, dir);
+    QProcess *p = LaunchOnPages(QStringLiteral("maximized"),
+                                {{"first.html", "First", "", "sizeable.html"},
+                                 {"sizeable.html", "Sizeable", "<meta width=560 height=380 windowstyle=minmax>", "tool.html"},
+                                 {"tool.html", "Tool", "<meta width=460 height=340>", "first.html"}});
+    QVERIFY(p);
     const auto end = qScopeGuard([p] {
         p->kill(); // the next test's program starts alone
         p->waitForFinished();
@@ -314,21 +378,13 @@ void TestWindowsX11::maximized()
     QVERIFY(w);
     QCOMPARE(SettledOuterSize(w, QSize(560, 380)), QSize(560, 380));
     // A double click on the title bar maximizes the window, another restores it.
-    const auto doubleClickTitle = [&] {
-        const QRect client = x->Geometry(w);
-        const QMargins frame = x->FrameExtents(w);
-        x->Activate(w);
-        x->MouseMove(client.x() + client.width() / 2, client.y() - frame.top() / 2);
-        x->Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                                            QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
-    };
-    doubleClickTitle();
     const QSize area = x->WorkArea().size();
     QVERIFY(area.isValid());
-    QTest::qWaitFor([&] { return x->WindowState(w).contains(QStringLiteral("MAXIMIZED_VERT")); }, 10000);
-    QVERIFY2(x->WindowState(w).contains(QStringLiteral("MAXIMIZED_VERT")), "the window was not maximized");
+    const QString notMaximized = DoubleClickTitle(w, true);
+    QVERIFY2(notMaximized.isEmpty(), qPrintable("the window was not maximized: " + notMaximized));
     QCOMPARE(SettledOuterSize(w, area), area);
-    doubleClickTitle();
+    const QString notRestored = DoubleClickTitle(w, false);
+    QVERIFY2(notRestored.isEmpty(), qPrintable("the window was not restored: " + notRestored));
     QCOMPARE(SettledOuterSize(w, QSize(560, 380)), QSize(560, 380));
     w = FollowLink(p, w, QStringLiteral("Tool"));
     QVERIFY(w);
@@ -362,10 +418,8 @@ void TestWindowsX11::metaExtremes()
     const QRect area = x->WorkArea();
     QVERIFY(area.isValid());
     const QSize expected(width ? width : area.width(), height ? height : area.height());
-    const QString dir = x->HomeDir() + QStringLiteral("/extremes");
-    QVERIFY(QDir().mkpath(dir));
-    WritePage(dir + "/page.html", "Extreme", meta, "page.html");
-    QProcess *p = x->Launch(QStringLiteral("Discfront"), {QStringLiteral("page.html")}, dir);
+    QProcess *p = LaunchOnPages(QStringLiteral("extremes"), {{"page.html", "Extreme", meta, "page.html"}});
+    QVERIFY(p);
     const TXWindow w = Find(p, QStringLiteral("Extreme"));
     QVERIFY2(w, "the window did not show");
     QCOMPARE(SettledOuterSize(w, expected), expected);

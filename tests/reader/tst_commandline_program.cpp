@@ -1,13 +1,12 @@
 // The program started with a text and /ACTION=CLOSE: it reads the text into the sound file and
 // ends by itself with status 0.
 
+#include "ProgramEnvironment.h"
 #include "TestHome.h"
 
 #include <QProcess>
 #include <QtEndian>
 #include <QtTest>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -43,16 +42,8 @@ struct ReaderRun {
     bool Start(const QString &text)
     {
         const QString program = QStringLiteral(LQ_APP_DIR "/LoquaversePlus2003");
-        ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
         wav = home.filePath(QStringLiteral("speech.wav"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LOQUAVERSE_HOME"), home.path());
-        env.insert(QStringLiteral("LOQUAVERSE_AUDIO"), QStringLiteral("file:") + wav);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(OffscreenProgramEnvironment(QStringLiteral("file:") + wav, runtime.path(), home.path()));
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(program, {QStringLiteral("/TEXT=") + text, QStringLiteral("/ACTION=CLOSE")});
         return p.waitForStarted();

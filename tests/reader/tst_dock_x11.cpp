@@ -3,7 +3,7 @@
 // its whole width and the work area loses the bar's height; a click in the docked editor gives
 // it the keyboard and typed text arrives; the Un Dock button brings back the window, where it
 // was (or where the settings place it), and the work area.
-#include "XSession.h"
+#include "XReaderStart.h"
 
 #include <QtTest>
 
@@ -11,15 +11,6 @@ namespace {
 
 const QRect Screen(0, 0, 1280, 1024);
 const int BarHeight = 150;
-
-// The process's docked bar, once it is one.
-TXWindow dockWindow(TXSession &x, QProcess *p)
-{
-    for (const TXWindow &w : x.Windows(p))
-        if (x.WindowTypes(w).contains(QStringLiteral("DOCK")))
-            return w;
-    return {};
-}
 
 } // namespace
 
@@ -41,28 +32,16 @@ void TestDockX11::dockTypeAndUndock_data()
 void TestDockX11::dockTypeAndUndock()
 {
     QFETCH(QString, how);
-    TXSession x;
-    QVERIFY2(x.Start(Screen.width(), Screen.height()), qPrintable(x.Error()));
-    QVERIFY(x.UseProgram(QStringLiteral("LoquaversePlus2003")));
-    QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), Screen, 10000);
-    const QString doc = x.HomeDir() + QStringLiteral("/letter.txt");
-    QFile d(doc);
-    QVERIFY(d.open(QIODevice::WriteOnly));
-    d.write("A letter.\r\n");
-    d.close();
-    QFile ini(x.ProgramDir() + QStringLiteral("/lqPlus.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
     const bool atStart = how == QLatin1String("settings");
-    ini.write("[Startup]\nState=0\nHomeKind=2\nHomeFile=" + doc.toUtf8() + "\n[Display]\nDockHide=0\nDocked="
-              + (atStart ? "1" : "0") + "\n[FullScreen]\nLeft=200\nTop=250\nWidth=600\nHeight=520\n");
-    ini.close();
-
-    QProcess *p = x.Launch(QStringLiteral("LoquaversePlus2003"));
+    TReaderDesk d;
+    QVERIFY2(d.Start(QByteArray("DockHide=0\nDocked=") + (atStart ? "1" : "0"), {}, !atStart), qPrintable(d.Error));
+    TXSession &x = d.X;
+    QProcess *p = d.Reader;
+    const QString doc = d.Doc;
     QMargins frame;
     QRect floating; // the frame's place comes from the settings, the size is the window's own
     if (!atStart) {
-        const TXWindow w = x.WaitForWindow(p, QStringLiteral("Loquaverse"));
-        QVERIFY2(w, "the main window did not appear");
+        const TXWindow w = d.Window;
         frame = x.FrameExtents(w);
         floating = x.OuterGeometry(w);
         QCOMPARE(floating.topLeft(), QPoint(200, 250));
@@ -72,7 +51,7 @@ void TestDockX11::dockTypeAndUndock()
             x.ClickIn(w, x.Geometry(w).width() - 30, 40); // the Dock button, atop the right-hand column
     }
     TXWindow bar;
-    QTRY_VERIFY_WITH_TIMEOUT((bar = dockWindow(x, p)), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((bar = DockWindow(x, p)), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar), QRect(0, 0, Screen.width(), BarHeight), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), QRect(0, BarHeight, Screen.width(), Screen.height() - BarHeight), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(x.WindowState(bar).contains(QLatin1String("ABOVE")), 5000);

@@ -4,7 +4,7 @@
 // touching the text; an auto-hidden bar that has just docked stays in view until another
 // window is activated; a dialog opened from the bar gives the keyboard back to it; and with
 // Always On Top on, docking and undocking bring the window back exactly where it was.
-#include "XSession.h"
+#include "XReaderStart.h"
 
 #include <QtTest>
 
@@ -12,15 +12,6 @@ namespace {
 
 const QRect Screen(0, 0, 1280, 1024);
 const int BarHeight = 150;
-
-// The process's docked bar, once it is one.
-TXWindow dockWindow(TXSession &x, QProcess *p)
-{
-    for (const TXWindow &w : x.Windows(p))
-        if (x.WindowTypes(w).contains(QStringLiteral("DOCK")))
-            return w;
-    return {};
-}
 
 // The process's floating main window, once it is one again.
 TXWindow floatingWindow(TXSession &x, QProcess *p)
@@ -47,32 +38,15 @@ quint64 focused(const TXSession &x)
     return x.Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed().toULongLong();
 }
 
-// A session with the reader's settings and a home document holding one line.
-struct TReaderDesk {
-    TXSession X;
-    QString Doc;
-    QProcess *Reader = nullptr;
-
-    bool Start(const QByteArray &display, const QByteArray &fullScreen = {})
-    {
-        if (!X.Start(Screen.width(), Screen.height()) || !X.UseProgram(QStringLiteral("LoquaversePlus2003")))
-            return false;
-        Doc = X.HomeDir() + QStringLiteral("/letter.txt");
-        QFile d(Doc);
-        if (!d.open(QIODevice::WriteOnly))
-            return false;
-        d.write("A letter.\r\n");
-        d.close();
-        QFile ini(X.ProgramDir() + QStringLiteral("/lqPlus.ini"));
-        if (!ini.open(QIODevice::WriteOnly))
-            return false;
-        ini.write("[Startup]\nState=0\nHomeKind=2\nHomeFile=" + Doc.toUtf8() + "\n[Display]\n" + display
-                  + "\n[FullScreen]\nLeft=200\nTop=250\nWidth=600\nHeight=520\n" + fullScreen);
-        ini.close();
-        Reader = X.Launch(QStringLiteral("LoquaversePlus2003"));
-        return true;
-    }
-};
+// Waits until the process's bar lies docked across the top of the screen and, with `keyboard`,
+// has the keyboard; `bar` is it then. A failure is the test's.
+void waitForBar(TXSession &x, QProcess *p, TXWindow &bar, bool keyboard)
+{
+    QTRY_VERIFY_WITH_TIMEOUT((bar = DockWindow(x, p)), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar), QRect(0, 0, Screen.width(), BarHeight), 10000);
+    if (keyboard)
+        QTRY_COMPARE_WITH_TIMEOUT(focused(x), bar.Id, 10000);
+}
 
 } // namespace
 
@@ -101,21 +75,19 @@ void TestDockKeysX11::typedRightAfterDocking()
 {
     QFETCH(QString, how);
     TReaderDesk d;
-    QVERIFY2(d.Start("DockHide=1"), qPrintable(d.X.Error()));
+    QVERIFY2(d.Start("DockHide=1"), qPrintable(d.Error));
     TXSession &x = d.X;
     QProcess *p = d.Reader;
-    const TXWindow w = x.WaitForWindow(p, QStringLiteral("Loquaverse"));
-    QVERIFY2(w, "the main window did not appear");
-    x.FrameExtents(w);
+    const TXWindow w = d.Window;
     if (how == QLatin1String("button"))
         x.ClickIn(w, x.Geometry(w).width() - 30, 40); // the Dock button, atop the right-hand column
     else
         x.Key(w, how);
-    TXWindow bar;
-    QTRY_VERIFY_WITH_TIMEOUT((bar = dockWindow(x, p)), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar), QRect(0, 0, Screen.width(), BarHeight), 10000);
     // The bar has the keyboard, without a click.
-    QTRY_COMPARE_WITH_TIMEOUT(focused(x), bar.Id, 10000);
+    TXWindow bar;
+    waitForBar(x, p, bar, true);
+    if (QTest::currentTestFailed())
+        return;
 
     // To whatever has the keyboard: the caret is at the start of the text.
     x.Type({}, QStringLiteral("hello"));
@@ -131,9 +103,9 @@ void TestDockKeysX11::typedRightAfterDocking()
     QTRY_COMPARE_WITH_TIMEOUT(x.WorkArea(), Screen, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(focused(x), floating.Id, 10000);
     x.Key({}, QStringLiteral("ctrl+d"));
-    QTRY_VERIFY_WITH_TIMEOUT((bar = dockWindow(x, p)), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar), QRect(0, 0, Screen.width(), BarHeight), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(focused(x), bar.Id, 10000);
+    waitForBar(x, p, bar, true);
+    if (QTest::currentTestFailed())
+        return;
     // The keys still reach the editor, and none of them took the "A" after the caret.
     x.Type({}, QStringLiteral(" again"));
     x.Key({}, QStringLiteral("ctrl+s"));
@@ -151,18 +123,16 @@ void TestDockKeysX11::typedRightAfterDocking()
 void TestDockKeysX11::autoHiddenBarStaysUntilAnotherWindow()
 {
     TReaderDesk d;
-    QVERIFY2(d.Start("DockHide=1"), qPrintable(d.X.Error()));
+    QVERIFY2(d.Start("DockHide=1"), qPrintable(d.Error));
     TXSession &x = d.X;
     QProcess *p = d.Reader;
-    const TXWindow w = x.WaitForWindow(p, QStringLiteral("Loquaverse"));
-    QVERIFY2(w, "the main window did not appear");
-    x.FrameExtents(w);
+    const TXWindow w = d.Window;
     x.MouseMove(640, 900); // well away from the bar
     x.Key(w, QStringLiteral("ctrl+d"));
     TXWindow bar;
-    QTRY_VERIFY_WITH_TIMEOUT((bar = dockWindow(x, p)), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar), QRect(0, 0, Screen.width(), BarHeight), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(focused(x), bar.Id, 10000);
+    waitForBar(x, p, bar, true);
+    if (QTest::currentTestFailed())
+        return;
     // Keys round trip through the reader (a save): meanwhile the bar looked at the pointer.
     x.Type({}, QStringLiteral("shown"));
     x.Key({}, QStringLiteral("ctrl+s"));
@@ -187,16 +157,15 @@ void TestDockKeysX11::autoHiddenBarStaysUntilAnotherWindow()
 void TestDockKeysX11::dialogOfTheBarGivesTheKeysBack()
 {
     TReaderDesk d;
-    QVERIFY2(d.Start("DockHide=0"), qPrintable(d.X.Error()));
+    QVERIFY2(d.Start("DockHide=0"), qPrintable(d.Error));
     TXSession &x = d.X;
     QProcess *p = d.Reader;
-    const TXWindow w = x.WaitForWindow(p, QStringLiteral("Loquaverse"));
-    QVERIFY2(w, "the main window did not appear");
-    x.FrameExtents(w);
+    const TXWindow w = d.Window;
     x.Key(w, QStringLiteral("ctrl+d"));
     TXWindow bar;
-    QTRY_VERIFY_WITH_TIMEOUT((bar = dockWindow(x, p)), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar), QRect(0, 0, Screen.width(), BarHeight), 10000);
+    waitForBar(x, p, bar, false);
+    if (QTest::currentTestFailed())
+        return;
 
     // The Auto-hide box, below Un Dock and Expand in the right-hand column.
     x.ClickIn(bar, Screen.width() - 209 + 112, 59);
@@ -216,19 +185,19 @@ void TestDockKeysX11::dialogOfTheBarGivesTheKeysBack()
 void TestDockKeysX11::alwaysOnTopKeepsTheFloatingPlace()
 {
     TReaderDesk d;
-    QVERIFY2(d.Start("DockHide=0", "StayOnTop=1\n"), qPrintable(d.X.Error()));
+    QVERIFY2(d.Start("DockHide=0", "StayOnTop=1\n"), qPrintable(d.Error));
     TXSession &x = d.X;
     QProcess *p = d.Reader;
-    TXWindow w = x.WaitForWindow(p, QStringLiteral("Loquaverse"));
-    QVERIFY2(w, "the main window did not appear");
+    TXWindow w = d.Window;
     QTRY_VERIFY_WITH_TIMEOUT(x.WindowState(w).contains(QLatin1String("ABOVE")), 10000);
     const QRect floating = x.OuterGeometry(w);
     QCOMPARE(floating.topLeft(), QPoint(200, 250));
     for (int cycle = 1; cycle <= 4; ++cycle) {
         x.ClickIn(w, x.Geometry(w).width() - 30, 40); // Dock
         TXWindow bar;
-        QTRY_VERIFY_WITH_TIMEOUT((bar = dockWindow(x, p)), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar), QRect(0, 0, Screen.width(), BarHeight), 10000);
+        waitForBar(x, p, bar, false);
+        if (QTest::currentTestFailed())
+            return;
         auto floatingOnTop = [&] {
             return (w = floatingWindow(x, p)) && x.WindowState(w).contains(QLatin1String("ABOVE"))
                    && x.FrameExtents(w, 1000).top() > 0;
@@ -236,7 +205,7 @@ void TestDockKeysX11::alwaysOnTopKeepsTheFloatingPlace()
         x.ClickIn(bar, Screen.width() - 209 + 140, 15); // Un Dock
         // A click sent while the window manager still settles the bar can be lost under load:
         // it is sent once more while the bar is still there.
-        if (!QTest::qWaitFor(floatingOnTop, 15000) && dockWindow(x, p))
+        if (!QTest::qWaitFor(floatingOnTop, 15000) && DockWindow(x, p))
             x.ClickIn(bar, Screen.width() - 209 + 140, 15);
         if (!QTest::qWaitFor(floatingOnTop, 30000)) {
             const TXWindow any = x.WaitForWindow(p, QStringLiteral("Loquaverse"), 500);
@@ -246,7 +215,7 @@ void TestDockKeysX11::alwaysOnTopKeepsTheFloatingPlace()
                                  .arg(any ? x.WindowTypes(any).join(u',') : QString())
                                  .arg(any ? x.WindowState(any).join(u',') : QString())
                                  .arg(any ? x.FrameExtents(any, 1000).top() : -1)
-                                 .arg(dockWindow(x, p).Id)));
+                                 .arg(DockWindow(x, p).Id)));
         }
         QTRY_COMPARE_WITH_TIMEOUT(x.OuterGeometry(w), floating, 10000);
     }

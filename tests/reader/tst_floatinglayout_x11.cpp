@@ -6,7 +6,7 @@
 //
 // With LQ_TEST_SHOTS set to a folder, the window after the undock is also saved there as
 // <program>-after-undock.png, beside <program>-at-start.png.
-#include "XSession.h"
+#include "XReaderStart.h"
 
 #include <QImage>
 #include <QtTest>
@@ -16,14 +16,6 @@
 namespace {
 
 const QRect Screen(0, 0, 1280, 1024);
-
-TXWindow dockWindow(const TXSession &x, QProcess *p)
-{
-    for (const TXWindow &w : x.Windows(p))
-        if (x.WindowTypes(w).contains(QStringLiteral("DOCK")))
-            return w;
-    return {};
-}
 
 // The editor: between the two columns of controls (72 and 60 wide), below the menu and above
 // the bottom panel's room (72 high; the basic edition's editor reaches into it, and shows
@@ -97,12 +89,7 @@ private slots:
 
 void TestFloatingLayoutX11::afterUndockAsAtStart_data()
 {
-    QTest::addColumn<QString>("program");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("Plus edition") << "LoquaversePlus2003"
-                                  << "^Loquaverse Plus 2003$";
-    QTest::newRow("basic edition") << "Loquaverse2003"
-                                   << "^Loquaverse 2003$";
+    AddEditionRows();
 }
 
 void TestFloatingLayoutX11::afterUndockAsAtStart()
@@ -111,15 +98,11 @@ void TestFloatingLayoutX11::afterUndockAsAtStart()
     QFETCH(QString, title);
     TXSession x;
     QVERIFY2(x.Start(Screen.width(), Screen.height()), qPrintable(x.Error()));
-    QVERIFY(x.UseProgram(program));
-    QFile ini(x.ProgramDir() + QStringLiteral("/lqPlus.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Startup]\nHomeKind=0\nState=0\n[Display]\nDockHide=0\n[FullScreen]\nLeft=200\nTop=250\n");
-    ini.close();
-    QProcess *p = x.Launch(program);
-    const TXWindow w = x.WaitForWindow(p, title);
-    QVERIFY2(w, "the main window did not appear");
-    x.FrameExtents(w);
+    const TXReader reader = StartReaderWithSettings(
+        x, "[Startup]\nHomeKind=0\nState=0\n[Display]\nDockHide=0\n[FullScreen]\nLeft=200\nTop=250\n", program, title);
+    QVERIFY2(reader.Window, qPrintable(reader.Error));
+    QProcess *p = reader.Process;
+    const TXWindow w = reader.Window;
 
     // The window as it started, once it is painted and holds still.
     settle(x, w);
@@ -138,7 +121,7 @@ void TestFloatingLayoutX11::afterUndockAsAtStart()
     // brings it back.
     x.Key(w, QStringLiteral("ctrl+alt+d"));
     TXWindow bar;
-    QTRY_VERIFY_WITH_TIMEOUT((bar = dockWindow(x, p)), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT((bar = DockWindow(x, p)), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar).width(), Screen.width(), 15000);
     x.MouseMove(600, 0);
     QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(bar).top(), 0, 15000);

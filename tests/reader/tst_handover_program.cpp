@@ -5,6 +5,7 @@
 
 #include "instance/OneInstance.h"
 #include "text/LqIniFile.h"
+#include "ProgramEnvironment.h"
 #include "TestHome.h"
 
 #include <QDir>
@@ -63,7 +64,6 @@ void TestHandoverProgram::secondStartHandsOver()
         QSKIP("no shipped language folder");
 
     QTemporaryDir home, secondHome, runtime, work;
-    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
     // Hours of speech at the pace of real time: the first instance cannot end on its own.
     QByteArray longText;
     for (int i = 0; i < 3000; ++i)
@@ -73,17 +73,10 @@ void TestHandoverProgram::secondStartHandsOver()
     TTestHome::write(work.filePath(QStringLiteral("handed.txt")), "A short handed over document.");
     TTestHome::write(work.filePath(QStringLiteral("fusion")), "Not to be opened.");
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LOQUAVERSE_AUDIO"), QStringLiteral("null"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const QProcessEnvironment env = OffscreenProgramEnvironment(QStringLiteral("null"), runtime.path());
 
     QProcess first;
-    QProcessEnvironment firstEnv = env;
-    firstEnv.insert(QStringLiteral("LOQUAVERSE_HOME"), home.path());
-    first.setProcessEnvironment(firstEnv);
+    first.setProcessEnvironment(OffscreenProgramEnvironment(QStringLiteral("null"), runtime.path(), home.path()));
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     first.start(program, {});
     QVERIFY(first.waitForStarted());
@@ -138,7 +131,7 @@ void TestHandoverProgram::startsWhenNobodyAnswers()
     if (!QFileInfo::exists(QStringLiteral(LQ_APP_DIR "/Language/lqplusLanguage.ini")))
         QSKIP("no shipped language folder");
     QTemporaryDir home, runtime;
-    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+    const QProcessEnvironment env = OffscreenProgramEnvironment(QStringLiteral("null:8"), runtime.path(), home.path());
     const QString socket = runtime.filePath(TOneInstance::NameForProgram(program) + QStringLiteral(".instance"));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
     sockaddr_un addr{};
@@ -151,13 +144,6 @@ void TestHandoverProgram::startsWhenNobodyAnswers()
         ::close(fd); // what a crashed instance leaves
 
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LOQUAVERSE_AUDIO"), QStringLiteral("null:8"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.insert(QStringLiteral("LOQUAVERSE_HOME"), home.path());
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(program, {QStringLiteral("/TEXT=Nobody took this text."), QStringLiteral("/ACTION=CLOSE")});

@@ -1,7 +1,7 @@
 // The middle button in the editor of either edition, as on every X desktop: it pastes the
 // selection (PRIMARY) at the click; with no program owning the selection it does nothing, and
 // the reader goes on.
-#include "XSession.h"
+#include "XReaderStart.h"
 
 #include <QtTest>
 
@@ -54,12 +54,7 @@ private slots:
 
 void TestMiddleClickX11::middleClickPastesTheSelection_data()
 {
-    QTest::addColumn<QString>("program");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("Plus edition") << "LoquaversePlus2003"
-                                  << "^Loquaverse Plus 2003$";
-    QTest::newRow("basic edition") << "Loquaverse2003"
-                                   << "^Loquaverse 2003$";
+    AddEditionRows();
 }
 
 void TestMiddleClickX11::middleClickPastesTheSelection()
@@ -68,15 +63,10 @@ void TestMiddleClickX11::middleClickPastesTheSelection()
     QFETCH(QString, title);
     TXSession x;
     QVERIFY2(x.Start(), qPrintable(x.Error()));
-    QVERIFY(x.UseProgram(program));
-    QFile ini(x.ProgramDir() + QStringLiteral("/lqPlus.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Startup]\nHomeKind=0\nState=0\n");
-    ini.close();
-    QProcess *p = x.Launch(program);
-    const TXWindow w = x.WaitForWindow(p, title);
-    QVERIFY2(w, "the main window did not appear");
-    x.FrameExtents(w); // placed by the window manager
+    const TXReader reader = StartReaderWithSettings(x, "[Startup]\nHomeKind=0\nState=0\n", program, title);
+    QVERIFY2(reader.Window, qPrintable(reader.Error)); // placed by the window manager
+    QProcess *p = reader.Process;
+    const TXWindow w = reader.Window;
     const QRect client = x.Geometry(w);
     const int cx = client.width() / 2, cy = client.height() / 2;
 

@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -317,6 +318,55 @@ TXWindow TXSession::SelectionOwner(const QString &selection) const
     if (c)
         xcb_disconnect(c);
     return owner;
+}
+
+bool TXSession::SyncWindowManager(int timeoutMs) const
+{
+    // The window manager handles what reaches it in order: once it has told the frame it would
+    // give a new window of ours (_NET_REQUEST_FRAME_EXTENTS, asked now), it has handled the
+    // clicks and keys sent before.
+    xcb_connection_t *c = xcb_connect(FDisplay.toLocal8Bit().constData(), nullptr);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c)
+            xcb_disconnect(c);
+        return false;
+    }
+    const auto atom = [c](const char *name) {
+        xcb_intern_atom_reply_t *a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t id = a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(a);
+        return id;
+    };
+    const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t probe = xcb_generate_id(c);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_EVENT_MASK, &events);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = probe;
+    message.type = request;
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(c);
+    bool answered = false;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!answered && !deadline.hasExpired() && !xcb_connection_has_error(c)) {
+        xcb_generic_event_t *e = xcb_poll_for_event(c);
+        if (!e) {
+            QThread::msleep(5);
+            continue;
+        }
+        if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
+            answered = reinterpret_cast<xcb_property_notify_event_t *>(e)->atom == extents;
+        std::free(e);
+    }
+    xcb_destroy_window(c, probe);
+    xcb_disconnect(c);
+    return answered;
 }
 
 TXWindow TXSession::Parent(TXWindow w) const

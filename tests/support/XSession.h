@@ -105,6 +105,10 @@ public:
     QRect WorkArea() const;
     // The window owning an X selection ("_NET_SYSTEM_TRAY_S0"), or none.
     TXWindow SelectionOwner(const QString &selection) const;
+    // Waits until the window manager has handled all the input and requests that reached the
+    // server before the call (it answers a request made after them); false when it does not
+    // answer in time.
+    bool SyncWindowManager(int timeoutMs = 15000) const;
     // The window that holds `w`: the window manager's frame for a framed window, the tray's own
     // window for an embedded tray icon; none when `w` lies on the root window itself.
     TXWindow Parent(TXWindow w) const;
