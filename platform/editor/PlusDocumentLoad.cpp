@@ -51,8 +51,11 @@ void TPlusDocument::SetText(const QString &text)
     CancelLoading();
     const bool anywhere = HasLongRun(text);
     if (anywhere != WrapsAnywhere()) {
-        // Emptied first, so that the old text is not laid out again in the new way.
-        FDoc->clear();
+        // Emptied first, so that the old text is not laid out again in the new way. Within an
+        // edit block (setPlainText's): QTextDocument::clear() alone tells of the change while it
+        // empties itself, and cursors that notice handlers make or drop then are lost to it (a
+        // dropped one was read after it was freed).
+        FDoc->setPlainText(QString());
         SetWrapAnywhere(anywhere);
     }
     if (!FLazyLoad || text.size() <= kLazyTextSize) {

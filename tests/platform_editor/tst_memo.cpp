@@ -37,6 +37,8 @@ private slots:
     void longRunWrapsAnywhere();
     void keywordsShownFarDown();
     void farParagraphHighlightedWhileLoading();
+    void extraSelectionsOfChangeNotices_data();
+    void extraSelectionsOfChangeNotices();
 
 private:
     static QString LongText(int lines)
@@ -527,3 +529,66 @@ void TestMemo::farParagraphHighlightedWhileLoading()
 
 QTEST_MAIN(TestMemo)
 #include "tst_memo.moc"
+
+// A handler of the change and caret notices that marks the caret's line (the pronunciations
+// page does) while a whole new text is set, also when the new text wraps another way than the
+// old: every cursor it makes follows the text from then on (Qt's document forgot cursors made or
+// dropped while it emptied itself, and later read the dropped ones after they were freed).
+void TestMemo::extraSelectionsOfChangeNotices_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("lines"); // set as line lists
+    QTest::newRow("short texts") << QStringList{"First.\r\nSecond.", "Third.", "Fourth.\r\nFifth."} << false;
+    QTest::newRow("line lists") << QStringList{"a=b\r\nc=d", "e=f\r\ng=h\r\ni=j", "k=l"} << true;
+    QTest::newRow("wrapping changes")
+        << QStringList{LongText(20000), QString(3000, QLatin1Char('x')) + "\r\nA run, then lines.", "Short."}
+        << false;
+}
+
+void TestMemo::extraSelectionsOfChangeNotices()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(bool, lines);
+    TPlusMemoU memo;
+    memo.resize(300, 200);
+    memo.show();
+    QList<QTextCursor> made; // the first cursor each notice handler made during a setting
+    bool setting = false;
+    const auto mark = [&] {
+        QTextEdit::ExtraSelection line;
+        line.cursor = QTextCursor(memo.textCursor().block());
+        line.format.setProperty(QTextFormat::FullWidthSelection, true);
+        memo.setExtraSelections({});
+        memo.setExtraSelections({line});
+        if (setting && made.size() < 1)
+            made << QTextCursor(memo.document());
+    };
+    connect(&memo, &TPlusMemoU::OnChange, &memo, mark);
+    connect(&memo, &TPlusMemoU::OnSelMove, &memo, mark);
+    for (int round = 0; round < 2; ++round) {
+        for (const QString &text : std::as_const(texts)) {
+            made.clear();
+            setting = true;
+            if (lines)
+                memo.SetLines(text.split("\r\n"));
+            else
+                memo.SetText(text);
+            setting = false;
+            memo.SetSelStart(memo.GetTextLen());
+            memo.SetSelStart(0);
+            memo.Model()->FinishLoading();
+            QCoreApplication::processEvents();
+            QCOMPARE(memo.GetText(), text);
+            mark();
+            QCOMPARE(memo.extraSelections().size(), 1);
+            QCOMPARE(memo.extraSelections().first().cursor.blockNumber(), 0);
+            // A cursor that follows the text moves with an insert before it.
+            for (QTextCursor &c : made)
+                c.setPosition(1);
+            QTextCursor(memo.document()).insertText(QStringLiteral("ab"));
+            for (const QTextCursor &c : std::as_const(made))
+                QCOMPARE(c.position(), 3);
+            memo.SetText(text);
+        }
+    }
+}
