@@ -279,17 +279,17 @@ void TPlusDocumentLayout::SetHeight(int n, qreal h) const
         emit const_cast<TPlusDocumentLayout *>(this)->BlockHeightChanged(BlockTop(n), old, h);
 }
 
-void TPlusDocumentLayout::Ensure(const QTextBlock &block, qreal wantY, int wantOffset) const
+bool TPlusDocumentLayout::Ensure(const QTextBlock &block, qreal wantY, int wantOffset, int budget) const
 {
     const int n = block.blockNumber();
     if (n < 0 || size_t(n) >= FState.size())
-        return;
+        return true;
     QTextLayout *tl = block.layout();
     if (!tl)
-        return;
+        return true;
     std::uint8_t state = FState[size_t(n)];
     if (state == kComplete && tl->lineCount() > 0)
-        return;
+        return true;
     const bool stepwise = block.length() > kLongBlock && Wraps();
     if (state == kPartial && (tl->lineCount() != FPartialLines[size_t(n)] || tl->lineCount() == 0))
         state = kEstimated; // Qt dropped the lines
@@ -297,7 +297,7 @@ void TPlusDocumentLayout::Ensure(const QTextBlock &block, qreal wantY, int wantO
     if (state == kPartial) {
         const QTextLine l = tl->lineAt(tl->lineCount() - 1);
         if (l.y() + l.height() >= wantY && lineEnd(l) > wantOffset)
-            return;
+            return true;
     }
     UpdateMetrics();
     qreal y = 0;
@@ -327,13 +327,19 @@ void TPlusDocumentLayout::Ensure(const QTextBlock &block, qreal wantY, int wantO
     const qreal avail = AvailableWidth();
     int made = tl->lineCount();
     int lastEnd = made > 0 ? lineEnd(tl->lineAt(made - 1)) : 0;
+    const int budgetEnd = budget < 0 ? INT_MAX : lastEnd + budget;
     bool done = false;
+    bool covered = false;
     qreal stopY = -1; // set once the wanted place is covered: the slack ends there
     for (;;) {
         if (stepwise && made > 0) {
-            if (stopY < 0 && y >= wantY && lastEnd > wantOffset)
+            if (stopY < 0 && y >= wantY && lastEnd > wantOffset) {
                 stopY = y + kSlackLines * FLineH;
+                covered = true;
+            }
             if (stopY >= 0 && y >= stopY)
+                break;
+            if (lastEnd >= budgetEnd)
                 break;
         }
         QTextLine line = tl->createLine();
@@ -357,13 +363,62 @@ void TPlusDocumentLayout::Ensure(const QTextBlock &block, qreal wantY, int wantO
     } else {
         FState[size_t(n)] = kPartial;
         FPartialLines[size_t(n)] = made;
-        // The rest at the characters per line seen so far.
-        const int rest = std::max(0, block.length() - 1 - lastEnd);
-        const qreal perLine = std::max<qreal>(1, qreal(lastEnd) / std::max(1, made));
-        h += std::ceil(rest / perLine) * FLineH;
+        h += RestEstimate(block, made, lastEnd);
     }
     SetHeight(n, std::max<qreal>(h, 1));
     NoteSize(); // also a new widest line
+    return done || covered;
+}
+
+qreal TPlusDocumentLayout::RestEstimate(const QTextBlock &block, int made, int lastEnd) const
+{
+    // The rest at the characters per line seen so far.
+    const int rest = std::max(0, block.length() - 1 - lastEnd);
+    const qreal perLine = std::max<qreal>(1, qreal(lastEnd) / std::max(1, made));
+    return std::ceil(rest / perLine) * FLineH;
+}
+
+void TPlusDocumentLayout::EnsureForView(const QTextBlock &block, qreal wantY) const
+{
+    if (Ensure(block, wantY, 0, kStepChars) || FStepPending)
+        return;
+    // The next step when the event loop has answered what waits: the view asks again.
+    FStepPending = true;
+    auto *self = const_cast<TPlusDocumentLayout *>(this);
+    QTimer::singleShot(0, self, [self] {
+        self->FStepPending = false;
+        emit self->update(QRectF(0, 0, kNoWrapWidth, kNoWrapWidth));
+    });
+}
+
+qreal TPlusDocumentLayout::LineCenterFor(const QTextBlock &block, int offset) const
+{
+    const int n = block.blockNumber();
+    if (n < 0 || size_t(n) >= FState.size())
+        return 0;
+    offset = std::clamp(offset, 0, std::max(0, block.length() - 1));
+    const QTextLayout *tl = block.layout();
+    const bool stepwise = block.length() > kLongBlock && Wraps();
+    if (stepwise && tl && FState[size_t(n)] == kPartial && tl->lineCount() == FPartialLines[size_t(n)]
+        && tl->lineCount() > 0) {
+        const int made = tl->lineCount();
+        const QTextLine last = tl->lineAt(made - 1);
+        const int lastEnd = last.textStart() + last.textLength();
+        if (offset >= lastEnd + kStepChars) {
+            // Far beyond the lines made: where the estimate puts it.
+            UpdateMetrics();
+            const qreal perLine = std::max<qreal>(1, qreal(lastEnd) / made);
+            return last.y() + last.height() + std::floor((offset - lastEnd) / perLine) * FLineH + FLineH / 2;
+        }
+    }
+    BlockRectFor(block, offset);
+    if (tl && tl->lineCount() > 0) {
+        QTextLine l = tl->lineForTextPosition(offset);
+        if (!l.isValid())
+            l = tl->lineAt(tl->lineCount() - 1);
+        return l.y() + l.height() / 2;
+    }
+    return LineHeight() / 2;
 }
 
 QRectF TPlusDocumentLayout::blockBoundingRect(const QTextBlock &block) const
@@ -375,7 +430,7 @@ QRectF TPlusDocumentLayout::blockBoundingRect(const QTextBlock &block) const
         return {};
     // A long paragraph: the lines as far as the view reaches. Not as far as the caret: a caret
     // set by code deep in a paragraph of megabytes is shown only when asked for (BlockRectFor).
-    Ensure(block, std::max<qreal>(0, FViewBottom - BlockTop(n)), 0);
+    EnsureForView(block, std::max<qreal>(0, FViewBottom - BlockTop(n)));
     const qreal width = Wraps() ? AvailableWidth() : FMaxWidth;
     return QRectF(document()->documentMargin(), BlockTop(n), width, FHeight[size_t(n)]);
 }
@@ -406,12 +461,12 @@ qreal TPlusDocumentLayout::LayOutView(qreal top, qreal height)
     qreal shift = 0;
     const qreal blockTop = Prefix(n);
     const qreal old = FHeight[size_t(n)];
-    Ensure(b, y0 - blockTop + height, 0);
+    EnsureForView(b, y0 - blockTop + height);
     if (blockTop < y0)
         shift = FHeight[size_t(n)] - old;
     qreal y = blockTop + FHeight[size_t(n)];
     for (b = b.next(); b.isValid() && y < y0 + shift + height; b = b.next()) {
-        Ensure(b, y0 + shift + height - y, 0);
+        EnsureForView(b, y0 + shift + height - y);
         y += FHeight[size_t(b.blockNumber())];
     }
     FInDraw = false;
@@ -478,7 +533,7 @@ void TPlusDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     const qreal cursorWidth = property("cursorWidth").isValid() ? property("cursorWidth").toReal() : 1;
     for (; b.isValid() && top <= clip.bottom(); b = b.next()) {
         n = b.blockNumber();
-        Ensure(b, clip.bottom() - top, 0);
+        EnsureForView(b, clip.bottom() - top);
         QTextLayout *tl = b.layout();
         const QPointF offset(margin, top);
         // The selections that touch this paragraph (a selection over its end includes the end).

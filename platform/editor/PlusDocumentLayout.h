@@ -40,8 +40,17 @@ public:
     qreal BlockTop(int blockNumber) const; // from the document's top, margin included
     qreal LineHeight() const;
 
+    // The vertical centre of the line that holds the character at offset, relative to the
+    // paragraph's top. In a paragraph of megabytes a place far beyond the lines made so far is
+    // not laid out for this: it answers with the estimate the paragraph's height is made of.
+    qreal LineCenterFor(const QTextBlock &block, int offset) const;
+
     // Paragraphs longer than this get their lines in steps.
     static constexpr int kLongBlock = 64 * 1024;
+    // What painting or scrolling lays out of such a paragraph in one turn of the event loop (in
+    // characters): the rest follows in the next turns, so that a jump deep into it never holds
+    // the window. Also how far beyond its lines a place is still laid out to be measured exactly.
+    static constexpr int kStepChars = 128 * 1024;
 
 signals:
     // A paragraph's height went from oldHeight to newHeight; it started at top.
@@ -59,8 +68,13 @@ private:
     qreal Estimate(int length) const;
     qreal AvailableWidth() const;
     bool Wraps() const;
-    // Lays the block out so that it covers relative height wantY and offset wantOffset.
-    void Ensure(const QTextBlock &block, qreal wantY, int wantOffset) const;
+    // Lays the block out so that it covers relative height wantY and offset wantOffset; a long
+    // block by at most budget characters more when budget is not negative. Answers whether it
+    // covers them.
+    bool Ensure(const QTextBlock &block, qreal wantY, int wantOffset, int budget = -1) const;
+    // Ensure for the view: in steps, the next one from the event loop.
+    void EnsureForView(const QTextBlock &block, qreal wantY) const;
+    qreal RestEstimate(const QTextBlock &block, int made, int lastEnd) const;
     void SetHeight(int n, qreal h) const;
     int BlockAtY(qreal y) const; // y from the top of the first paragraph
     qreal Prefix(int n) const;   // sum of the heights of the paragraphs before n
@@ -84,4 +98,5 @@ private:
     mutable bool FInDraw = false;
     mutable bool FSizePending = false;
     mutable qreal FViewBottom = 0;
+    mutable bool FStepPending = false;
 };

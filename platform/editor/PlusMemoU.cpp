@@ -400,16 +400,9 @@ int TPlusMemoU::GetDisplayLine(int pos) const
     int par, off;
     FModel->PosToPar(pos, par, off);
     const QTextBlock b = FModel->ParBlock(par);
-    const QRectF r = FLayout->BlockRectFor(b, off);
-    qreal y = r.top();
-    if (const QTextLayout *lay = b.layout(); lay && lay->lineCount() > 0) {
-        QTextLine tl = lay->lineForTextPosition(std::min(off, b.length() - 1));
-        if (!tl.isValid())
-            tl = lay->lineAt(lay->lineCount() - 1);
-        y += tl.y() + tl.height() / 2;
-    } else {
-        y += LineHeight() / 2.0;
-    }
+    // Deep in a paragraph of megabytes, beyond what is laid out, the line is estimated: the
+    // word mark never waits for the layout of megabytes before it.
+    const qreal y = FLayout->BlockTop(b.blockNumber()) + FLayout->LineCenterFor(b, off);
     return std::max(0, int((y - document()->documentMargin()) / LineHeight()));
 }
 

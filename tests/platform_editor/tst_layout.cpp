@@ -262,8 +262,8 @@ void TestLayout::hitTestAndCaretRoundTrip()
     QCOMPARE(layout->hitTest(QPointF(5000, 10), Qt::ExactHit), -1);
 }
 
-// A paragraph of megabytes gets the lines that are shown, not all; a position deep in it is where
-// a layout of the whole paragraph puts it.
+// A paragraph of megabytes gets the lines that are shown, not all, and a view deep in it gets them
+// in steps; a position deep in it is where a layout of the whole paragraph puts it.
 void TestLayout::longParagraphInSteps_data()
 {
     QTest::addColumn<QString>("text");
@@ -304,9 +304,25 @@ void TestLayout::longParagraphInSteps()
     }
     whole.endLayout();
     const int deep = text.size() * 3 / 4;
-    const int line = memo.GetDisplayLine(deep);
-    QCOMPARE(block.layout()->lineForTextPosition(deep).lineNumber(), whole.lineForTextPosition(deep).lineNumber());
-    QCOMPARE(line, whole.lineForTextPosition(deep).lineNumber());
+    const int exact = whole.lineForTextPosition(deep).lineNumber();
+    // Far beyond the lines made, the display line is estimated (the word mark asks it of every
+    // word) without laying out up to it, and near the exact one.
+    const int estimated = memo.GetDisplayLine(deep);
+    QCOMPARE(block.layout()->lineCount(), made);
+    QVERIFY2(qAbs(estimated - exact) <= exact / 20, qPrintable(QString("%1 for %2").arg(estimated).arg(exact)));
+    // Scrolled there, the view gets its lines in steps, one per turn of the event loop, until
+    // they cover it.
+    memo.SetTopOrigin(estimated * memo.LineHeight());
+    memo.RepaintNow();
+    const auto lastLine = [&] { return block.layout()->lineAt(block.layout()->lineCount() - 1); };
+    QVERIFY(lastLine().textStart() < deep - TPlusDocumentLayout::kStepChars);
+    const auto viewBottom = [&] { return memo.GetTopOrigin() + memo.ClientHeight() - memo.document()->documentMargin(); };
+    QTRY_VERIFY(lastLine().y() + lastLine().height() >= viewBottom());
+    QVERIFY(!layout->BlockComplete(0));
+    // Asked for, the place is where the whole layout puts it.
+    layout->BlockRectFor(block, deep);
+    QCOMPARE(block.layout()->lineForTextPosition(deep).lineNumber(), exact);
+    QCOMPARE(memo.GetDisplayLine(deep), exact);
     QVERIFY(!layout->BlockComplete(0));
     // The caret there: its rectangle is on its line.
     QTextCursor c(memo.document());
