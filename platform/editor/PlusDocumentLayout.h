@@ -50,7 +50,7 @@ public:
     // What painting or scrolling lays out of such a paragraph in one turn of the event loop (in
     // characters): the rest follows in the next turns, so that a jump deep into it never holds
     // the window. Also how far beyond its lines a place is still laid out to be measured exactly.
-    static constexpr int kStepChars = 128 * 1024;
+    static constexpr int kStepChars = 64 * 1024;
 
 signals:
     // A paragraph's height went from oldHeight to newHeight; it started at top.
