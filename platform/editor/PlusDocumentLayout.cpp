@@ -399,6 +399,8 @@ qreal TPlusDocumentLayout::LineCenterFor(const QTextBlock &block, int offset) co
     offset = std::clamp(offset, 0, std::max(0, block.length() - 1));
     const QTextLayout *tl = block.layout();
     const bool stepwise = block.length() > kLongBlock && Wraps();
+    if (stepwise && offset >= kStepChars)
+        Ensure(block, 0, 0, kStepChars); // its first lines, for the characters per line
     if (stepwise && tl && FState[size_t(n)] == kPartial && tl->lineCount() == FPartialLines[size_t(n)]
         && tl->lineCount() > 0) {
         const int made = tl->lineCount();

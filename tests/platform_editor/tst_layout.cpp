@@ -270,6 +270,7 @@ void TestLayout::longParagraphInSteps_data()
     QTest::addColumn<bool>("anywhere");
     QTest::newRow("words") << QString("word ").repeated(200000) << false;
     QTest::newRow("one word") << QString(600000, 'x') << true;
+    QTest::newRow("words after a title") << ("A title\n" + QString("word ").repeated(200000)) << false;
 }
 
 void TestLayout::longParagraphInSteps()
@@ -281,18 +282,23 @@ void TestLayout::longParagraphInSteps()
     memo.show();
     memo.SetText(text);
     QCOMPARE(memo.Model()->WrapsAnywhere(), anywhere);
+    const QTextBlock block = memo.document()->lastBlock();
+    const int number = block.blockNumber();
+    const int deep = text.size() * 3 / 4;
+    // Before anything is shown, a display line deep in it lays out only the paragraph's start.
+    memo.GetDisplayLine(deep);
+    QVERIFY(block.layout()->lineCount() < 1000);
     QCoreApplication::processEvents();
     memo.RepaintNow();
-    const QTextBlock block = memo.document()->firstBlock();
     TPlusDocumentLayout *layout = memo.Layout();
-    QVERIFY(layout->BlockLaidOut(0));
-    QVERIFY(!layout->BlockComplete(0));
+    QVERIFY(layout->BlockLaidOut(number));
+    QVERIFY(!layout->BlockComplete(number));
     const int made = block.layout()->lineCount();
     QVERIFY(made > 0);
     QVERIFY(made < 1000);
     // The whole paragraph laid out on its own, at the same width and in the same way.
     const qreal width = memo.document()->pageSize().width() - 2 * memo.document()->documentMargin();
-    QTextLayout whole(text, memo.document()->defaultFont());
+    QTextLayout whole(block.text(), memo.document()->defaultFont());
     whole.setTextOption(memo.document()->defaultTextOption());
     whole.beginLayout();
     qreal y = 0;
@@ -303,8 +309,9 @@ void TestLayout::longParagraphInSteps()
         y += l.height();
     }
     whole.endLayout();
-    const int deep = text.size() * 3 / 4;
-    const int exact = whole.lineForTextPosition(deep).lineNumber();
+    const int docDeep = memo.Model()->ToDocPos(deep);
+    const int inBlock = docDeep - block.position();
+    const int exact = whole.lineForTextPosition(inBlock).lineNumber() + number;
     // Far beyond the lines made, the display line is estimated (the word mark asks it of every
     // word) without laying out up to it, and near the exact one.
     const int estimated = memo.GetDisplayLine(deep);
@@ -315,23 +322,23 @@ void TestLayout::longParagraphInSteps()
     memo.SetTopOrigin(estimated * memo.LineHeight());
     memo.RepaintNow();
     const auto lastLine = [&] { return block.layout()->lineAt(block.layout()->lineCount() - 1); };
-    QVERIFY(lastLine().textStart() < deep - TPlusDocumentLayout::kStepChars);
-    const auto viewBottom = [&] { return memo.GetTopOrigin() + memo.ClientHeight() - memo.document()->documentMargin(); };
+    QVERIFY(lastLine().textStart() < inBlock - TPlusDocumentLayout::kStepChars);
+    const auto viewBottom = [&] { return memo.GetTopOrigin() + memo.ClientHeight() - layout->BlockTop(number); };
     QTRY_VERIFY(lastLine().y() + lastLine().height() >= viewBottom());
-    QVERIFY(!layout->BlockComplete(0));
+    QVERIFY(!layout->BlockComplete(number));
     // Asked for, the place is where the whole layout puts it.
-    layout->BlockRectFor(block, deep);
-    QCOMPARE(block.layout()->lineForTextPosition(deep).lineNumber(), exact);
+    layout->BlockRectFor(block, inBlock);
+    QCOMPARE(block.layout()->lineForTextPosition(inBlock).lineNumber() + number, exact);
     QCOMPARE(memo.GetDisplayLine(deep), exact);
-    QVERIFY(!layout->BlockComplete(0));
+    QVERIFY(!layout->BlockComplete(number));
     // The caret there: its rectangle is on its line.
     QTextCursor c(memo.document());
-    c.setPosition(deep);
+    c.setPosition(docDeep);
     memo.setTextCursor(c);
     const QRect r = memo.cursorRect();
-    const qreal lineTop = whole.lineForTextPosition(deep).y() + memo.document()->documentMargin();
+    const qreal lineTop = whole.lineForTextPosition(inBlock).y() + layout->BlockTop(number);
     QCOMPARE(r.top() + memo.verticalScrollBar()->value(), qRound(lineTop));
-    QCOMPARE(memo.GetText(), text);
+    QCOMPARE(memo.GetText(), QString(text).replace('\n', "\r\n"));
 }
 
 // Without wrapping a line is as wide as its text, and the document as wide as its widest line.
