@@ -49,6 +49,11 @@ function(lq_add_qtest)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
+  if(LQ_SANITIZE)
+    # A hang guard, not a speed target: sanitized programs run several times slower, and the
+    # real-window suites start many of them side by side on a loaded machine.
+    math(EXPR A_TIMEOUT "${A_TIMEOUT} * 3")
+  endif()
   set_tests_properties(${A_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
   if(LQ_SANITIZE)
     # Also a report of a program the test started whose status the test does not look at.

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStorageInfo>
+#include <QWindow>
 #include "text/LqIniFile.h"
 #include "ui/Application.h"
 #include "ui/MessageService.h"
@@ -303,7 +304,9 @@ void TfrmMain::SetBorderStyle(TBorderStyle Style)
         break;
     case TBorderStyle::bsToolWindow:
     case TBorderStyle::bsSizeToolWin:
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        // With the system menu hint that Qt adds to a title: the flags are also given to the
+        // shown window as they stand.
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         break;
     case TBorderStyle::bsSingle:
     case TBorderStyle::bsSizeable:
@@ -319,17 +322,21 @@ void TfrmMain::SetBorderStyle(TBorderStyle Style)
     }
     FBorderStyle = Style;
     if (FStyleFlags != flags) {
-        // A change of flags makes a new native window, which Qt leaves hidden; its new frame
-        // must not change the outer size. (Only a real change: the window is hidden and shown
-        // again, which a window manager may not follow when it comes quickly.)
         FStyleFlags = flags;
         FOuterSize->Restyle();
-        const bool wasVisible = isVisible();
-        const QRect geom = geometry();
-        setWindowFlags(flags);
-        setGeometry(geom);
-        if (wasVisible)
-            show();
+        QWindow *handle = windowHandle();
+        if (handle && testAttribute(Qt::WA_WState_Created)) {
+            // The native window stays as it is, mapped, and only its decorations change: the
+            // window manager frames it anew in place. (Setting the widget's flags would unmap
+            // it and map it again; the window manager then unmanages it and manages it anew,
+            // and Qt, reading the window's place while that goes on, takes a passing place of
+            // the new frame for the window's own and sends the window there.)
+            overrideWindowFlags(flags);
+            handle->setFlags(flags);
+            FOuterSize->Restyled();
+        } else {
+            setWindowFlags(flags);
+        }
     }
 }
 

@@ -71,7 +71,9 @@ void TOuterSize::Set(const QSize &Outer)
 
 void TOuterSize::Restyle()
 {
-    if (!FWant.isValid() && FWindow->isVisible()) {
+    if (!FWindow->isVisible())
+        return;
+    if (!FWant.isValid()) {
         bool known = false;
         const QMargins frame = Frame(known);
         if (known) {
@@ -80,6 +82,18 @@ void TOuterSize::Restyle()
             FClient = FWindow->size();
         }
     }
+    // A window first placed by its frame's corner keeps that corner when the window manager
+    // frames it anew, and its own area moves by the difference of the frames. Sized by its own
+    // area, it is placed by its own area from then on (Qt asks for static gravity).
+    QWindow *handle = FWindow->windowHandle();
+    if (handle && !(FWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        handle->resize(handle->size());
+}
+
+void TOuterSize::Restyled()
+{
+    if (FWindow->isVisible())
+        Apply();
 }
 
 QSize TOuterSize::Current() const
@@ -142,13 +156,15 @@ void TOuterSize::Apply()
     else
         FWindow->resize(client);
     // The whole window within the available area: its frame's corner moves in as far as it must.
+    // Worked out with the frame that the window manager states (Qt's own figure lags behind a
+    // new frame), and placed by the window's own area.
     const QRect available = Available();
     if (available.isValid()) {
-        const QPoint at = FWindow->pos();
-        const QPoint in(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - FWant.width())),
-                        std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - FWant.height())));
-        if (in != at)
-            FWindow->move(in);
+        const QPoint corner = FWindow->geometry().topLeft() - QPoint(frame.left(), frame.top());
+        const QPoint in(std::clamp(corner.x(), available.left(), std::max(available.left(), available.right() + 1 - FWant.width())),
+                        std::clamp(corner.y(), available.top(), std::max(available.top(), available.bottom() + 1 - FWant.height())));
+        if (in != corner)
+            FWindow->setGeometry(QRect(in + QPoint(frame.left(), frame.top()), FWindow->size()));
     }
     if (known)
         FWant = QSize();
@@ -157,11 +173,15 @@ void TOuterSize::Apply()
 void TOuterSize::FrameChanged()
 {
     // A maximized or full-screen window has the size the window manager gives it.
-    if (!FKeep.isValid() || FWant.isValid() || (FWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (FWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     bool known = false;
     const QMargins frame = Frame(known);
-    if (known && frame != FApplied) {
+    if (!known)
+        return;
+    if (FWant.isValid()) {
+        Apply(); // a size that waited for this frame
+    } else if (FKeep.isValid() && frame != FApplied) {
         FWant = FKeep;
         Apply();
     }

@@ -36,8 +36,12 @@ public:
     // available area.
     void Set(const QSize &Outer);
     // Before a style change: the outer size the window has now is asked for again, so that the
-    // new frame does not change it.
+    // new frame does not change it, and the window manager is told that the window's place is
+    // that of its own area, so that the new frame does not move it.
     void Restyle();
+    // After a style change made on the shown window: the size asked for is applied now as far as
+    // the frame is known, and again once the window manager has framed the window anew.
+    void Restyled();
     // The outer size asked for and not yet reached, else the one the window has (its client
     // size while the frame is not known).
     QSize Current() const;

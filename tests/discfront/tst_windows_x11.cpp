@@ -34,6 +34,7 @@ private slots:
     void pageSizes();
     void sourceAndAbout();
     void restyledSizes();
+    void restyleKeepsPlace();
     void newFrameSizes_data();
     void newFrameSizes();
     void maximized();
@@ -51,6 +52,8 @@ private:
     // The window's outer size once it has reached the one expected and stayed there, else the
     // size it has when the wait gives up.
     QSize SettledOuterSize(TXWindow w, const QSize &expected) const;
+    // The place of the window's own area, likewise.
+    QPoint SettledPlace(TXWindow w, const QPoint &expected) const;
     // Chooses an item of the window's context menu by its keys ({"b"}: Back; {"f", "Return"}:
     // Forward, whose letter File shares).
     void ContextMenuKey(QProcess *p, TXWindow w, const QStringList &keys);
@@ -108,6 +111,20 @@ QSize TestWindowsX11::SettledOuterSize(TXWindow w, const QSize &expected) const
         return size;
     QTest::qWait(300); // ... and nothing changes it afterwards
     return x->OuterGeometry(w).size();
+}
+
+QPoint TestWindowsX11::SettledPlace(TXWindow w, const QPoint &expected) const
+{
+    QDeadlineTimer deadline(10000);
+    QPoint place = x->Geometry(w).topLeft();
+    while (place != expected && !deadline.hasExpired()) {
+        QTest::qWait(50);
+        place = x->Geometry(w).topLeft();
+    }
+    if (place != expected)
+        return place;
+    QTest::qWait(300);
+    return x->Geometry(w).topLeft();
 }
 
 void TestWindowsX11::ContextMenuKey(QProcess *p, TXWindow w, const QStringList &keys)
@@ -283,6 +300,57 @@ void TestWindowsX11::restyledSizes()
             x->Activate(w); // above the other program's window, where the click goes
             x->ClickIn(w, 40, 30);
         }
+    }
+}
+
+// A page that changes the window's style leaves the window where it is: its own area keeps its
+// place and its frame, title bar included, stays within the available area, through one style
+// change after another (each time the window manager frames the window anew). Run it beside
+// other real-window suites: on a busy machine the window used to end up elsewhere, at times with
+// its title bar above the screen.
+void TestWindowsX11::restyleKeepsPlace()
+{
+    // The first window is placed by its frame's corner and has no page size yet; then each
+    // page changes the style, or only the size.
+    const QList<TPage> pages = {{"start.html", "Start", "", "none.html"},
+                                {"none.html", "Borderless", "<meta width=500 height=300 windowstyle=none>", "plain.html"},
+                                {"plain.html", "Plain", "<meta name=keywords content=disc>", "sizeable.html"},
+                                {"sizeable.html", "Sizeable", "<meta width=560 height=380 windowstyle=minmax>", "tool.html"},
+                                {"tool.html", "Tool", "<meta width=460 height=340>", "none.html"}};
+    const QList<QSize> outers = {{}, {500, 300}, {500, 300}, {560, 380}, {460, 340}};
+    QProcess *p = LaunchOnPages(QStringLiteral("place"), pages);
+    QVERIFY(p);
+    const auto end = qScopeGuard([p] {
+        p->kill(); // the next test's program starts alone
+        p->waitForFinished();
+    });
+    const QRect area = x->WorkArea();
+    QVERIFY(area.isValid());
+    TXWindow w = Find(p, QStringLiteral("Start"));
+    QVERIFY2(w, "the first page did not show");
+    x->FrameExtents(w); // framed by the window manager
+    const QPoint place = x->Geometry(w).topLeft();
+    for (int step = 1; step <= 12; ++step) {
+        const qsizetype page = 1 + (step - 1) % (pages.size() - 1);
+        const QString title = QString::fromUtf8(pages[page].Title);
+        w = FollowLink(p, w, title);
+        QVERIFY2(w, qPrintable(QStringLiteral("no window titled %1 after step %2").arg(title).arg(step)));
+        QCOMPARE(SettledOuterSize(w, outers[page]), outers[page]);
+        const QPoint now = SettledPlace(w, place);
+        const QRect outer = x->OuterGeometry(w);
+        const QString where = QStringLiteral("step %1 (%2): the window's own area at %3,%4 (was at %5,%6), its frame at %7,%8 %9x%10")
+                                  .arg(step)
+                                  .arg(title)
+                                  .arg(now.x())
+                                  .arg(now.y())
+                                  .arg(place.x())
+                                  .arg(place.y())
+                                  .arg(outer.x())
+                                  .arg(outer.y())
+                                  .arg(outer.width())
+                                  .arg(outer.height());
+        QVERIFY2(now == place, qPrintable(where));
+        QVERIFY2(area.contains(outer), qPrintable(where));
     }
 }
 

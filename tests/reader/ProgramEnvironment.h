@@ -4,7 +4,11 @@
 // program's instance socket wants it), so that no other reader on the machine takes its second
 // starts, and, when given, a program folder of its own (LOQUAVERSE_HOME).
 
+#include "instance/OneInstance.h"
+
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -23,4 +27,28 @@ inline QProcessEnvironment OffscreenProgramEnvironment(const QString &audio, con
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     return env;
+}
+
+// Waits until the reader started on the runtime folder answers a second start, that is until
+// its main window exists and its message loop runs: its instance is claimed earlier, while the
+// window is still being made, and a start-up slowed down by a loaded machine takes hand-overs
+// (and closes by a signal) only then. This second start hands over nothing, which only brings
+// the reader to the front. False when the reader ended or did not answer in time.
+inline bool WaitUntilAnswering(QProcess &reader, const QString &program, const QString &runtime, int timeoutMs = 180000)
+{
+    const QByteArray own = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    const QString name = TOneInstance::NameForProgram(program);
+    const QDeadlineTimer deadline(timeoutMs);
+    bool answered = false;
+    while (!answered && !deadline.hasExpired() && reader.state() != QProcess::NotRunning) {
+        answered = TOneInstance::HandOverEarly(name, {}) == TOneInstance::TStartResult::HandedOver;
+        if (!answered)
+            reader.waitForFinished(200);
+    }
+    if (own.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", own);
+    return answered;
 }

@@ -80,9 +80,10 @@ void TestHandoverProgram::secondStartHandsOver()
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     first.start(program, {});
     QVERIFY(first.waitForStarted());
-    // Its instance socket exists once its window is being made; its reading starts with it.
-    const QString socket = runtime.filePath(TOneInstance::NameForProgram(program) + QStringLiteral(".instance"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 60000);
+    // It takes hand-overs once its window is made and its loop runs (its reading starts with
+    // it); a start-up that takes longer than a second start waits would make that start run
+    // alone.
+    QVERIFY2(WaitUntilAnswering(first, program, runtime.path()), "the first instance did not answer a second start");
     QVERIFY(!first.waitForFinished(1000));
 
     // The second start has a program folder of its own: it must leave no settings there.
@@ -96,7 +97,7 @@ void TestHandoverProgram::secondStartHandsOver()
     QElapsedTimer t;
     t.start();
     second.start(program, params);
-    QVERIFY(second.waitForFinished(30000));
+    QVERIFY(second.waitForFinished(120000)); // a hang guard: it ends as soon as it has handed over
     qInfo("second start ended after %lld ms", t.elapsed());
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);

@@ -2,6 +2,7 @@
 // home text at start-up when told to, and writes its settings file when it is closed.
 
 #include "text/LqIniFile.h"
+#include "ProgramEnvironment.h"
 #include "TestHome.h"
 
 #include <QProcess>
@@ -63,14 +64,8 @@ void TestProgram::readsHomeTextAndWritesSettings()
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(wav).size() > 44100, 60000);
     }
     // A close asked for before the main window exists ends the program by the signal itself, so
-    // the window is waited for first: it claims the program's instance in the runtime folder.
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     return !QDir(runtime.path()).entryList({QStringLiteral("*.instance")}, QDir::System).isEmpty()
-                            || p.state() != QProcess::Running;
-                 },
-                 120000),
-             "the main window did not claim the program's instance");
+    // the window is waited for first: once it answers a second start, it exists and its loop runs.
+    QVERIFY2(WaitUntilAnswering(p, program, runtime.path()), "the main window did not answer a second start");
     // The program stays up, while it reads and afterwards.
     QVERIFY(!p.waitForFinished(3000));
     QCOMPARE(p.state(), QProcess::Running);

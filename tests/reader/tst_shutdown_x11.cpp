@@ -49,6 +49,16 @@ QStringList unshareArgs()
     return {};
 }
 
+// The sanitizer build looks for leaks once the program has ended: a scan of the whole heap that
+// on a loaded machine took up to 12 s after an end of under 3 s. A row that times the end at a
+// signal leaves that scan out; the rows closed by the user check the same end for leaks.
+void leaveOutLeakCheckAtExit(QProcessEnvironment &env)
+{
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!asan.isEmpty())
+        env.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral(":detect_leaks=0"));
+}
+
 } // namespace
 
 class TestShutdownX11 : public QObject {
@@ -125,6 +135,8 @@ void TestShutdownX11::settingsNotWrittenAreSaid()
     env.insert(QStringLiteral("LOQUAVERSE_HOME"), folder);
     env.insert(QStringLiteral("LQ_RO"), folder);
     env.insert(QStringLiteral("LQ_ERR"), errors);
+    if (how != QLatin1String("close"))
+        leaveOutLeakCheckAtExit(env);
     // The folder becomes read-only for this process only, once it has started.
     const QString script = QStringLiteral("mount --bind \"$LQ_RO\" \"$LQ_RO\" && mount -o remount,bind,ro \"$LQ_RO\" && "
                                           "exec \"$0\" 2>\"$LQ_ERR\"");
