@@ -68,7 +68,8 @@ double AnswerAfter(const QElapsedTimer &t)
 {
     bool ran = false;
     QTimer::singleShot(0, [&] { ran = true; });
-    QTest::qWaitFor([&] { return ran; }, 600000);
+    // A window that never answers shows as the whole wait.
+    (void)QTest::qWaitFor([&] { return ran; }, 600000);
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -138,6 +139,11 @@ int main(int argc, char **argv)
     TPlusMemoU *memo = Inside(form).PlusMemo1();
     int words = 0;
     QObject::connect(Inside(form).TTS1(), &TTTS::OnWordPositionEvent, form, [&](QObject *, quint64, int) { ++words; });
+    // Waits for 50 words, or the end of the reading; says so when they did not come in time.
+    auto ReadFifty = [&] {
+        if (!QTest::qWaitFor([&] { return words >= 50 || !Inside(form).FSpeaking(); }, 20000))
+            std::printf("  (%d words read within 20 s, not 50)\n", words);
+    };
 
     std::vector<TRow> rows;
     TStallProbe probe;
@@ -179,7 +185,7 @@ int main(int argc, char **argv)
         if (Inside(form).FSpeaking()) {
             // The clipboard's reading: its words first.
             words = 0;
-            QTest::qWaitFor([&] { return words >= 50 || !Inside(form).FSpeaking(); }, 20000);
+            ReadFifty();
             Inside(form).sbtnVCRStop()->Click();
         }
         const int L = memo->GetTextLen();
@@ -190,7 +196,7 @@ int main(int argc, char **argv)
         memo->SetSelStart(0);
         words = 0;
         Inside(form).sbtnVCRPlay()->Click();
-        QTest::qWaitFor([&] { return words >= 50 || !Inside(form).FSpeaking(); }, 20000);
+        ReadFifty();
         Inside(form).sbtnVCRStop()->Click();
         QTest::qWait(50);
         row.Stall = probe.Stop();

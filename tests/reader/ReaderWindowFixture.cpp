@@ -36,6 +36,15 @@ QTemporaryDir *TReaderWindowFixture::Home()
         LQNPLangInitialize(dir->path());
         return dir;
     }();
+    // Removed when the application ends, after the test's windows; a static would outlive it.
+    static const bool removedAtExit = [] {
+        qAddPostRoutine([] {
+            delete home;
+            home = nullptr;
+        });
+        return true;
+    }();
+    Q_UNUSED(removedAtExit);
     return home;
 }
 

@@ -10,6 +10,15 @@
 #include <QScrollBar>
 #include <QTest>
 
+// Paragraphs "Line 0 of a long text." ... one per line, each found again by its number.
+static QString NumberedLines(int count)
+{
+    QStringList paras;
+    for (int i = 0; i < count; ++i)
+        paras << QStringLiteral("Line %1 of a long text.").arg(i);
+    return paras.join('\n');
+}
+
 class TestScroll : public QObject {
     Q_OBJECT
 
@@ -104,10 +113,7 @@ private slots:
     void centringStaysWithinTheText()
     {
         TReaderWindowFixture f;
-        QStringList paras;
-        for (int i = 0; i < 200; ++i)
-            paras << QStringLiteral("Line %1 of a long text.").arg(i);
-        f.SetText(paras.join('\n'));
+        f.SetText(NumberedLines(200));
         TPlusMemoU *memo = Inside(f.Form).PlusMemo1();
         auto settle = [&] { QVERIFY(QTest::qWaitFor([&] { return !Inside(f.Form).FScroll()->Running(); }, 2000)); };
 
@@ -161,10 +167,7 @@ private slots:
         QFETCH(double, word);
         QFETCH(bool, jumps);
         TReaderWindowFixture f;
-        QStringList paras;
-        for (int i = 0; i < 1000; ++i)
-            paras << QStringLiteral("Line %1 of a long text.").arg(i);
-        f.SetText(paras.join('\n'));
+        f.SetText(NumberedLines(1000));
         TPlusMemoU *memo = Inside(f.Form).PlusMemo1();
         const int lh = memo->LineHeight();
         const int viewLines = memo->ClientHeight() / lh;
