@@ -393,6 +393,7 @@ void TPlusDocument::OnContentsChange(int from, int removed, int added)
             if (head.size() >= FDoc->characterCount() && head.endsWith(QChar(QChar::ParagraphSeparator)))
                 head.chop(1);
             const qsizetype loaded = head.size();
+            NoteUndoStep(from, removed, added, head);
             head.append(QStringView(FPending).mid(FPendingAt));
             BuildIndexFromText(head);
             FPending = FRawText;
