@@ -257,7 +257,12 @@ private:
     mutable std::vector<QTextBlockUserData *> FParData;
     // Runs of paragraphs not in Qt's document yet (a long text still loading); each moves to its
     // block when the block arrives, so reading far ahead never waits for the loading.
-    mutable std::unordered_map<int, TPlusParData *> FEarlyData;
+    // Indexed by paragraph; those without runs share one record (a sentence may run through a
+    // million short lines, which are highlighted before it is spoken).
+    mutable std::vector<TPlusParData *> FEarlyData;
+    std::vector<TPlusParData *> FEarlyEmpty; // the shared records, the current one last
+    TPlusParData *EarlyEmpty();
+    TPlusParData *EarlyData(int par) const;
     void DropEarlyData();
     mutable int FLastPar = 0;
     mutable quint64 FBlockStartRev = ~0ull;

@@ -370,9 +370,14 @@ void TPlusDocument::FinishLoading()
 
 void TPlusDocument::DropEarlyData()
 {
-    for (auto &entry : FEarlyData)
-        delete entry.second;
+    for (TPlusParData *d : FEarlyData)
+        if (d && !d->Shared)
+            delete d;
     FEarlyData.clear();
+    FEarlyData.shrink_to_fit();
+    for (TPlusParData *d : FEarlyEmpty)
+        delete d;
+    FEarlyEmpty.clear();
 }
 
 void TPlusDocument::CancelLoading()

@@ -620,11 +620,26 @@ void TestMemo::keywordsShownFarDown()
 void TestMemo::farParagraphHighlightedWhileLoading()
 {
     TPlusMemoU memo;
-    memo.Keywords().Add("USA", kwWholeWordsOnly, QColor(Qt::red), QColor(), 0, 0x4000, pmsBold);
     memo.SetText(LongText(20000) + "\r\nThe USA.");
     TPlusDocument *doc = memo.Model();
     QVERIFY(doc->Loading());
     const int last = doc->ParCount() - 1;
+    // Far paragraphs without highlighting, formatted as a sentence running through them is:
+    // formatted, and found again when the rules change.
+    const int plain = last - 3;
+    for (int par = plain - 50; par <= plain; ++par)
+        doc->EnsureFormatted(par);
+    QVERIFY(doc->Loading());
+    QVERIFY(doc->ParFormatted(plain));
+    QVERIFY(doc->Runs(plain).empty());
+    memo.Keywords().Add("number", kwWholeWordsOnly, QColor(Qt::blue), QColor(), 0, 0x4000, pmsBold);
+    memo.Keywords().Add("USA", kwWholeWordsOnly, QColor(Qt::red), QColor(), 0, 0x4000, pmsBold);
+    QVERIFY(!doc->ParFormatted(plain));
+    doc->EnsureFormatted(plain);
+    QCOMPARE(doc->Runs(plain).size(), size_t(1));
+    QCOMPARE(doc->Runs(plain - 1).size(), size_t(0)); // not formatted again yet
+    doc->EnsureFormatted(plain - 1);
+    QCOMPARE(doc->Runs(plain - 1).size(), size_t(1));
     doc->EnsureFormatted(last);
     QVERIFY(doc->Loading());
     QCOMPARE(doc->Runs(last).size(), size_t(1));
@@ -633,6 +648,9 @@ void TestMemo::farParagraphHighlightedWhileLoading()
     QVERIFY(doc->ParFormatted(last));
     QCOMPARE(doc->Runs(last).size(), size_t(1));
     QCOMPARE(doc->Runs(last)[0].Length, 3);
+    QVERIFY(doc->ParFormatted(plain));
+    QCOMPARE(doc->Runs(plain).size(), size_t(1));
+    QCOMPARE(doc->Runs(plain)[0].Start, 5);
 }
 
 QTEST_MAIN(TestMemo)
