@@ -293,35 +293,42 @@ QChar TPlusDocument::CharAt(int pos) const
 
 void TPlusDocument::AppendText(int pos, int count, QString &out) const
 {
+    pos = ClampPos(pos);
+    count = std::min(count, TextLength() - pos);
     if (count <= 0)
         return;
-    pos = ClampPos(pos);
     int par, off;
     PosToPar(pos, par, off);
     const int n = ParCount();
+    // Written in place: a range may cross a million short paragraphs.
+    const qsizetype base = out.size();
+    out.resize(base + count);
+    QChar *w = out.data() + base;
     while (count > 0 && par < n) {
         int len = 0;
         const QChar *t = ParChars(par, len);
         if (off < len) {
             const int take = std::min(count, len - off);
-            out.append(t + off, take);
+            std::copy_n(t + off, take, w);
+            w += take;
             count -= take;
             off += take;
         }
         if (count <= 0 || par + 1 >= n)
             break;
         if (off == len) {
-            out.append(QChar(13));
+            *w++ = QChar(13);
             --count;
             ++off;
         }
         if (count > 0 && off == len + 1) {
-            out.append(QChar(10));
+            *w++ = QChar(10);
             --count;
         }
         ++par;
         off = 0;
     }
+    out.resize(w - out.constData());
 }
 
 QString TPlusDocument::CopyText(int pos, int count) const
@@ -393,6 +400,7 @@ void TPlusDocument::OnContentsChange(int from, int removed, int added)
             if (head.size() >= FDoc->characterCount() && head.endsWith(QChar(QChar::ParagraphSeparator)))
                 head.chop(1);
             const qsizetype loaded = head.size();
+            NoteUndoStep(from, removed, added, head);
             head.append(QStringView(FPending).mid(FPendingAt));
             BuildIndexFromText(head);
             FPending = FRawText;

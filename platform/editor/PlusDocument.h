@@ -19,6 +19,7 @@
 class QTextDocument;
 class TPlusNavigatorU;
 class TPlusParData;
+class TPlusLoadUndoItem;
 
 // What a navigator tells of its paragraph.
 struct TPlusParRecord {
@@ -182,6 +183,12 @@ private:
     void NoteStyleChange(int par);
     void InvalidateCaches();
     void AppendPending(qsizetype end);
+    void InsertPending(qsizetype end);
+    void AppendKeepingUndo(qsizetype end);
+    bool RedoStepsOurs();
+    int RedoCommands() const;
+    int RedoEditCommands() const;
+    void NoteUndoStep(int from, int removed, int added, const QString &head);
     void AppendNextPart();
     void CancelLoading();
     void BuildIndexFromText(const QString &t);
@@ -206,8 +213,30 @@ private:
     QTimer FTimer;
     QTimer FLoadTimer;
     bool FLazyLoad = false;
-    bool FAppending = false;  // a part of the text being loaded goes in
-    bool FQuiet = false;      // the model has taken the change into account already
+    bool FAppending = false; // a part of the text being loaded goes in
+    bool FQuiet = false;     // the model has taken the change into account already
+    // Undo while loading: Qt's document empties its undo stack when its undo is turned off, so
+    // that a part appended while the user has undo steps goes in from within an undo step of
+    // ours, which Qt runs unrecorded. Its redo side must be ours for that: the steps undone
+    // while loading are kept here (the last undone last), Qt's own replaced by ours when needed.
+    friend class TPlusLoadUndoItem;
+    struct TLoadEdit {
+        int From = 0;
+        QString Done;        // the text from From with the step made
+        QString Undone;      // and without it
+        bool Native = false; // Qt's own step still
+        int Commands = 1;    // entries in Qt's stack
+    };
+    enum class TItemMode { Apply,
+                           Silent,
+                           Append };
+    void RunUndoItem(const TLoadEdit &edit, bool redo);
+    TItemMode FItemMode = TItemMode::Apply;
+    qsizetype FAppendEnd = -1;
+    bool FItemRan = false;
+    bool FRedoKnown = true;
+    int FUndoTotal = 0; // entries in Qt's undo stack, both sides
+    std::vector<TLoadEdit> FRedoEdits;
     QString FPending;         // the whole text while it is being loaded
     qsizetype FPendingAt = 0; // how much of it the document holds
     quint64 FTextRevision = 0;
@@ -228,7 +257,12 @@ private:
     mutable std::vector<QTextBlockUserData *> FParData;
     // Runs of paragraphs not in Qt's document yet (a long text still loading); each moves to its
     // block when the block arrives, so reading far ahead never waits for the loading.
-    mutable std::unordered_map<int, TPlusParData *> FEarlyData;
+    // Indexed by paragraph; those without runs share one record (a sentence may run through a
+    // million short lines, which are highlighted before it is spoken).
+    mutable std::vector<TPlusParData *> FEarlyData;
+    std::vector<TPlusParData *> FEarlyEmpty; // the shared records, the current one last
+    TPlusParData *EarlyEmpty();
+    TPlusParData *EarlyData(int par) const;
     void DropEarlyData();
     mutable int FLastPar = 0;
     mutable quint64 FBlockStartRev = ~0ull;

@@ -22,6 +22,7 @@ public:
     // The layout shows the current runs and syntax colours.
     bool Shown = false;
     bool HasFormats = false; // the layout carries formats of ours
+    bool Shared = false;     // the one record of every paragraph not loaded yet that has no runs
     std::vector<TPlusFormatRun> Syntax;
     TPlusRuns Runs;
     std::vector<TPlusChangePoint> Points;

@@ -69,23 +69,44 @@ TPlusParData *TPlusDocument::ParData(int par) const
     EnsureIndex();
     if (par < 0 || size_t(par) >= FParData.size())
         return nullptr;
-    if (Loading() && par >= FDoc->blockCount()) {
-        const auto early = FEarlyData.find(par); // not in the document yet
-        return early == FEarlyData.end() ? nullptr : early->second;
-    }
+    if (Loading() && par >= FDoc->blockCount())
+        return EarlyData(par); // not in the document yet
     QTextBlockUserData *&slot = FParData[size_t(par)];
     if (slot == kDataUnknown) {
         QTextBlock block = BlockAt(par);
         if (!block.userData()) {
-            const auto early = FEarlyData.find(par);
-            if (early != FEarlyData.end()) {
-                block.setUserData(early->second);
-                FEarlyData.erase(early);
+            if (TPlusParData *early = EarlyData(par)) {
+                FEarlyData[size_t(par)] = nullptr;
+                if (early->Shared) {
+                    // The block gets a record of its own.
+                    auto *own = new TPlusParData;
+                    own->Generation = early->Generation;
+                    own->Dirty = false;
+                    early = own;
+                }
+                block.setUserData(early);
             }
         }
         slot = block.userData();
     }
     return static_cast<TPlusParData *>(slot);
+}
+
+TPlusParData *TPlusDocument::EarlyData(int par) const
+{
+    return par >= 0 && size_t(par) < FEarlyData.size() ? FEarlyData[size_t(par)] : nullptr;
+}
+
+TPlusParData *TPlusDocument::EarlyEmpty()
+{
+    if (FEarlyEmpty.empty() || FEarlyEmpty.back()->Generation != FGeneration) {
+        auto *d = new TPlusParData;
+        d->Shared = true;
+        d->Generation = FGeneration;
+        d->Dirty = false;
+        FEarlyEmpty.push_back(d);
+    }
+    return FEarlyEmpty.back();
 }
 
 bool TPlusDocument::RunsValid(const TPlusParData *d) const
@@ -127,15 +148,6 @@ TPlusParData *TPlusDocument::FormatRuns(int par)
     TPlusParData *d = ParData(par);
     if (RunsValid(d))
         return d;
-    if (!d) {
-        d = new TPlusParData;
-        if (Loading() && par >= FDoc->blockCount()) {
-            FEarlyData[par] = d;
-        } else {
-            BlockAt(par).setUserData(d);
-            FParData[size_t(par)] = d;
-        }
-    }
     int len = 0;
     const QChar *chars = ParChars(par, len);
     const QString text = QString::fromRawData(chars, len);
@@ -146,6 +158,25 @@ TPlusParData *TPlusDocument::FormatRuns(int par)
     setup.StartStopKeys = &FStartStop;
     TPlusRuns runs;
     PlusHighlightParagraph(text, setup, runs);
+    const bool early = Loading() && par >= FDoc->blockCount();
+    // Sized at first use: the paragraphs do not change while the text loads (an edit drops
+    // these records).
+    if (early && FEarlyData.size() < size_t(ParCount()))
+        FEarlyData.resize(size_t(ParCount()), nullptr);
+    if (early && (!d || d->Shared) && runs.empty()) {
+        d = EarlyEmpty();
+        FEarlyData[size_t(par)] = d;
+        return d;
+    }
+    if (!d || d->Shared) {
+        d = new TPlusParData;
+        if (early) {
+            FEarlyData[size_t(par)] = d;
+        } else {
+            BlockAt(par).setUserData(d);
+            FParData[size_t(par)] = d;
+        }
+    }
     d->Runs = std::move(runs);
     PlusRunsToChangePoints(d->Runs, d->Points);
     d->Generation = FGeneration;

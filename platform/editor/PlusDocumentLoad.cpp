@@ -3,10 +3,14 @@
 #include "editor/PlusDocument.h"
 #include "editor/PlusDocumentData.h"
 
+#include <QAbstractUndoItem>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+#include <algorithm>
+#include <utility>
 
 bool TPlusDocument::HasLongRun(QStringView text)
 {
@@ -128,23 +132,48 @@ void TPlusDocument::LoadUpTo(int par)
 
 bool TPlusDocument::ParLoaded(int par) const { return !Loading() || par < FDoc->blockCount(); }
 
+// An undo step of ours in Qt's document (see AppendKeepingUndo).
+class TPlusLoadUndoItem : public QAbstractUndoItem {
+public:
+    TPlusLoadUndoItem(TPlusDocument *model, TPlusDocument::TLoadEdit edit) : FModel(model), FEdit(std::move(edit))
+    {
+    }
+    void undo() override { Run(false); }
+    void redo() override { Run(true); }
+
+private:
+    void Run(bool redo)
+    {
+        try {
+            if (FModel)
+                FModel->RunUndoItem(FEdit, redo);
+        } catch (...) {
+        }
+    }
+    QPointer<TPlusDocument> FModel;
+    TPlusDocument::TLoadEdit FEdit;
+};
+
 void TPlusDocument::AppendPending(qsizetype end)
 {
     if (!Loading())
         return;
     const bool modified = FDoc->isModified();
-    const bool undo = FDoc->isUndoRedoEnabled();
     FAppending = true;
     try {
         // Loading is no edit: nothing to undo, and the modified flag stays as it was.
-        FDoc->setUndoRedoEnabled(false);
-        QTextCursor c(FDoc);
-        c.movePosition(QTextCursor::End);
-        c.insertText(QStringView(FPending).mid(FPendingAt, end - FPendingAt).toString());
-        FDoc->setUndoRedoEnabled(undo);
+        if (FDoc->isUndoRedoEnabled() && (FDoc->isUndoAvailable() || FDoc->isRedoAvailable())) {
+            AppendKeepingUndo(end);
+        } else {
+            const bool undo = FDoc->isUndoRedoEnabled();
+            FDoc->setUndoRedoEnabled(false); // nothing to lose
+            InsertPending(end);
+            FDoc->setUndoRedoEnabled(undo);
+        }
         FDoc->setModified(modified);
     } catch (...) {
         FAppending = false;
+        FItemMode = TItemMode::Apply;
         throw;
     }
     FAppending = false;
@@ -152,10 +181,183 @@ void TPlusDocument::AppendPending(qsizetype end)
     if (FPendingAt >= FPending.size()) {
         FPending.clear();
         FPendingAt = 0;
+        FRedoEdits.clear();
         FLoadTimer.stop();
         emit LoadingDone();
         ScheduleFormat();
     }
+}
+
+void TPlusDocument::InsertPending(qsizetype end)
+{
+    QTextCursor c(FDoc);
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringView(FPending).mid(FPendingAt, end - FPendingAt).toString());
+}
+
+void TPlusDocument::AppendKeepingUndo(qsizetype end)
+{
+    // Qt runs an undo step with its recording off: the part goes in from within one of ours,
+    // and the stacks are as they were.
+    FAppendEnd = end;
+    struct Reset {
+        TPlusDocument *M;
+        ~Reset()
+        {
+            M->FItemMode = TItemMode::Apply;
+            M->FAppendEnd = -1;
+        }
+    } reset{this};
+    if (FDoc->isRedoAvailable() && !RedoStepsOurs()) {
+        // Not known well enough to be kept: the redo steps go, the undo steps stay.
+        FDoc->clearUndoRedoStacks(QTextDocument::RedoStack);
+        FRedoEdits.clear();
+        FRedoKnown = true;
+        FUndoTotal = FDoc->availableUndoSteps();
+    }
+    if (FDoc->isRedoAvailable()) {
+        // Redone and undone again, the part going in meanwhile.
+        FItemMode = TItemMode::Append;
+        FDoc->redo();
+        FItemMode = TItemMode::Silent;
+        FDoc->undo();
+    } else {
+        FDoc->appendUndoItem(new TPlusLoadUndoItem(this, {}));
+        FItemMode = TItemMode::Append;
+        FDoc->undo();
+        FDoc->clearUndoRedoStacks(QTextDocument::RedoStack);
+    }
+    if (FAppendEnd >= 0) {
+        // Our step did not run (never expected): the part goes in as it always could.
+        FDoc->clearUndoRedoStacks(QTextDocument::UndoAndRedoStacks);
+        FRedoEdits.clear();
+        FUndoTotal = 0;
+        const bool undo = FDoc->isUndoRedoEnabled();
+        FDoc->setUndoRedoEnabled(false);
+        InsertPending(end);
+        FDoc->setUndoRedoEnabled(undo);
+    }
+}
+
+void TPlusDocument::RunUndoItem(const TLoadEdit &edit, bool redo)
+{
+    if (FItemMode == TItemMode::Append) {
+        if (FAppendEnd >= 0)
+            InsertPending(std::exchange(FAppendEnd, -1));
+        return;
+    }
+    if (FItemMode == TItemMode::Silent)
+        return;
+    // The text from edit.From is as the step left it, or as it was before, whatever was appended
+    // after it meanwhile.
+    const QString &now = redo ? edit.Undone : edit.Done;
+    const QString &then = redo ? edit.Done : edit.Undone;
+    QTextCursor c(FDoc);
+    c.setPosition(edit.From);
+    c.setPosition(edit.From + int(now.size()), QTextCursor::KeepAnchor);
+    if (c.hasSelection())
+        c.removeSelectedText();
+    if (!then.isEmpty())
+        c.insertText(then);
+    if (Loading()) {
+        FItemRan = true;
+        if (redo) {
+            if (!FRedoEdits.empty())
+                FRedoEdits.pop_back();
+        } else {
+            FRedoEdits.push_back(edit);
+        }
+    }
+}
+
+int TPlusDocument::RedoCommands() const
+{
+    // Qt's own count of redo steps is not to be trusted (Qt 6.4 tells one less); its undo
+    // count and the stack's size known from the edits tell it.
+    return FDoc->isRedoAvailable() ? FUndoTotal - FDoc->availableUndoSteps() : 0;
+}
+
+int TPlusDocument::RedoEditCommands() const
+{
+    int n = 0;
+    for (const TLoadEdit &e : FRedoEdits)
+        n += e.Commands;
+    return n;
+}
+
+bool TPlusDocument::RedoStepsOurs()
+{
+    if (!FRedoKnown || RedoCommands() != RedoEditCommands())
+        return false;
+    if (std::none_of(FRedoEdits.begin(), FRedoEdits.end(), [](const TLoadEdit &e) { return e.Native; }))
+        return true;
+    // Qt's own steps are replaced by ours that do the same: pushed as made, then undone without
+    // touching the text (it is without them already).
+    FDoc->clearUndoRedoStacks(QTextDocument::RedoStack);
+    const int undoSteps = FDoc->availableUndoSteps();
+    for (auto it = FRedoEdits.rbegin(); it != FRedoEdits.rend(); ++it) {
+        it->Native = false;
+        it->Commands = 1;
+        FDoc->appendUndoItem(new TPlusLoadUndoItem(this, *it));
+    }
+    FItemMode = TItemMode::Silent;
+    for (size_t i = 0; i < FRedoEdits.size(); ++i)
+        FDoc->undo();
+    FItemMode = TItemMode::Apply;
+    FUndoTotal = undoSteps + int(FRedoEdits.size());
+    return FDoc->availableUndoSteps() == undoSteps;
+}
+
+void TPlusDocument::NoteUndoStep(int from, int removed, int added, const QString &head)
+{
+    // A change of the part loaded: an edit (the redo side is empty then), or a step undone or
+    // redone. A step of Qt's undone is kept with the text it changed, for the redo side.
+    const bool ours = std::exchange(FItemRan, false);
+    if (!FDoc->isRedoAvailable()) {
+        FRedoEdits.clear();
+        FRedoKnown = true;
+        FUndoTotal = FDoc->availableUndoSteps();
+        return;
+    }
+    const int now = RedoCommands();
+    const int known = RedoEditCommands();
+    if (ours) {
+        FRedoKnown = FRedoKnown && now == known;
+        return;
+    }
+    if (now < known) {
+        FRedoKnown = FRedoKnown && known - now == FRedoEdits.back().Commands;
+        FRedoEdits.pop_back();
+        return;
+    }
+    // Qt counts the document's last paragraph end in a change that reaches it.
+    const qsizetype oldHead = FPendingAt;
+    if (from + added > head.size() && from + removed > oldHead) {
+        --added;
+        --removed;
+    }
+    if (now == known || !FRawValid || from < 0 || removed < 0 || added < 0 || from + removed > oldHead
+        || from + added > head.size()) {
+        FRedoKnown = false;
+        return;
+    }
+    TLoadEdit e;
+    e.Done = FRawText.mid(from, removed);
+    e.Undone = head.mid(from, added);
+    e.Native = true;
+    e.Commands = now - known;
+    // Only what differs.
+    qsizetype a = 0;
+    while (a < e.Done.size() && a < e.Undone.size() && e.Done[a] == e.Undone[a])
+        ++a;
+    qsizetype b = 0;
+    while (b < e.Done.size() - a && b < e.Undone.size() - a
+           && e.Done[e.Done.size() - 1 - b] == e.Undone[e.Undone.size() - 1 - b])
+        ++b;
+    e.From = from + int(a);
+    e.Done = e.Done.mid(a, e.Done.size() - a - b);
+    e.Undone = e.Undone.mid(a, e.Undone.size() - a - b);
+    FRedoEdits.push_back(std::move(e));
 }
 
 void TPlusDocument::FinishLoading()
@@ -168,14 +370,23 @@ void TPlusDocument::FinishLoading()
 
 void TPlusDocument::DropEarlyData()
 {
-    for (auto &entry : FEarlyData)
-        delete entry.second;
+    for (TPlusParData *d : FEarlyData)
+        if (d && !d->Shared)
+            delete d;
     FEarlyData.clear();
+    FEarlyData.shrink_to_fit();
+    for (TPlusParData *d : FEarlyEmpty)
+        delete d;
+    FEarlyEmpty.clear();
 }
 
 void TPlusDocument::CancelLoading()
 {
     DropEarlyData();
+    FRedoEdits.clear();
+    FRedoKnown = true;
+    FItemRan = false;
+    FUndoTotal = 0;
     FPending.clear();
     FPendingAt = 0;
     FLoadTimer.stop();

@@ -31,6 +31,8 @@ private slots:
     void selectionWaitsForItsText_data();
     void selectionWaitsForItsText();
     void editWhileLongTextLoads();
+    void undoOfEditWhileLongTextLoads_data();
+    void undoOfEditWhileLongTextLoads();
     void longTextWithoutLaterBreak_data();
     void longTextWithoutLaterBreak();
     void longRunWrapsAnywhere_data();
@@ -419,6 +421,112 @@ void TestMemo::editWhileLongTextLoads()
     QCOMPARE(memo.document()->toPlainText(), QString(edited).replace("\r\n", "\n"));
 }
 
+// An edit made while the rest of a long text still arrives stays one undoable edit, whatever
+// the loading does meanwhile; the loading itself is never an undo step and leaves the modified
+// flag alone. Undoing back to the text as loaded leaves it unmodified, as for any text.
+void TestMemo::undoOfEditWhileLongTextLoads_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("undoWhileLoading"); // undone before the rest arrives, redone after
+    const QStringList places{"start", "middle", "loaded end"};
+    for (const QString &place : places) {
+        for (const char *action : {"type", "paste", "delete"})
+            QTest::newRow(qPrintable(QString("%1 at the %2").arg(action, place))) << QString(action) << place << false;
+        QTest::newRow(qPrintable(QString("type at the %1, undone while loading").arg(place)))
+            << QString("type") << place << true;
+    }
+    QTest::newRow("paste in the middle, undone while loading") << QString("paste") << QString("middle") << true;
+}
+
+void TestMemo::undoOfEditWhileLongTextLoads()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, place);
+    QFETCH(bool, undoWhileLoading);
+    TPlusMemoU memo;
+    memo.resize(400, 300);
+    memo.show();
+    const QString text = LongText(40000);
+    memo.SetText(text);
+    memo.SetModified(false);
+    QVERIFY(memo.Model()->Loading());
+    QTextDocument *doc = memo.document();
+    // Let some of the loading happen first.
+    const int firstPart = doc->characterCount();
+    QTRY_VERIFY(doc->characterCount() > firstPart);
+    QVERIFY(memo.Model()->Loading());
+    const int loadedEnd = memo.Model()->FromDocPos(doc->characterCount() - 1);
+    TPlusDocument *model = memo.Model();
+    int pos = place == "start" ? 3 : place == "middle" ? model->ParStart(model->ParOfPos(loadedEnd / 2)) + 2
+                                                       : loadedEnd;
+    QString edited;
+    if (action == "type") {
+        memo.SetSelStart(pos);
+        QTest::keyClicks(&memo, "XYZ");
+        edited = text.left(pos) + "XYZ" + text.mid(pos);
+    } else if (action == "paste") {
+        memo.SetSelStart(pos);
+        memo.SetSelTextBuf("pasted\r\ntext");
+        edited = text.left(pos) + "pasted\r\ntext" + text.mid(pos);
+    } else {
+        if (place == "loaded end")
+            pos -= 4;
+        memo.SetSelStart(pos);
+        memo.SetSelLength(4);
+        QTest::keyClick(&memo, Qt::Key_Delete);
+        edited = text.left(pos) + text.mid(pos + 4);
+    }
+    QVERIFY(memo.Model()->Loading());
+    QVERIFY(memo.GetModified());
+    QCOMPARE(memo.GetTextLen(), int(edited.size()));
+    QCOMPARE(memo.Model()->CopyText(pos - 3, 20), edited.mid(pos - 3, 20));
+    if (undoWhileLoading) {
+        memo.undo();
+        QVERIFY(memo.Model()->Loading());
+        QVERIFY(!memo.GetModified());
+        QCOMPARE(memo.Model()->CopyText(pos - 3, 20), text.mid(pos - 3, 20));
+        // Some more arrives while the edit waits to be redone; redone and undone again meanwhile.
+        for (int round = 0; round < 3; ++round) {
+            const int loaded = doc->characterCount();
+            QTRY_VERIFY(doc->characterCount() > loaded || !memo.Model()->Loading());
+            if (round == 2)
+                break;
+            if (round == 0)
+                memo.redo();
+            else
+                memo.undo();
+            QCOMPARE(memo.GetTextLen(), int((round == 0 ? edited : text).size()));
+            QCOMPARE(memo.Model()->CopyText(pos - 3, 20), (round == 0 ? edited : text).mid(pos - 3, 20));
+            QCOMPARE(memo.GetModified(), round == 0);
+        }
+    } else {
+        // Some more arrives after the edit.
+        const int loaded = doc->characterCount();
+        QTRY_VERIFY(doc->characterCount() > loaded);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!memo.Model()->Loading(), 60000);
+    if (undoWhileLoading) {
+        QVERIFY(!memo.GetModified());
+        QCOMPARE(memo.GetText(), text);
+        QVERIFY(doc->isRedoAvailable());
+        memo.redo();
+        QCOMPARE(memo.GetText(), edited);
+        QVERIFY(memo.GetModified());
+    } else {
+        QVERIFY(memo.GetModified());
+        QCOMPARE(memo.GetText(), edited);
+    }
+    // One undo step: the edit; the loading made none.
+    memo.undo();
+    QCOMPARE(memo.GetText(), text);
+    QVERIFY(!memo.GetModified());
+    QVERIFY(!doc->isUndoAvailable());
+    memo.redo();
+    QCOMPARE(memo.GetText(), edited);
+    QVERIFY(memo.GetModified());
+}
+
 // A long text with no line break after its first part is set whole at once: every character of
 // it arrives (its first one was lost).
 void TestMemo::longTextWithoutLaterBreak_data()
@@ -512,11 +620,26 @@ void TestMemo::keywordsShownFarDown()
 void TestMemo::farParagraphHighlightedWhileLoading()
 {
     TPlusMemoU memo;
-    memo.Keywords().Add("USA", kwWholeWordsOnly, QColor(Qt::red), QColor(), 0, 0x4000, pmsBold);
     memo.SetText(LongText(20000) + "\r\nThe USA.");
     TPlusDocument *doc = memo.Model();
     QVERIFY(doc->Loading());
     const int last = doc->ParCount() - 1;
+    // Far paragraphs without highlighting, formatted as a sentence running through them is:
+    // formatted, and found again when the rules change.
+    const int plain = last - 3;
+    for (int par = plain - 50; par <= plain; ++par)
+        doc->EnsureFormatted(par);
+    QVERIFY(doc->Loading());
+    QVERIFY(doc->ParFormatted(plain));
+    QVERIFY(doc->Runs(plain).empty());
+    memo.Keywords().Add("number", kwWholeWordsOnly, QColor(Qt::blue), QColor(), 0, 0x4000, pmsBold);
+    memo.Keywords().Add("USA", kwWholeWordsOnly, QColor(Qt::red), QColor(), 0, 0x4000, pmsBold);
+    QVERIFY(!doc->ParFormatted(plain));
+    doc->EnsureFormatted(plain);
+    QCOMPARE(doc->Runs(plain).size(), size_t(1));
+    QCOMPARE(doc->Runs(plain - 1).size(), size_t(0)); // not formatted again yet
+    doc->EnsureFormatted(plain - 1);
+    QCOMPARE(doc->Runs(plain - 1).size(), size_t(1));
     doc->EnsureFormatted(last);
     QVERIFY(doc->Loading());
     QCOMPARE(doc->Runs(last).size(), size_t(1));
@@ -525,6 +648,9 @@ void TestMemo::farParagraphHighlightedWhileLoading()
     QVERIFY(doc->ParFormatted(last));
     QCOMPARE(doc->Runs(last).size(), size_t(1));
     QCOMPARE(doc->Runs(last)[0].Length, 3);
+    QVERIFY(doc->ParFormatted(plain));
+    QCOMPARE(doc->Runs(plain).size(), size_t(1));
+    QCOMPARE(doc->Runs(plain)[0].Start, 5);
 }
 
 QTEST_MAIN(TestMemo)
