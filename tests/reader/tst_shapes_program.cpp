@@ -3,14 +3,12 @@
 // and while it reads, second starts hand over to it within their time-out; a last second start
 // hands over a short text that closes it when read. A frozen window fails the hand-over.
 
-#include "instance/OneInstance.h"
+#include "ProgramEnvironment.h"
 #include "TestHome.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
-
-#include <sys/stat.h>
 
 class TestShapesProgram : public QObject {
     Q_OBJECT
@@ -40,16 +38,10 @@ void TestShapesProgram::answersWhileReading()
         QSKIP("no shipped language folder");
 
     QTemporaryDir home, secondHome, runtime, work;
-    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
     const QString path = work.filePath(QStringLiteral("shape.txt"));
     TTestHome::write(path, document);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LOQUAVERSE_AUDIO"), QStringLiteral("null:20"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const QProcessEnvironment env = OffscreenProgramEnvironment(QStringLiteral("null:20"), runtime.path());
 
     QProcess first;
     QProcessEnvironment firstEnv = env;
@@ -66,6 +58,9 @@ void TestShapesProgram::answersWhileReading()
     });
     const QString socket = runtime.filePath(TOneInstance::NameForProgram(program) + QStringLiteral(".instance"));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 60000);
+    // The instance is claimed before the window is made: the pings below test the reading, and
+    // a start-up that never ends with the document fails here, after a generous wait.
+    QVERIFY2(WaitUntilAnswering(first, program, runtime.path()), "the reader did not answer after its start");
 
     // A second start that the first does not answer within the time-out runs on its own: it is
     // ended here, and the hand-over counts as failed.
