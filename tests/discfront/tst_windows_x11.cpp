@@ -4,6 +4,7 @@
 #include "XSession.h"
 
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -99,32 +100,31 @@ TXWindow TestWindowsX11::Find(QProcess *p, const QString &title) const
     return x->WaitForWindow(p, QRegularExpression::escape(title) + QStringLiteral("$"));
 }
 
-QSize TestWindowsX11::SettledOuterSize(TXWindow w, const QSize &expected) const
+// A reading of the window that reaches `expected` within 10 s, and still gives it 300 ms later
+// (nothing changes it afterwards); else the last reading.
+template <typename T>
+static T Settled(const std::function<T()> &read, const T &expected)
 {
     QDeadlineTimer deadline(10000);
-    QSize size = x->OuterGeometry(w).size();
-    while (size != expected && !deadline.hasExpired()) {
+    T value = read();
+    while (value != expected && !deadline.hasExpired()) {
         QTest::qWait(50);
-        size = x->OuterGeometry(w).size();
+        value = read();
     }
-    if (size != expected)
-        return size;
-    QTest::qWait(300); // ... and nothing changes it afterwards
-    return x->OuterGeometry(w).size();
+    if (value != expected)
+        return value;
+    QTest::qWait(300);
+    return read();
+}
+
+QSize TestWindowsX11::SettledOuterSize(TXWindow w, const QSize &expected) const
+{
+    return Settled<QSize>([&] { return x->OuterGeometry(w).size(); }, expected);
 }
 
 QPoint TestWindowsX11::SettledPlace(TXWindow w, const QPoint &expected) const
 {
-    QDeadlineTimer deadline(10000);
-    QPoint place = x->Geometry(w).topLeft();
-    while (place != expected && !deadline.hasExpired()) {
-        QTest::qWait(50);
-        place = x->Geometry(w).topLeft();
-    }
-    if (place != expected)
-        return place;
-    QTest::qWait(300);
-    return x->Geometry(w).topLeft();
+    return Settled<QPoint>([&] { return x->Geometry(w).topLeft(); }, expected);
 }
 
 void TestWindowsX11::ContextMenuKey(QProcess *p, TXWindow w, const QStringList &keys)
@@ -139,7 +139,7 @@ void TestWindowsX11::ContextMenuKey(QProcess *p, TXWindow w, const QStringList &
     for (int attempt = 0; attempt < 6 && x->IsViewable(menu); ++attempt) {
         for (const QString &key : keys)
             x->Key({}, key);
-        QTest::qWaitFor([&] { return !x->IsViewable(menu); }, 5000);
+        (void)QTest::qWaitFor([&] { return !x->IsViewable(menu); }, 5000);
     }
     QVERIFY2(!x->IsViewable(menu), "the context menu took no key");
 }
