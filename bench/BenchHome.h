@@ -15,13 +15,39 @@
 #include "tests/reader/MainFormTestAccess.h"
 
 #include <QByteArray>
+#include <functional>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 namespace bench {
+
+// Turns the event loop as the program's own does until `cond` holds or `ms` have passed. QTest's
+// waits sleep 10 ms between turns, which would hold every notice and paint a benchmark times.
+inline bool WaitFor(const std::function<bool()> &cond, int ms)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer wake; // a turn at least every 5 ms, for a condition no event announces
+    wake.start(5);
+    while (!cond()) {
+        if (elapsed.elapsed() >= ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+inline void Wait(int ms)
+{
+    WaitFor([] { return false; }, ms);
+}
 
 class TBenchHome {
 public:
@@ -82,7 +108,7 @@ inline void ShowWindow(TfrmMain *form)
     }
     form->resize(600, 525);
     form->show();
-    QTest::qWait(100);
+    Wait(100);
 }
 
 } // namespace bench

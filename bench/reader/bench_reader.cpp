@@ -159,7 +159,7 @@ class TMarkProbe : public QObject {
 public:
     TMarkProbe(TfrmMain *form, TEngineLog *log) : FForm(form), FLog(log)
     {
-        Inside(form).PlusMemo1()->viewport()->installEventFilter(this);
+        qApp->installEventFilter(this);
         // Connected after the window's own handler: the mark is set and the scroll chosen.
         QObject::connect(Inside(form).TTS1(), &TTTS::OnWordPositionEvent, form,
                          [this](QObject *, quint64, int off) { Mark(off); });
@@ -183,19 +183,25 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *e) override
+    bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() != QEvent::Paint || !FPending)
+        // Every queued call (the word notice among them) is seen as its delivery begins: the
+        // window's handler may paint the mark before this probe's own slot runs.
+        if (e->type() == QEvent::MetaCall) {
+            FDelivery = Clock::now();
+            return false;
+        }
+        if (e->type() != QEvent::Paint || o != Inside(FForm).PlusMemo1()->viewport())
             return false;
         // Painted after this event returns; the paint itself is a few ms at most.
         TPlusMemoU *memo = Inside(FForm).PlusMemo1();
         if (!memo->viewport()->rect().intersects(memo->cursorRect()))
             return false;
-        const double d = Ms(Clock::now() - FPending->Onset);
-        (FPending->NeededScroll ? Scrolled : Plain).Add(d);
-        if (!FirstShown)
-            FirstShown = d;
-        FPending.reset();
+        FLastPaint = Clock::now();
+        if (FPending) {
+            Shown(*FPending, *FLastPaint);
+            FPending.reset();
+        }
         return false;
     }
 
@@ -209,7 +215,8 @@ private:
     {
         if (!Active)
             return;
-        const Clock::time_point notice = Clock::now();
+        const Clock::time_point notice = FDelivery ? *FDelivery : Clock::now();
+        FDelivery.reset();
         ++Marks;
         if (FPending)
             ++Unshown; // the previous mark never reached the screen
@@ -225,19 +232,27 @@ private:
             ++Unmatched;
             return;
         }
-        FPending = TPending{*onset, scroll};
+        // Already painted while the window handled the notice.
+        if (FLastPaint && *FLastPaint >= notice)
+            Shown({*onset, scroll}, *FLastPaint);
+        else
+            FPending = TPending{*onset, scroll};
+    }
+
+    void Shown(const TPending &p, Clock::time_point when)
+    {
+        const double d = Ms(when - p.Onset);
+        (p.NeededScroll ? Scrolled : Plain).Add(d);
+        if (!FirstShown)
+            FirstShown = d;
     }
 
     TfrmMain *FForm;
     TEngineLog *FLog;
     std::optional<TPending> FPending;
+    std::optional<Clock::time_point> FDelivery, FLastPaint;
     int FLastTarget = -1;
 };
-
-bool WaitFor(const std::function<bool()> &cond, int ms)
-{
-    return QTest::qWaitFor(cond, ms);
-}
 
 void PrintLoad()
 {
@@ -342,22 +357,22 @@ int main(int argc, char **argv)
         const Clock::time_point t0 = Clock::now();
         Inside(form).sbtnVCRPlayBegin()->Click();
         log.Rate = engine->SampleRate();
-        WaitFor([&] { return log.FirstWriteAfter(t0).has_value(); }, 5000);
+        bench::WaitFor([&] { return log.FirstWriteAfter(t0).has_value(); }, 5000);
         if (auto w = log.FirstWriteAfter(t0); w && round > 0) // the first round loads the voice
             playToSample.Add(Ms(*w - t0));
         Inside(form).sbtnVCRStop()->Click();
-        QTest::qWait(30);
+        bench::Wait(30);
     }
     std::printf("Play -> first sample handed to the sink:       %s\n", qPrintable(playToSample.Text()));
 
     // 2: a reading from the eighth paragraph on, where every new line scrolls the view.
     Inside(form).sbtnVCRStop()->Click();
-    QTest::qWait(30);
+    bench::Wait(30);
     Inside(form).PlusMemo1()->SetSelStart(Inside(form).PlusMemo1()->GetText().indexOf(QStringLiteral("paragraph number 8.")));
     form->PlusMemo1SelMove(Inside(form).PlusMemo1());
     marks.Reset();
     Inside(form).sbtnVCRPlay()->Click();
-    WaitFor([&] { return marks.Marks >= words || !Inside(form).FSpeaking(); }, 600000);
+    bench::WaitFor([&] { return marks.Marks >= words || !Inside(form).FSpeaking(); }, 600000);
     if (Inside(form).FSpeaking())
         Inside(form).sbtnVCRStop()->Click();
     std::printf("word onset -> mark shown, no scroll:            %s\n", qPrintable(marks.Plain.Text()));
@@ -383,7 +398,7 @@ int main(int argc, char **argv)
     Inside(form).PlusMemo1()->SetText(text);
     std::printf("war-and-peace.txt (%lld characters) set as the text: %.0f ms\n", qlonglong(text.size()),
                 Ms(Clock::now() - t));
-    QTest::qWait(200);
+    bench::Wait(200);
 
     const int len = Inside(form).PlusMemo1()->GetTextLen();
     const int lastPar = len - std::min(len, 200); // inside the last paragraph
@@ -395,15 +410,15 @@ int main(int argc, char **argv)
         Inside(form).PlusMemo1()->SetSelStart(pos);
         form->PlusMemo1SelMove(Inside(form).PlusMemo1());
         std::printf("war-and-peace, %-15s: caret placed and buttons updated %.1f ms\n", name, Ms(Clock::now() - t));
-        QTest::qWait(50);
+        bench::Wait(50);
         marks.Reset();
         const Clock::time_point t0 = Clock::now();
         Inside(form).sbtnVCRPlay()->Click();
         const double click = Ms(Clock::now() - t0);
-        WaitFor([&] { return log.FirstWriteAfter(t0).has_value(); }, 60000);
+        bench::WaitFor([&] { return log.FirstWriteAfter(t0).has_value(); }, 60000);
         const auto w = log.FirstWriteAfter(t0);
-        WaitFor([&] { return marks.Marks >= 12 || !Inside(form).FSpeaking(); }, 60000);
-        QTest::qWait(50);
+        bench::WaitFor([&] { return marks.Marks >= 12 || !Inside(form).FSpeaking(); }, 60000);
+        bench::Wait(50);
         std::printf("war-and-peace, %-15s: Play click %.1f ms, Play -> first sample %.1f ms\n", name, click,
                     w ? Ms(*w - t0) : -1.0);
         TStats all = marks.Plain;
