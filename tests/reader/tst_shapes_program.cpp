@@ -19,13 +19,15 @@ private slots:
 
 void TestShapesProgram::answersWhileReading_data()
 {
-    // Each shape at a size at which the window froze for far longer than the hand-over time-out:
-    // the scroll limit of the first word laid out every line, each caret move read the whole
-    // paragraph, the layout of a long word took time in its length squared.
+    // Each shape at the least size measured at which the window stayed frozen for minutes, far
+    // past the hand-over time-out and the wait for the first answer: the scroll limit of the
+    // first word laid out every line (20,000 lines: the second ping went unanswered), each caret
+    // move read the whole paragraph (3.5 MB; at 2 MB a ping waited 4 s), the layout of a long
+    // word took time in its length squared (2 MB; at 1 MB the window answered after 80 s).
     QTest::addColumn<QByteArray>("document");
     QTest::newRow("short lines") << QByteArray("a\n").repeated(20000);
-    QTest::newRow("one paragraph without sentence ends") << QByteArray("word ").repeated(200000);
-    QTest::newRow("one word") << QByteArray(1000000, 'x');
+    QTest::newRow("one paragraph without sentence ends") << QByteArray("word ").repeated(700000);
+    QTest::newRow("one word") << QByteArray(2000000, 'x');
 }
 
 void TestShapesProgram::answersWhileReading()
