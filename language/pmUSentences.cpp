@@ -375,15 +375,16 @@ int TpmuSentences::MeetingPlace(int firstPar, int target, bool nextWalk)
         const auto [first, last] = TerminatorsOf(par);
         int len = 0;
         const QChar *text = doc->ParChars(par, len);
-        for (const int *t = last; t != first && looks > 0; --looks) {
+        // From the last terminator before target.
+        for (const int *t = std::upper_bound(first, last, target - start - 1); t != first && looks > 0; --looks) {
             const int off = *--t;
             if (off <= least || (t != first && t[-1] >= off - least - 1))
                 continue;
-            n.SetPos(start + off);
-            if (!TerminatorEnds(n, text, len))
-                continue;
             const int at = nextWalk ? AfterStop(start + off + 1) : start + off + 1;
-            if (nextWalk ? at < target : at <= target)
+            if (nextWalk ? at >= target : at > target)
+                continue;
+            n.SetPos(start + off);
+            if (TerminatorEnds(n, text, len))
                 return at;
         }
         if (!nextWalk && par > firstPar && start <= target && len > least) {
