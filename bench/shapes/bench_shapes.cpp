@@ -268,6 +268,7 @@ namespace {
 int RunPlain(const QString &text)
 {
     TStallProbe probe;
+    probe.SetPhase(QStringLiteral("QPlainTextEdit's caret moves and words"));
     TRow row;
     QElapsedTimer t;
     {
