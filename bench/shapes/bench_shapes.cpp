@@ -201,10 +201,10 @@ int main(int argc, char **argv)
         probe.Start();
         if (Inside(form).FSpeaking()) {
             // The clipboard's reading: its words first.
-            probe.SetPhase(QStringLiteral("the clipboard's reading"));
+            probe.SetPhase(QStringLiteral("a reading under way after opening"));
             words = 0;
             ReadFifty();
-            probe.SetPhase(QStringLiteral("the clipboard reading's Stop"));
+            probe.SetPhase(QStringLiteral("the Stop of that reading"));
             Inside(form).sbtnVCRStop()->Click();
         }
         const int L = memo->GetTextLen();
