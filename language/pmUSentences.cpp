@@ -187,6 +187,17 @@ bool TpmuSentences::TerminatorHighlighted(TPlusNavigatorU &n) const
     return n.GetStyleRecord().Highlighted();
 }
 
+bool TpmuSentences::TerminatorEnds(TPlusNavigatorU &n, const QChar *text, int len) const
+{
+    const int off = n.GetParOffset();
+    const QChar after = off + 1 < len ? text[off + 1] : QChar(0);
+    if (!InFollowers(after))
+        return false;
+    if (SkipHighlighted && TerminatorHighlighted(n))
+        return false;
+    return !(text[off] == QLatin1Char('.') && AbbreviationIndex(text, off) >= 0);
+}
+
 bool TpmuSentences::FindSentenceEnd(TPlusNavigatorU &n, int s, int m)
 {
     TPlusDocument *doc = n.Document();
@@ -213,20 +224,7 @@ bool TpmuSentences::FindSentenceEnd(TPlusNavigatorU &n, int s, int m)
             const int par = n.GetParNumber();
             int len = 0;
             const QChar *text = doc->ParChars(par, len);
-            const int off = n.GetParOffset();
-            bool end = true;
-            if (t - s < MinLength) {
-                end = false;
-            } else {
-                const QChar after = off + 1 < len ? text[off + 1] : QChar(0);
-                if (!InFollowers(after))
-                    end = false;
-                else if (SkipHighlighted && TerminatorHighlighted(n))
-                    end = false;
-                else if (text[off] == QLatin1Char('.') && AbbreviationIndex(text, off) >= 0)
-                    end = false;
-            }
-            found = end;
+            found = t - s >= MinLength && TerminatorEnds(n, text, len);
             n.SetPos(t + 1);
         } else {
             const int e = n.GetPos();
@@ -337,17 +335,65 @@ int TpmuSentences::CachedStart(int blockStart, int target)
 bool TpmuSentences::NextFrom(int pos, int &next)
 {
     TPlusDocument *doc = Start.Document();
-    const int L = doc->TextLength();
     TPlusNavigatorU stop(doc);
     stop.SetPos(pos);
-    FindSentenceEnd(stop, pos, L);
+    FindSentenceEnd(stop, pos, doc->TextLength());
+    next = AfterStop(stop.GetPos());
+    return next < doc->TextLength();
+}
+
+int TpmuSentences::AfterStop(int stopPos)
+{
+    TPlusDocument *doc = Start.Document();
+    const int L = doc->TextLength();
+    TPlusNavigatorU stop(doc);
+    stop.SetPos(stopPos);
     auto atParEnd = [&] { return stop.GetParOffset() >= doc->ParLength(stop.GetParNumber()); };
     if (stop.GetPos() < L)
         stop.SetPos(stop.GetPos() + (atParEnd() ? 2 : 1));
     while (stop.GetPos() < L && atParEnd())
         stop.SetPos(stop.GetPos() + 2);
-    next = stop.GetPos();
-    return next < L;
+    return stop.GetPos();
+}
+
+// Every walk from before a paragraph's start meets the others at certain places: after a
+// terminator that ends a sentence wherever the walk began, as long as it began more than the
+// least length before it, with no other terminator in that stretch, so that no walk can begin a
+// sentence there; and at the start of a paragraph after whose predecessor any sentence ends
+// (long enough and beginning with a capital; not for NextSentence's walk, which goes on from
+// its first character). The nearest such place at or before target (before it, for
+// NextSentence's walk: where that walk goes on from) and in firstPar or after; -1 if there is
+// none near.
+int TpmuSentences::MeetingPlace(int firstPar, int target, bool nextWalk)
+{
+    TPlusDocument *doc = Start.Document();
+    const int least = std::max(MinLength, 0);
+    int looks = 4096; // paragraphs and terminators looked at, then the walk from firstPar
+    TPlusNavigatorU n(doc);
+    for (int par = doc->ParOfPos(target); par >= firstPar && looks > 0; --par, --looks) {
+        const int start = doc->ParStart(par);
+        const auto [first, last] = TerminatorsOf(par);
+        int len = 0;
+        const QChar *text = doc->ParChars(par, len);
+        // From the last terminator before target.
+        for (const int *t = std::upper_bound(first, last, target - start - 1); t != first && looks > 0; --looks) {
+            const int off = *--t;
+            if (off <= least || (t != first && t[-1] >= off - least - 1))
+                continue;
+            const int at = nextWalk ? AfterStop(start + off + 1) : start + off + 1;
+            if (nextWalk ? at >= target : at > target)
+                continue;
+            n.SetPos(start + off);
+            if (TerminatorEnds(n, text, len))
+                return at;
+        }
+        if (!nextWalk && par > firstPar && start <= target && len > least) {
+            const char16_t c = text[0].unicode();
+            if (c >= 'A' && c <= 'Z')
+                return start;
+        }
+    }
+    return -1;
 }
 
 // The walk of PreviousSentence: NextSentence from a paragraph start, again and again, while it
@@ -372,8 +418,11 @@ int TpmuSentences::LocateStart(int target)
     TPlusDocument *doc = Start.Document();
     const int blockPar = doc->BlockStartPar(doc->ParOfPos(target));
     const int blockStart = doc->ParStart(blockPar);
-    if (UseSentenceCache)
-        return CachedStart(blockStart, target);
+    if (UseSentenceCache) {
+        // The walk from the block's start passes there: from there on, it finds the same.
+        const int meet = MeetingPlace(blockPar, target, false);
+        return CachedStart(meet >= 0 ? meet : blockStart, target);
+    }
     TPlusNavigatorU n(doc);
     n.SetPos(blockStart);
     int s = blockStart;
@@ -475,7 +524,8 @@ bool TpmuSentences::PreviousSentence()
         }
         while (par != 0 && doc->ParLength(par) == 0)
             --par;
-        const int p = CachedPrevious(doc->ParStart(par), s0);
+        const int meet = MeetingPlace(par, s0, true);
+        const int p = CachedPrevious(meet >= 0 ? meet : doc->ParStart(par), s0);
         Start.SetPos(p);
         Stop.Assign(Start);
         return s0 > p;

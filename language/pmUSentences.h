@@ -86,7 +86,12 @@ private:
     // Where NextSentence of a cursor collapsed at pos leaves it; false at the text's end.
     bool NextFrom(int pos, int &next);
     int CachedPrevious(int from, int target);
+    // Where NextSentence's walk goes on from after a sentence end found at stopPos.
+    int AfterStop(int stopPos);
+    int MeetingPlace(int firstPar, int target, bool nextWalk);
     bool FindSentenceEnd(TPlusNavigatorU &n, int s, int m);
+    // Whether the terminator under n ends a sentence, apart from the sentence's length.
+    bool TerminatorEnds(TPlusNavigatorU &n, const QChar *text, int len) const;
     bool TerminatorHighlighted(TPlusNavigatorU &n) const;
     int AbbreviationIndex(const QChar *par, int fullStop) const;
     void Locate(bool findStart, bool findStop);

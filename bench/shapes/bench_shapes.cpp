@@ -5,6 +5,7 @@
 // The clipboard shape is a clipboard change in mode 2 (appended and read), the Paste shape the
 // Edit menu's Paste; their open time is from the change or the command.
 // Usage: bench_shapes [corpus file] [shape names...]   LOQUAVERSE_AUDIO defaults to null:4.
+// LQ_BENCH_STALLS=N prints each stall above N ms with its time and the step it fell in.
 
 #include "reader/MainFormU.h"
 #include "tests/reader/MainFormTestAccess.h"
@@ -36,12 +37,15 @@ public:
     {
         FTimer.setTimerType(Qt::PreciseTimer);
         FTimer.setInterval(10);
+        FReportAbove = qEnvironmentVariableIntValue("LQ_BENCH_STALLS", &FReport);
         QObject::connect(&FTimer, &QTimer::timeout, [this] {
             const qint64 now = FClock.nsecsElapsed();
-            FMax = std::max(FMax, (now - FLast) / 1e6 - 10.0);
+            Note((now - FLast) / 1e6 - 10.0);
             FLast = now;
         });
     }
+    // The step the loop is in, for the stall report.
+    void SetPhase(const QString &phase) { FPhase = phase; }
     void Start()
     {
         FMax = 0;
@@ -53,10 +57,22 @@ public:
     {
         FTimer.stop();
         const qint64 now = FClock.nsecsElapsed();
-        return std::max(FMax, (now - FLast) / 1e6 - 10.0);
+        Note((now - FLast) / 1e6 - 10.0);
+        return FMax;
     }
 
 private:
+    void Note(double late)
+    {
+        FMax = std::max(FMax, late);
+        if (FReport && late > FReportAbove)
+            // The clock's own time too (CLOCK_MONOTONIC, as `perf record -k CLOCK_MONOTONIC` stamps).
+            std::fprintf(stderr, "  stall %6.0f ms from %7.0f ms (clock %.3f s), ending during %s\n", late, FLast / 1e6,
+                         (FClock.msecsSinceReference() + FLast / 1000000) / 1e3, qPrintable(FPhase));
+    }
+    bool FReport = false;
+    int FReportAbove = 0;
+    QString FPhase;
     QTimer FTimer;
     QElapsedTimer FClock;
     qint64 FLast = 0;
@@ -181,23 +197,33 @@ int main(int argc, char **argv)
             form->Paste1Click(form);
             row.Open = AnswerAfter(t);
         }
+        probe.SetPhase(QStringLiteral("the wait after opening"));
         probe.Start();
         if (Inside(form).FSpeaking()) {
             // The clipboard's reading: its words first.
+            probe.SetPhase(QStringLiteral("a reading under way after opening"));
             words = 0;
             ReadFifty();
+            probe.SetPhase(QStringLiteral("the Stop of that reading"));
             Inside(form).sbtnVCRStop()->Click();
         }
         const int L = memo->GetTextLen();
         for (int i = 0; i < 50; ++i) {
-            memo->SetSelStart(int(qint64(L) * ((i * 37) % 50) / 50));
+            const int at = int(qint64(L) * ((i * 37) % 50) / 50);
+            probe.SetPhase(QStringLiteral("caret move %1 to %2").arg(i).arg(at));
+            memo->SetSelStart(at);
             QTest::qWait(10);
         }
+        probe.SetPhase(QStringLiteral("caret to the start"));
         memo->SetSelStart(0);
         words = 0;
+        probe.SetPhase(QStringLiteral("Play"));
         Inside(form).sbtnVCRPlay()->Click();
+        probe.SetPhase(QStringLiteral("the reading"));
         ReadFifty();
+        probe.SetPhase(QStringLiteral("Stop"));
         Inside(form).sbtnVCRStop()->Click();
+        probe.SetPhase(QStringLiteral("the wait after Stop"));
         QTest::qWait(50);
         row.Stall = probe.Stop();
         memo->SetModified(false);
@@ -242,6 +268,7 @@ namespace {
 int RunPlain(const QString &text)
 {
     TStallProbe probe;
+    probe.SetPhase(QStringLiteral("QPlainTextEdit's caret moves and words"));
     TRow row;
     QElapsedTimer t;
     {

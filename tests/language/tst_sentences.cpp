@@ -68,7 +68,10 @@ private slots:
     void abbreviations();
     void formattingWaitWhileLocked();
     void lastParagraphFirst();
+    void cacheGivesSameBounds_data();
     void cacheGivesSameBounds();
+    void caretFarIntoBlockReadsNearIt_data();
+    void caretFarIntoBlockReadsNearIt();
     void caretMovesScanOncePerChange_data();
     void caretMovesScanOncePerChange();
     void survivesEditorEnd();
@@ -430,16 +433,29 @@ void TestSentences::lastParagraphFirst()
     f.doc.EndUpdate();
 }
 
+void TestSentences::cacheGivesSameBounds_data()
+{
+    QTest::addColumn<bool>("blankLines");
+    QTest::addColumn<int>("minLength");
+    QTest::newRow("blocks") << true << 4;
+    // Long blocks, where sentences are found from places inside them.
+    QTest::newRow("lines without blank lines") << false << 4;
+    QTest::newRow("lines, no least length") << false << 0;
+    QTest::newRow("lines, least length longer than words") << false << 9;
+}
+
 void TestSentences::cacheGivesSameBounds()
 {
+    QFETCH(bool, blankLines);
+    QFETCH(int, minLength);
     QRandomGenerator rng(20031);
     const QStringList words{"alpha", "Beta", "USA", "x", "3.14", "Wait...", "end.", "Why?", "No!",
                             "(UK)", "http://a.org", "etc.", "U.S.A.", "Mr.", "\u00e9t\u00e9."};
     QString text;
     for (int i = 0; i < 600; ++i) {
         text += words[int(rng.bounded(words.size()))];
-        const int r = int(rng.bounded(20));
-        text += r == 0 ? "\r\n" : r == 1 ? "\r\n\r\n"
+        const int r = int(rng.bounded(blankLines ? 20 : 6));
+        text += r == 0 ? "\r\n" : r == 1 ? (blankLines ? "\r\n\r\n" : "\r\nAn ordinary line. \r\n")
                               : r == 2   ? "\r\nab\r\n"
                                          : " ";
     }
@@ -447,6 +463,7 @@ void TestSentences::cacheGivesSameBounds()
     Fixture cached(text, entries);
     Fixture plain(text, entries);
     plain.cur.UseSentenceCache = false;
+    cached.cur.MinLength = plain.cur.MinLength = minLength;
     cached.doc.FormatAll();
     plain.doc.FormatAll();
     auto compareAll = [&] {
@@ -485,6 +502,31 @@ void TestSentences::cacheGivesSameBounds()
         f->doc.FormatAll();
     }
     compareAll();
+}
+
+void TestSentences::caretFarIntoBlockReadsNearIt_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("lines of one sentence") << QString("An ordinary line of a book, with a full stop.\n");
+    QTest::newRow("lines of two sentences") << QString("One sentence here. And another one.\r\n");
+    QTest::newRow("wrapped lines") << QString("and so the story went on. it did, as stories\n");
+}
+
+// Forward and Back at a caret far into a block without blank lines are found from the
+// sentences around the caret, not by reading the block from its start.
+void TestSentences::caretFarIntoBlockReadsNearIt()
+{
+    QFETCH(QString, line);
+    Fixture f(line.repeated(4000));
+    const int L = f.doc.TextLength();
+    for (const int caret : {L - 60, L / 2}) {
+        f.cur.SetPosition(caret);
+        QVERIFY(f.cur.NextSentence());
+        f.cur.SetPosition(caret);
+        QVERIFY(f.cur.PreviousSentence());
+        QVERIFY(f.cur.Start.GetPos() < caret);
+    }
+    QVERIFY2(f.cur.CharsScanned() < 50 * line.size(), qPrintable(QString::number(f.cur.CharsScanned())));
 }
 
 void TestSentences::caretMovesScanOncePerChange_data()
