@@ -509,14 +509,12 @@ QString TpmuSentences::TextOfRange(int a, int b)
     return ApplyExclusions(BuildSpokenText(UrlContext));
 }
 
-QString TpmuSentences::BuildSpokenText(int urlContext)
+std::vector<TpmuSentences::Token> TpmuSentences::CollectTokens(int a, int b, int urlContext)
 {
-    Map.clear();
+    std::vector<Token> tokens;
     TPlusDocument *doc = Start.Document();
-    const int a = Start.GetPos();
-    const int b = Stop.GetPos();
     if (!doc || b <= a)
-        return QString();
+        return tokens;
 
     // Highlighting is valid only where formatting has been: the paragraphs of the range are
     // formatted now if the background formatting has not reached them (only these, so that a
@@ -525,33 +523,53 @@ QString TpmuSentences::BuildSpokenText(int urlContext)
     for (int par = doc->ParOfPos(a); par <= lastPar; ++par)
         doc->EnsureFormatted(par);
 
-    struct Token {
-        int Start, End, Entry;
-    };
-    std::vector<Token> tokens;
-    if (Dictionary) {
-        const int L = doc->TextLength();
-        TPlusNavigatorU n(doc);
-        n.SetPos(a);
-        // Step back to the start of a run of positive context, so that the walk below sees
-        // runs in the same order whatever the range start.
-        if (n.GetStyleAtPos() > 0)
-            n.BackToStyleChange(0);
-        while (n.ForwardToStyleChange(b - 1)) {
-            n.SkipStyleChanges();
-            const int c = n.GetStyleAtPos();
-            if (c < DictContext && c != urlContext) {
-                // Past this run; a change point beyond the range ends the walk anyway.
-                n.ForwardToStyleChange(b);
-            } else {
-                const int s = n.GetPos();
-                if (!n.ForwardToStyleChange())
-                    n.SetPos(L);
-                tokens.push_back({s, n.GetPos(), c - DictContext});
-            }
-            n.SkipStyleChanges();
+    if (!Dictionary)
+        return tokens;
+    const int L = doc->TextLength();
+    TPlusNavigatorU n(doc);
+    n.SetPos(a);
+    // Step back to the start of a run of positive context, so that the walk below sees
+    // runs in the same order whatever the range start.
+    if (n.GetStyleAtPos() > 0)
+        n.BackToStyleChange(0);
+    while (n.ForwardToStyleChange(b - 1)) {
+        n.SkipStyleChanges();
+        const int c = n.GetStyleAtPos();
+        if (c < DictContext && c != urlContext) {
+            // Past this run; a change point beyond the range ends the walk anyway.
+            n.ForwardToStyleChange(b);
+        } else {
+            const int s = n.GetPos();
+            if (!n.ForwardToStyleChange())
+                n.SetPos(L);
+            tokens.push_back({s, n.GetPos(), c - DictContext});
         }
+        n.SkipStyleChanges();
     }
+    return tokens;
+}
+
+QString TpmuSentences::Replacement(const Token &t) const
+{
+    TPlusDocument *doc = Start.Document();
+    if (t.Entry < 0) {
+        const QString address = doc->CopyText(t.Start, t.End - t.Start);
+        return address.mid(SpokenPrefixLength(address));
+    }
+    if (Dictionary && t.Entry < Dictionary->Count())
+        return Dictionary->GetPronunciation(t.Entry);
+    return doc->CopyText(t.Start, t.End - t.Start);
+}
+
+QString TpmuSentences::BuildSpokenText(int urlContext)
+{
+    Map.clear();
+    TPlusDocument *doc = Start.Document();
+    const int a = Start.GetPos();
+    const int b = Stop.GetPos();
+    if (!doc || b <= a)
+        return QString();
+    const std::vector<Token> tokens = CollectTokens(a, b, urlContext);
 
     // The text is built by appending: a token that begins before the range and reaches into
     // it, or reaches beyond its end, is spoken whole and mapped to its part inside the range;
@@ -567,15 +585,7 @@ QString TpmuSentences::BuildSpokenText(int urlContext)
         if (e <= s)
             continue;
         doc->AppendText(cur, s - cur, out);
-        QString replacement;
-        if (t.Entry < 0) {
-            const QString address = doc->CopyText(t.Start, t.End - t.Start);
-            replacement = address.mid(SpokenPrefixLength(address));
-        } else if (t.Entry < Dictionary->Count()) {
-            replacement = Dictionary->GetPronunciation(t.Entry);
-        } else {
-            replacement = doc->CopyText(t.Start, t.End - t.Start);
-        }
+        const QString replacement = Replacement(t);
         TSpokenMapRecord r;
         r.SourceOffset = s - a;
         r.SourceLength = e - s;
@@ -587,14 +597,82 @@ QString TpmuSentences::BuildSpokenText(int urlContext)
         cur = e;
     }
     doc->AppendText(cur, b - cur, out);
+    FCharsBuilt += out.size();
     return out;
+}
+
+bool TpmuSentences::SpokenTextAll(int a, int b, const std::function<bool(QChar)> &pred)
+{
+    TPlusDocument *doc = Start.Document();
+    if (!doc || b <= a)
+        return true;
+    const int L = doc->TextLength();
+    auto passes = [&](QChar c) { return Excluded(c) || pred(c); };
+    // The editor characters of [pos, pos + count), paragraph ends as CR LF, as AppendText gives them.
+    auto editorAll = [&](int pos, int count) {
+        pos = std::clamp(pos, 0, L);
+        count = std::min(count, L - pos);
+        if (count <= 0)
+            return true;
+        int par = doc->ParOfPos(pos);
+        int off = pos - doc->ParStart(par);
+        const int n = doc->ParCount();
+        while (count > 0 && par < n) {
+            int len = 0;
+            const QChar *t = doc->ParChars(par, len);
+            if (off < len) {
+                const int take = std::min(count, len - off);
+                for (int i = off; i < off + take; ++i)
+                    if (!passes(t[i]))
+                        return false;
+                count -= take;
+                off += take;
+            }
+            if (count <= 0 || par + 1 >= n)
+                break;
+            if (off == len) {
+                if (!passes(QChar(13)))
+                    return false;
+                --count;
+                ++off;
+            }
+            if (count > 0 && off == len + 1) {
+                if (!passes(QChar(10)))
+                    return false;
+                --count;
+            }
+            ++par;
+            off = 0;
+        }
+        return true;
+    };
+    int cur = a;
+    for (const Token &t : CollectTokens(a, b, UrlContext)) {
+        if (t.End <= a)
+            continue;
+        const int s = std::max(t.Start, cur);
+        const int e = std::min(t.End, b);
+        if (e <= s)
+            continue;
+        if (!editorAll(cur, s - cur))
+            return false;
+        const QString replacement = Replacement(t);
+        if (!std::all_of(replacement.begin(), replacement.end(), passes))
+            return false;
+        cur = e;
+    }
+    return editorAll(cur, b - cur);
+}
+
+bool TpmuSentences::Excluded(QChar c) const
+{
+    return ExcludeChars.contains(c);
 }
 
 QString TpmuSentences::ApplyExclusions(const QString &text)
 {
     CharMap = text;
-    if (ExcludeChars.isEmpty())
-        return text;
+    FKeptBeforeExcluded.clear();
     const QChar *ex = ExcludeChars.constData();
     const qsizetype nex = ExcludeChars.size();
     auto excluded = [ex, nex](QChar c) {
@@ -603,11 +681,17 @@ QString TpmuSentences::ApplyExclusions(const QString &text)
                 return true;
         return false;
     };
+    // Every character 1 of CharMap is passed over when offsets are mapped back, one of the text
+    // as well as one that marks an excluded character.
     const QChar *p = text.constData();
     const qsizetype n = text.size();
     qsizetype first = 0;
-    while (first < n && !excluded(p[first]))
-        ++first;
+    for (; first < n; ++first) {
+        if (excluded(p[first]))
+            break;
+        if (p[first].unicode() == 1)
+            FKeptBeforeExcluded.push_back(int(first - qsizetype(FKeptBeforeExcluded.size())));
+    }
     if (first == n)
         return text;
     QString result;
@@ -615,10 +699,13 @@ QString TpmuSentences::ApplyExclusions(const QString &text)
     result.append(p, first);
     QChar *map = CharMap.data();
     for (qsizetype i = first; i < n; ++i) {
-        if (excluded(p[i]))
+        const bool gone = excluded(p[i]);
+        if (gone)
             map[i] = QChar(1);
         else
             result.append(p[i]);
+        if (gone || p[i].unicode() == 1)
+            FKeptBeforeExcluded.push_back(int(i - qsizetype(FKeptBeforeExcluded.size())));
     }
     return result;
 }
@@ -627,20 +714,11 @@ void TpmuSentences::MapSpokenOffset(int spokenOffset, int &editorOffset, int &wo
 {
     const int n = int(CharMap.size());
     const QChar *m = CharMap.constData();
-    // o: index in the substituted text of the character the engine reported.
-    int o = 0;
-    int counted = 0;
+    // o: index in the substituted text of the character the engine reported, the characters 1
+    // before it passed over: those with no more kept characters before them than the offset.
     const int want = std::max(0, spokenOffset);
-    while (true) {
-        while (o < n && m[o].unicode() == 1)
-            ++o;
-        if (counted == want || o >= n)
-            break;
-        ++counted;
-        ++o;
-    }
-    if (counted < want)
-        o += want - counted; // past the text: keep counting as if characters followed
+    const auto passed = std::upper_bound(FKeptBeforeExcluded.begin(), FKeptBeforeExcluded.end(), want);
+    int o = want + int(passed - FKeptBeforeExcluded.begin());
 
     auto it = std::upper_bound(Map.begin(), Map.end(), o,
                                [](int v, const TSpokenMapRecord &r) { return v < r.SpokenOffset; });

@@ -63,6 +63,8 @@ private slots:
     void mapSpokenOffset();
     void mapRoundTrip_data();
     void mapRoundTrip();
+    void spokenTextAll_data();
+    void spokenTextAll();
     void ranges_data();
     void ranges();
     void abbreviations();
@@ -275,6 +277,14 @@ void TestSentences::mapSpokenOffset_data()
                                  << "" << 8 << 6 << 12;
     QTest::newRow("after address") << "Go to http://x.org now."
                                    << "" << 12 << 19 << 3;
+    // A character 1 of the text is passed over like an excluded one.
+    QTest::newRow("character 1") << QString::fromUtf16(u"a\u0001b c") << "" << 1 << 2 << 1;
+    QTest::newRow("past the end") << "a<b>"
+                                  << "<>" << 5 << 7 << 1;
+    QTest::newRow("excluded run") << "x <<<>>> yz"
+                                  << "<>" << 2 << 8 << 1;
+    QTest::newRow("after excluded run") << "x <<<>>> yz"
+                                        << "<>" << 3 << 9 << 2;
 }
 
 void TestSentences::mapSpokenOffset()
@@ -349,6 +359,43 @@ void TestSentences::mapRoundTrip()
         if (!f.cur.NextSentence())
             break;
     }
+}
+
+void TestSentences::spokenTextAll_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("exclude");
+    QTest::newRow("plain") << "One. \" , .\" Two words.\r\n\r\n' ,' x."
+                           << "";
+    QTest::newRow("blank pronunciation") << "Go USA. USA , UK. Then."
+                                         << "";
+    QTest::newRow("excluded") << "a <<>> . <b> ,<>. c"
+                              << "<>";
+    QTest::newRow("web address") << "See http://a.org , and http://... now."
+                                 << "<>";
+    QTest::newRow("paragraph ends") << "x\r\n.\r\n\r\n ,\r\nyz"
+                                    << "";
+}
+
+void TestSentences::spokenTextAll()
+{
+    // Every range: all of its spoken text blank exactly when the text built says so, whatever
+    // dictionary words, web addresses, excluded characters and paragraph ends it holds.
+    QFETCH(QString, text);
+    QFETCH(QString, exclude);
+    Fixture f(text, {{"USA", ", "}, {"UK", "United Kingdom"}});
+    f.cur.ExcludeChars = exclude;
+    auto blank = [](QChar c) { return QStringLiteral(" \t\r\n\"',.").contains(c); };
+    const int L = f.doc.TextLength();
+    for (int a = 0; a < L; ++a)
+        for (int b = a; b <= L; ++b) {
+            const QString spoken = f.cur.TextOfRange(a, b);
+            const bool all = std::all_of(spoken.begin(), spoken.end(), blank);
+            f.cur.SetPosition(3);
+            QVERIFY2(f.cur.SpokenTextAll(a, b, blank) == all,
+                     qPrintable(QStringLiteral("%1..%2 \"%3\"").arg(a).arg(b).arg(spoken)));
+            QCOMPARE(f.cur.Start.GetPos(), 3); // the cursor stays where it was
+        }
 }
 
 void TestSentences::ranges_data()
