@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -25,6 +30,24 @@ int SpokenPrefixLength(const QString &address)
             return int(prefix.size());
     }
     return 0;
+}
+
+// The buffer of a text of megabytes, about to be written, may be backed by large pages: the
+// first touch of each small page costs far more than copying into it, and a sentence of 20 MB
+// is 10,000 such pages.
+void AdviseLargePages(QString &text)
+{
+#ifdef __linux__
+    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t end = begin + std::uintptr_t(text.capacity()) * sizeof(QChar);
+    const std::uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
+    const std::uintptr_t last = end & ~(kLarge - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(text);
+#endif
 }
 
 } // namespace
@@ -576,6 +599,8 @@ QString TpmuSentences::BuildSpokenText(int urlContext)
     // one that lies wholly before the range is not spoken.
     QString out;
     out.reserve(b - a + 16);
+    if (b - a > (4 << 20))
+        AdviseLargePages(out);
     int cur = a;
     for (const Token &t : tokens) {
         if (t.End <= a)
@@ -675,7 +700,21 @@ QString TpmuSentences::ApplyExclusions(const QString &text)
     FKeptBeforeExcluded.clear();
     const QChar *ex = ExcludeChars.constData();
     const qsizetype nex = ExcludeChars.size();
-    auto excluded = [ex, nex](QChar c) {
+    // Characters below 256 are looked up in a table, so that a text of megabytes is one quick pass.
+    std::bitset<256> low;
+    bool high = false;
+    for (qsizetype k = 0; k < nex; ++k) {
+        if (ex[k].unicode() < 256)
+            low.set(ex[k].unicode());
+        else
+            high = true;
+    }
+    auto excluded = [&](QChar c) {
+        const char16_t u = c.unicode();
+        if (u < 256)
+            return low.test(u);
+        if (!high)
+            return false;
         for (qsizetype k = 0; k < nex; ++k)
             if (ex[k] == c)
                 return true;
@@ -683,13 +722,18 @@ QString TpmuSentences::ApplyExclusions(const QString &text)
     };
     // Every character 1 of CharMap is passed over when offsets are mapped back, one of the text
     // as well as one that marks an excluded character.
+    std::bitset<256> notable = low;
+    notable.set(1);
     const QChar *p = text.constData();
     const qsizetype n = text.size();
     qsizetype first = 0;
     for (; first < n; ++first) {
+        const char16_t u = p[first].unicode();
+        if (u < 256 ? !notable.test(u) : !high)
+            continue;
         if (excluded(p[first]))
             break;
-        if (p[first].unicode() == 1)
+        if (u == 1)
             FKeptBeforeExcluded.push_back(int(first - qsizetype(FKeptBeforeExcluded.size())));
     }
     if (first == n)
