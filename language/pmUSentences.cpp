@@ -671,22 +671,30 @@ bool TpmuSentences::SpokenTextAll(int a, int b, const std::function<bool(QChar)>
         }
         return true;
     };
-    int cur = a;
-    for (const Token &t : CollectTokens(a, b, UrlContext)) {
-        if (t.End <= a)
-            continue;
-        const int s = std::max(t.Start, cur);
-        const int e = std::min(t.End, b);
-        if (e <= s)
-            continue;
-        if (!editorAll(cur, s - cur))
+    // The walk over the runs from a finds the same tokens before any position m whatever the
+    // range end beyond it: the range is checked in growing pieces, so that a long sentence is
+    // answered at its first character that fails without collecting its tokens to its end.
+    for (int m = std::min(b, a + 4096);; m = int(std::min<qint64>(b, a + 2 * qint64(m - a)))) {
+        int cur = a;
+        for (const Token &t : CollectTokens(a, m, UrlContext)) {
+            if (t.End <= a)
+                continue;
+            const int s = std::max(t.Start, cur);
+            const int e = std::min(t.End, b);
+            if (e <= s)
+                continue;
+            if (!editorAll(cur, s - cur))
+                return false;
+            const QString replacement = Replacement(t);
+            if (!std::all_of(replacement.begin(), replacement.end(), passes))
+                return false;
+            cur = e;
+        }
+        if (cur < m && !editorAll(cur, m - cur))
             return false;
-        const QString replacement = Replacement(t);
-        if (!std::all_of(replacement.begin(), replacement.end(), passes))
-            return false;
-        cur = e;
+        if (m >= b)
+            return true;
     }
-    return editorAll(cur, b - cur);
 }
 
 bool TpmuSentences::Excluded(QChar c) const

@@ -375,6 +375,9 @@ void TestSentences::spokenTextAll_data()
                                  << "<>";
     QTest::newRow("paragraph ends") << "x\r\n.\r\n\r\n ,\r\nyz"
                                     << "";
+    // Longer than the pieces a long range is checked in, with tokens across their bounds.
+    QTest::newRow("long") << QStringLiteral("USA ,<> ").repeated(1500) + "http://a.org/x UK USA."
+                          << "<>";
 }
 
 void TestSentences::spokenTextAll()
@@ -387,8 +390,9 @@ void TestSentences::spokenTextAll()
     f.cur.ExcludeChars = exclude;
     auto blank = [](QChar c) { return QStringLiteral(" \t\r\n\"',.").contains(c); };
     const int L = f.doc.TextLength();
-    for (int a = 0; a < L; ++a)
-        for (int b = a; b <= L; ++b) {
+    const int step = L > 100 ? 613 : 1; // a long text: some of its ranges
+    for (int a = 0; a < L; a += (a < 20 ? 1 : step))
+        for (int b = L; b >= a; b -= (L - b < 40 ? 1 : step)) {
             const QString spoken = f.cur.TextOfRange(a, b);
             const bool all = std::all_of(spoken.begin(), spoken.end(), blank);
             f.cur.SetPosition(3);
