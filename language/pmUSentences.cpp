@@ -126,28 +126,29 @@ std::pair<const int *, const int *> TpmuSentences::TerminatorsOf(int par)
 {
     TPlusDocument *doc = Start.Document();
     const int n = doc->ParCount();
-    if (int(FTermFirst.size()) != n) {
-        FTermFirst.assign(size_t(n), -1);
-        FTermCount.assign(size_t(n), 0);
-        FStopPar.assign(size_t(n), -1);
-        FTermPool.clear();
+    ScanTables &t = *FScan;
+    if (int(t.TermFirst.size()) != n) {
+        t.TermFirst.assign(size_t(n), -1);
+        t.TermCount.assign(size_t(n), 0);
+        t.StopPar.assign(size_t(n), -1);
+        t.TermPool.clear();
     }
     par = std::clamp(par, 0, n - 1);
-    if (FTermFirst[size_t(par)] < 0) {
+    if (t.TermFirst[size_t(par)] < 0) {
         int len = 0;
         const QChar *p = doc->ParChars(par, len);
-        const size_t first = FTermPool.size();
+        const size_t first = t.TermPool.size();
         for (int i = 0; i < len; ++i) {
             const char16_t u = p[i].unicode();
             if (u < 256 && Terminators.test(u))
-                FTermPool.push_back(i);
+                t.TermPool.push_back(i);
         }
         FCharsScanned += len;
-        FTermFirst[size_t(par)] = int(first);
-        FTermCount[size_t(par)] = int(FTermPool.size() - first);
+        t.TermFirst[size_t(par)] = int(first);
+        t.TermCount[size_t(par)] = int(t.TermPool.size() - first);
     }
-    const int *base = FTermPool.data() + FTermFirst[size_t(par)];
-    return {base, base + FTermCount[size_t(par)]};
+    const int *base = t.TermPool.data() + t.TermFirst[size_t(par)];
+    return {base, base + t.TermCount[size_t(par)]};
 }
 
 // The paragraph-end rule of the sentence end, for a walk that found no terminator.
@@ -169,10 +170,11 @@ bool TpmuSentences::ParEndEndsSentence(int par) const
 int TpmuSentences::StopParFrom(int par)
 {
     TerminatorsOf(par); // sizes the tables
+    std::vector<int> &stopPar = FScan->StopPar;
     int j = par;
     while (true) {
-        if (FStopPar[size_t(j)] >= 0) {
-            j = FStopPar[size_t(j)];
+        if (stopPar[size_t(j)] >= 0) {
+            j = stopPar[size_t(j)];
             break;
         }
         const auto [first, last] = TerminatorsOf(j);
@@ -181,8 +183,8 @@ int TpmuSentences::StopParFrom(int par)
         ++j; // the last paragraph always ends a sentence
     }
     // Every paragraph passed on the way leads to the same one.
-    for (int k = par; k <= j && FStopPar[size_t(k)] < 0; ++k)
-        FStopPar[size_t(k)] = j;
+    for (int k = par; k <= j && stopPar[size_t(k)] < 0; ++k)
+        stopPar[size_t(k)] = j;
     return j;
 }
 
@@ -281,15 +283,23 @@ void TpmuSentences::CheckCache()
         FNextChains.clear();
         return;
     }
+    ScanTables &scan = *FScan;
+    if (scan.Doc != doc || scan.TextRev != doc->TextRevision() || scan.Terminators != Terminators
+        || scan.MinLength != MinLength) {
+        scan.TermFirst.clear();
+        scan.TermCount.clear();
+        scan.TermPool.clear();
+        scan.StopPar.clear();
+        scan.Doc = doc;
+        scan.TextRev = doc->TextRevision();
+        scan.Terminators = Terminators;
+        scan.MinLength = MinLength;
+    }
     if (FCacheTextRev != doc->TextRevision() || FCacheTerminators != Terminators
         || FCacheMinLength != MinLength || FCacheAbbreviations != Abbreviations
         || FCacheSkipHighlighted != SkipHighlighted) {
         FChains.clear();
         FNextChains.clear();
-        FTermFirst.clear();
-        FTermCount.clear();
-        FTermPool.clear();
-        FStopPar.clear();
         FCacheTextRev = doc->TextRevision();
         FCacheStyleRev = doc->StyleRevision();
         FCacheTerminators = Terminators;

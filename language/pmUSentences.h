@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <bitset>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,9 @@ public:
     qint64 CharsBuilt() const { return FCharsBuilt; }
 
     void SetTerminators(const QString &chars);
+    // This cursor uses the other's record of where the terminators of the text lie (both over
+    // one text): what one of them has scanned, the other does not scan again.
+    void ShareScansWith(TpmuSentences &other) { FScan = other.FScan; }
 
     QString GetSentenceText();
     int GetSentenceStart();
@@ -117,12 +121,20 @@ private:
     TPlusDocument *FDoc = nullptr;
     std::vector<Chain> FChains;
     std::vector<Chain> FNextChains; // sentences as NextSentence walks them from a paragraph start
-    // Per paragraph, valid for FCacheTextRev: where its terminators lie in FTermPool (first -1:
-    // not scanned yet), and the paragraph a walk entering it stops at (-1: not known yet).
-    std::vector<int> FTermFirst;
-    std::vector<int> FTermCount;
-    std::vector<int> FTermPool;
-    std::vector<int> FStopPar;
+    // Per paragraph, valid for the text revision, terminators and least length they were made
+    // for: where its terminators lie in TermPool (first -1: not scanned yet), and the paragraph a
+    // walk entering it stops at (-1: not known yet).
+    struct ScanTables {
+        const TPlusDocument *Doc = nullptr;
+        quint64 TextRev = ~0ull;
+        std::bitset<256> Terminators;
+        int MinLength = -1;
+        std::vector<int> TermFirst;
+        std::vector<int> TermCount;
+        std::vector<int> TermPool;
+        std::vector<int> StopPar;
+    };
+    std::shared_ptr<ScanTables> FScan = std::make_shared<ScanTables>();
     // Per character 1 of CharMap (an excluded character, or a character 1 of the text), in
     // order: how many other characters come before it, so MapSpokenOffset needs no walk.
     std::vector<int> FKeptBeforeExcluded;

@@ -74,6 +74,7 @@ private slots:
     void caretMovesScanOncePerChange_data();
     void caretMovesScanOncePerChange();
     void survivesEditorEnd();
+    void sharedScans();
 };
 
 void TestSentences::bounds_data()
@@ -583,6 +584,46 @@ void TestSentences::survivesEditorEnd()
     QCOMPARE(cur.GetSentenceText(), QString());
     QVERIFY(!cur.NextSentence());
     QVERIFY(!cur.PreviousSentence());
+}
+
+void TestSentences::sharedScans()
+{
+    // Two cursors over one text, one scanning for the other: the second finds the same sentences
+    // without reading the text again, also with its own least length, and after an edit.
+    Fixture f(QStringLiteral("A first line\r\nof words. Then more.\r\nok\r\nThe end here. Yes."));
+    TpmuSentences other(&f.doc);
+    other.ShareScansWith(f.cur);
+    const QStringList walked = f.Walk();
+    auto walk = [&] {
+        QStringList out;
+        other.SetPosition(0);
+        for (int guard = 0; guard < 100; ++guard) {
+            out << other.GetSentenceText();
+            if (!other.NextSentence())
+                break;
+        }
+        return out;
+    };
+    QCOMPARE(walk(), walked);
+    QCOMPARE(other.CharsScanned(), 0);
+
+    // A least length of its own gives its own sentences, the same as a cursor alone finds.
+    TpmuSentences alone(&f.doc);
+    for (TpmuSentences *c : {&other, &alone})
+        c->MinLength = 12;
+    QStringList expected;
+    alone.SetPosition(0);
+    for (int guard = 0; guard < 100; ++guard) {
+        expected << alone.GetSentenceText();
+        if (!alone.NextSentence())
+            break;
+    }
+    QCOMPARE(walk(), expected);
+    QCOMPARE(f.Walk(), walked);
+
+    QTextCursor(f.doc.Document()).insertText(QStringLiteral("New start. "));
+    other.MinLength = f.cur.MinLength;
+    QCOMPARE(walk(), f.Walk());
 }
 
 QTEST_MAIN(TestSentences)
