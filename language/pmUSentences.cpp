@@ -609,7 +609,7 @@ QString TpmuSentences::BuildSpokenText(int urlContext)
     // one that lies wholly before the range is not spoken.
     QString out;
     out.reserve(b - a + 16);
-    if (b - a > (4 << 20))
+    if (b - a > (1 << 20))
         AdviseLargePages(out);
     int cur = a;
     for (const Token &t : tokens) {
