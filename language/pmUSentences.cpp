@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -25,6 +30,24 @@ int SpokenPrefixLength(const QString &address)
             return int(prefix.size());
     }
     return 0;
+}
+
+// The buffer of a text of megabytes, about to be written, may be backed by large pages: the
+// first touch of each small page costs far more than copying into it, and a sentence of 20 MB
+// is 10,000 such pages.
+void AdviseLargePages(QString &text)
+{
+#ifdef __linux__
+    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t end = begin + std::uintptr_t(text.capacity()) * sizeof(QChar);
+    const std::uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
+    const std::uintptr_t last = end & ~(kLarge - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(text);
+#endif
 }
 
 } // namespace
@@ -103,28 +126,29 @@ std::pair<const int *, const int *> TpmuSentences::TerminatorsOf(int par)
 {
     TPlusDocument *doc = Start.Document();
     const int n = doc->ParCount();
-    if (int(FTermFirst.size()) != n) {
-        FTermFirst.assign(size_t(n), -1);
-        FTermCount.assign(size_t(n), 0);
-        FStopPar.assign(size_t(n), -1);
-        FTermPool.clear();
+    ScanTables &t = *FScan;
+    if (int(t.TermFirst.size()) != n) {
+        t.TermFirst.assign(size_t(n), -1);
+        t.TermCount.assign(size_t(n), 0);
+        t.StopPar.assign(size_t(n), -1);
+        t.TermPool.clear();
     }
     par = std::clamp(par, 0, n - 1);
-    if (FTermFirst[size_t(par)] < 0) {
+    if (t.TermFirst[size_t(par)] < 0) {
         int len = 0;
         const QChar *p = doc->ParChars(par, len);
-        const size_t first = FTermPool.size();
+        const size_t first = t.TermPool.size();
         for (int i = 0; i < len; ++i) {
             const char16_t u = p[i].unicode();
             if (u < 256 && Terminators.test(u))
-                FTermPool.push_back(i);
+                t.TermPool.push_back(i);
         }
         FCharsScanned += len;
-        FTermFirst[size_t(par)] = int(first);
-        FTermCount[size_t(par)] = int(FTermPool.size() - first);
+        t.TermFirst[size_t(par)] = int(first);
+        t.TermCount[size_t(par)] = int(t.TermPool.size() - first);
     }
-    const int *base = FTermPool.data() + FTermFirst[size_t(par)];
-    return {base, base + FTermCount[size_t(par)]};
+    const int *base = t.TermPool.data() + t.TermFirst[size_t(par)];
+    return {base, base + t.TermCount[size_t(par)]};
 }
 
 // The paragraph-end rule of the sentence end, for a walk that found no terminator.
@@ -146,10 +170,11 @@ bool TpmuSentences::ParEndEndsSentence(int par) const
 int TpmuSentences::StopParFrom(int par)
 {
     TerminatorsOf(par); // sizes the tables
+    std::vector<int> &stopPar = FScan->StopPar;
     int j = par;
     while (true) {
-        if (FStopPar[size_t(j)] >= 0) {
-            j = FStopPar[size_t(j)];
+        if (stopPar[size_t(j)] >= 0) {
+            j = stopPar[size_t(j)];
             break;
         }
         const auto [first, last] = TerminatorsOf(j);
@@ -158,8 +183,8 @@ int TpmuSentences::StopParFrom(int par)
         ++j; // the last paragraph always ends a sentence
     }
     // Every paragraph passed on the way leads to the same one.
-    for (int k = par; k <= j && FStopPar[size_t(k)] < 0; ++k)
-        FStopPar[size_t(k)] = j;
+    for (int k = par; k <= j && stopPar[size_t(k)] < 0; ++k)
+        stopPar[size_t(k)] = j;
     return j;
 }
 
@@ -256,15 +281,23 @@ void TpmuSentences::CheckCache()
         FNextChains.clear();
         return;
     }
+    ScanTables &scan = *FScan;
+    if (scan.Doc != doc || scan.TextRev != doc->TextRevision() || scan.Terminators != Terminators
+        || scan.MinLength != MinLength) {
+        scan.TermFirst.clear();
+        scan.TermCount.clear();
+        scan.TermPool.clear();
+        scan.StopPar.clear();
+        scan.Doc = doc;
+        scan.TextRev = doc->TextRevision();
+        scan.Terminators = Terminators;
+        scan.MinLength = MinLength;
+    }
     if (FCacheTextRev != doc->TextRevision() || FCacheTerminators != Terminators
         || FCacheMinLength != MinLength || FCacheAbbreviations != Abbreviations
         || FCacheSkipHighlighted != SkipHighlighted) {
         FChains.clear();
         FNextChains.clear();
-        FTermFirst.clear();
-        FTermCount.clear();
-        FTermPool.clear();
-        FStopPar.clear();
         FCacheTextRev = doc->TextRevision();
         FCacheStyleRev = doc->StyleRevision();
         FCacheTerminators = Terminators;
@@ -559,14 +592,12 @@ QString TpmuSentences::TextOfRange(int a, int b)
     return ApplyExclusions(BuildSpokenText(UrlContext));
 }
 
-QString TpmuSentences::BuildSpokenText(int urlContext)
+std::vector<TpmuSentences::Token> TpmuSentences::CollectTokens(int a, int b, int urlContext)
 {
-    Map.clear();
+    std::vector<Token> tokens;
     TPlusDocument *doc = Start.Document();
-    const int a = Start.GetPos();
-    const int b = Stop.GetPos();
     if (!doc || b <= a)
-        return QString();
+        return tokens;
 
     // Highlighting is valid only where formatting has been: the paragraphs of the range are
     // formatted now if the background formatting has not reached them (only these, so that a
@@ -575,39 +606,61 @@ QString TpmuSentences::BuildSpokenText(int urlContext)
     for (int par = doc->ParOfPos(a); par <= lastPar; ++par)
         doc->EnsureFormatted(par);
 
-    struct Token {
-        int Start, End, Entry;
-    };
-    std::vector<Token> tokens;
-    if (Dictionary) {
-        const int L = doc->TextLength();
-        TPlusNavigatorU n(doc);
-        n.SetPos(a);
-        // Step back to the start of a run of positive context, so that the walk below sees
-        // runs in the same order whatever the range start.
-        if (n.GetStyleAtPos() > 0)
-            n.BackToStyleChange(0);
-        while (n.ForwardToStyleChange(b - 1)) {
-            n.SkipStyleChanges();
-            const int c = n.GetStyleAtPos();
-            if (c < DictContext && c != urlContext) {
-                // Past this run; a change point beyond the range ends the walk anyway.
-                n.ForwardToStyleChange(b);
-            } else {
-                const int s = n.GetPos();
-                if (!n.ForwardToStyleChange())
-                    n.SetPos(L);
-                tokens.push_back({s, n.GetPos(), c - DictContext});
-            }
-            n.SkipStyleChanges();
+    if (!Dictionary)
+        return tokens;
+    const int L = doc->TextLength();
+    TPlusNavigatorU n(doc);
+    n.SetPos(a);
+    // Step back to the start of a run of positive context, so that the walk below sees
+    // runs in the same order whatever the range start.
+    if (n.GetStyleAtPos() > 0)
+        n.BackToStyleChange(0);
+    while (n.ForwardToStyleChange(b - 1)) {
+        n.SkipStyleChanges();
+        const int c = n.GetStyleAtPos();
+        if (c < DictContext && c != urlContext) {
+            // Past this run; a change point beyond the range ends the walk anyway.
+            n.ForwardToStyleChange(b);
+        } else {
+            const int s = n.GetPos();
+            if (!n.ForwardToStyleChange())
+                n.SetPos(L);
+            tokens.push_back({s, n.GetPos(), c - DictContext});
         }
+        n.SkipStyleChanges();
     }
+    return tokens;
+}
+
+QString TpmuSentences::Replacement(const Token &t) const
+{
+    TPlusDocument *doc = Start.Document();
+    if (t.Entry < 0) {
+        const QString address = doc->CopyText(t.Start, t.End - t.Start);
+        return address.mid(SpokenPrefixLength(address));
+    }
+    if (Dictionary && t.Entry < Dictionary->Count())
+        return Dictionary->GetPronunciation(t.Entry);
+    return doc->CopyText(t.Start, t.End - t.Start);
+}
+
+QString TpmuSentences::BuildSpokenText(int urlContext)
+{
+    Map.clear();
+    TPlusDocument *doc = Start.Document();
+    const int a = Start.GetPos();
+    const int b = Stop.GetPos();
+    if (!doc || b <= a)
+        return QString();
+    const std::vector<Token> tokens = CollectTokens(a, b, urlContext);
 
     // The text is built by appending: a token that begins before the range and reaches into
     // it, or reaches beyond its end, is spoken whole and mapped to its part inside the range;
     // one that lies wholly before the range is not spoken.
     QString out;
     out.reserve(b - a + 16);
+    if (b - a > (1 << 20))
+        AdviseLargePages(out);
     int cur = a;
     for (const Token &t : tokens) {
         if (t.End <= a)
@@ -617,15 +670,7 @@ QString TpmuSentences::BuildSpokenText(int urlContext)
         if (e <= s)
             continue;
         doc->AppendText(cur, s - cur, out);
-        QString replacement;
-        if (t.Entry < 0) {
-            const QString address = doc->CopyText(t.Start, t.End - t.Start);
-            replacement = address.mid(SpokenPrefixLength(address));
-        } else if (t.Entry < Dictionary->Count()) {
-            replacement = Dictionary->GetPronunciation(t.Entry);
-        } else {
-            replacement = doc->CopyText(t.Start, t.End - t.Start);
-        }
+        const QString replacement = Replacement(t);
         TSpokenMapRecord r;
         r.SourceOffset = s - a;
         r.SourceLength = e - s;
@@ -637,27 +682,128 @@ QString TpmuSentences::BuildSpokenText(int urlContext)
         cur = e;
     }
     doc->AppendText(cur, b - cur, out);
+    FCharsBuilt += out.size();
     return out;
+}
+
+bool TpmuSentences::SpokenTextAll(int a, int b, const std::function<bool(QChar)> &pred)
+{
+    TPlusDocument *doc = Start.Document();
+    if (!doc || b <= a)
+        return true;
+    const int L = doc->TextLength();
+    auto passes = [&](QChar c) { return Excluded(c) || pred(c); };
+    // The editor characters of [pos, pos + count), paragraph ends as CR LF, as AppendText gives them.
+    auto editorAll = [&](int pos, int count) {
+        pos = std::clamp(pos, 0, L);
+        count = std::min(count, L - pos);
+        if (count <= 0)
+            return true;
+        int par = doc->ParOfPos(pos);
+        int off = pos - doc->ParStart(par);
+        const int n = doc->ParCount();
+        while (count > 0 && par < n) {
+            int len = 0;
+            const QChar *t = doc->ParChars(par, len);
+            if (off < len) {
+                const int take = std::min(count, len - off);
+                for (int i = off; i < off + take; ++i)
+                    if (!passes(t[i]))
+                        return false;
+                count -= take;
+                off += take;
+            }
+            if (count <= 0 || par + 1 >= n)
+                break;
+            if (off == len) {
+                if (!passes(QChar(13)))
+                    return false;
+                --count;
+                ++off;
+            }
+            if (count > 0 && off == len + 1) {
+                if (!passes(QChar(10)))
+                    return false;
+                --count;
+            }
+            ++par;
+            off = 0;
+        }
+        return true;
+    };
+    // The walk over the runs from a finds the same tokens before any position m whatever the
+    // range end beyond it: the range is checked in growing pieces, so that a long sentence is
+    // answered at its first character that fails without collecting its tokens to its end.
+    for (int m = std::min(b, a + 4096);; m = int(std::min<qint64>(b, a + 2 * qint64(m - a)))) {
+        int cur = a;
+        for (const Token &t : CollectTokens(a, m, UrlContext)) {
+            if (t.End <= a)
+                continue;
+            const int s = std::max(t.Start, cur);
+            const int e = std::min(t.End, b);
+            if (e <= s)
+                continue;
+            if (!editorAll(cur, s - cur))
+                return false;
+            const QString replacement = Replacement(t);
+            if (!std::all_of(replacement.begin(), replacement.end(), passes))
+                return false;
+            cur = e;
+        }
+        if (cur < m && !editorAll(cur, m - cur))
+            return false;
+        if (m >= b)
+            return true;
+    }
+}
+
+bool TpmuSentences::Excluded(QChar c) const
+{
+    return ExcludeChars.contains(c);
 }
 
 QString TpmuSentences::ApplyExclusions(const QString &text)
 {
     CharMap = text;
-    if (ExcludeChars.isEmpty())
-        return text;
+    FKeptBeforeExcluded.clear();
     const QChar *ex = ExcludeChars.constData();
     const qsizetype nex = ExcludeChars.size();
-    auto excluded = [ex, nex](QChar c) {
+    // Characters below 256 are looked up in a table, so that a text of megabytes is one quick pass.
+    std::bitset<256> low;
+    bool high = false;
+    for (qsizetype k = 0; k < nex; ++k) {
+        if (ex[k].unicode() < 256)
+            low.set(ex[k].unicode());
+        else
+            high = true;
+    }
+    auto excluded = [&](QChar c) {
+        const char16_t u = c.unicode();
+        if (u < 256)
+            return low.test(u);
+        if (!high)
+            return false;
         for (qsizetype k = 0; k < nex; ++k)
             if (ex[k] == c)
                 return true;
         return false;
     };
+    // Every character 1 of CharMap is passed over when offsets are mapped back, one of the text
+    // as well as one that marks an excluded character.
+    std::bitset<256> notable = low;
+    notable.set(1);
     const QChar *p = text.constData();
     const qsizetype n = text.size();
     qsizetype first = 0;
-    while (first < n && !excluded(p[first]))
-        ++first;
+    for (; first < n; ++first) {
+        const char16_t u = p[first].unicode();
+        if (u < 256 ? !notable.test(u) : !high)
+            continue;
+        if (excluded(p[first]))
+            break;
+        if (u == 1)
+            FKeptBeforeExcluded.push_back(int(first - qsizetype(FKeptBeforeExcluded.size())));
+    }
     if (first == n)
         return text;
     QString result;
@@ -665,10 +811,13 @@ QString TpmuSentences::ApplyExclusions(const QString &text)
     result.append(p, first);
     QChar *map = CharMap.data();
     for (qsizetype i = first; i < n; ++i) {
-        if (excluded(p[i]))
+        const bool gone = excluded(p[i]);
+        if (gone)
             map[i] = QChar(1);
         else
             result.append(p[i]);
+        if (gone || p[i].unicode() == 1)
+            FKeptBeforeExcluded.push_back(int(i - qsizetype(FKeptBeforeExcluded.size())));
     }
     return result;
 }
@@ -677,20 +826,11 @@ void TpmuSentences::MapSpokenOffset(int spokenOffset, int &editorOffset, int &wo
 {
     const int n = int(CharMap.size());
     const QChar *m = CharMap.constData();
-    // o: index in the substituted text of the character the engine reported.
-    int o = 0;
-    int counted = 0;
+    // o: index in the substituted text of the character the engine reported, the characters 1
+    // before it passed over: those with no more kept characters before them than the offset.
     const int want = std::max(0, spokenOffset);
-    while (true) {
-        while (o < n && m[o].unicode() == 1)
-            ++o;
-        if (counted == want || o >= n)
-            break;
-        ++counted;
-        ++o;
-    }
-    if (counted < want)
-        o += want - counted; // past the text: keep counting as if characters followed
+    const auto passed = std::upper_bound(FKeptBeforeExcluded.begin(), FKeptBeforeExcluded.end(), want);
+    int o = want + int(passed - FKeptBeforeExcluded.begin());
 
     auto it = std::upper_bound(Map.begin(), Map.end(), o,
                                [](int v, const TSpokenMapRecord &r) { return v < r.SpokenOffset; });

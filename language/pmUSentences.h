@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <bitset>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -52,8 +54,13 @@ public:
     bool UseSentenceCache = true;
     // Characters read while looking for terminators, over the cursor's life.
     qint64 CharsScanned() const { return FCharsScanned; }
+    // Characters of the spoken texts built, over the cursor's life.
+    qint64 CharsBuilt() const { return FCharsBuilt; }
 
     void SetTerminators(const QString &chars);
+    // This cursor uses the other's record of where the terminators of the text lie (both over
+    // one text): what one of them has scanned, the other does not scan again.
+    void ShareScansWith(TpmuSentences &other) { FScan = other.FScan; }
 
     QString GetSentenceText();
     int GetSentenceStart();
@@ -62,6 +69,10 @@ public:
     bool PreviousSentence();
     void SetPosition(int pos);
     QString TextOfRange(int a, int b);
+    // Whether every character of the text TextOfRange(a, b) gives satisfies `pred`, answered
+    // without building that text: at the first one that does not. Start, Stop, the map and
+    // CharMap are left as they are.
+    bool SpokenTextAll(int a, int b, const std::function<bool(QChar)> &pred);
     // Maps an offset of the last spoken text to an editor offset relative to the range start
     // and the length of the word there.
     void MapSpokenOffset(int spokenOffset, int &editorOffset, int &wordLength) const;
@@ -69,6 +80,9 @@ public:
     bool Collapsed() const { return Start.GetPos() == Stop.GetPos(); }
 
 private:
+    struct Token {
+        int Start, End, Entry;
+    };
     struct Chain {
         int BlockStart = 0;
         std::vector<int> Starts;
@@ -98,6 +112,10 @@ private:
     int LocateStart(int target);
     int CachedStart(int blockStart, int target);
     Chain &ChainOf(std::vector<Chain> &chains, int from);
+    // The substituted tokens of [a, b) in text order; formats the range's paragraphs first.
+    std::vector<Token> CollectTokens(int a, int b, int urlContext);
+    QString Replacement(const Token &t) const;
+    bool Excluded(QChar c) const;
     QString BuildSpokenText(int urlContext);
     QString ApplyExclusions(const QString &text);
     bool InFollowers(QChar c) const;
@@ -108,13 +126,25 @@ private:
     TPlusDocument *FDoc = nullptr;
     std::vector<Chain> FChains;
     std::vector<Chain> FNextChains; // sentences as NextSentence walks them from a paragraph start
-    // Per paragraph, valid for FCacheTextRev: where its terminators lie in FTermPool (first -1:
-    // not scanned yet), and the paragraph a walk entering it stops at (-1: not known yet).
-    std::vector<int> FTermFirst;
-    std::vector<int> FTermCount;
-    std::vector<int> FTermPool;
-    std::vector<int> FStopPar;
+    // Per paragraph, valid for the text revision, terminators and least length they were made
+    // for: where its terminators lie in TermPool (first -1: not scanned yet), and the paragraph a
+    // walk entering it stops at (-1: not known yet).
+    struct ScanTables {
+        const TPlusDocument *Doc = nullptr;
+        quint64 TextRev = ~0ull;
+        std::bitset<256> Terminators;
+        int MinLength = -1;
+        std::vector<int> TermFirst;
+        std::vector<int> TermCount;
+        std::vector<int> TermPool;
+        std::vector<int> StopPar;
+    };
+    std::shared_ptr<ScanTables> FScan = std::make_shared<ScanTables>();
+    // Per character 1 of CharMap (an excluded character, or a character 1 of the text), in
+    // order: how many other characters come before it, so MapSpokenOffset needs no walk.
+    std::vector<int> FKeptBeforeExcluded;
     qint64 FCharsScanned = 0;
+    qint64 FCharsBuilt = 0;
     unsigned FUseClock = 0;
     quint64 FCacheTextRev = ~0ull;
     quint64 FCacheStyleRev = ~0ull;

@@ -152,6 +152,8 @@ void TfrmMain::CreateComponents()
     TTS1->SetOutputDest(odAudioDevice);
     TTS1->SetCharacterSet(csText);
     TTS1->SetControlTags(ctNone);
+    // Marks show the word being heard: a window busy past a word's time marks the latest one.
+    TTS1->SetLatestWordOnly(true);
 
     TimerParDelay = new TTimer(this);
     TimerParDelay->setObjectName(QStringLiteral("TimerParDelay"));

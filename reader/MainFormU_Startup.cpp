@@ -139,6 +139,8 @@ void TfrmMain::PrepareEditorForReading()
         FSpeakCursor = new TpmuSentences(PlusMemo1);
     if (!FNavCursor)
         FNavCursor = new TpmuSentences(PlusMemo1);
+    // The text the caret moves have scanned for sentence ends is not scanned again for Play.
+    FSpeakCursor->ShareScansWith(*FNavCursor);
     FSpeakCursor->DictContext = 0x4000;
     FNavCursor->DictContext = 0x4000;
 

@@ -40,24 +40,30 @@ void TfrmMain::SetIdleButtons()
     sbtnVCRPause->setEnabled(false);
 }
 
+namespace {
+
+bool IsBlankChar(QChar c)
+{
+    switch (c.unicode()) {
+    case 9:
+    case 10:
+    case 13:
+    case 32:
+    case 34:
+    case 39:
+    case 44:
+    case 46:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool TfrmMain::IsBlankSentence(const QString &Text)
 {
-    for (const QChar c : Text) {
-        switch (c.unicode()) {
-        case 9:
-        case 10:
-        case 13:
-        case 32:
-        case 34:
-        case 39:
-        case 44:
-        case 46:
-            break;
-        default:
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(Text.begin(), Text.end(), IsBlankChar);
 }
 
 void TfrmMain::btnPlayClick(QObject *Sender)
@@ -81,10 +87,15 @@ void TfrmMain::btnPlayClick(QObject *Sender)
         lq::PostMessage(this, WM_PASTE_AND_PLAY);
     } else {
         FNavCursor->SetPosition(PlusMemo1->GetSelStart());
-        const QString t = FNavCursor->GetSentenceText();
-        if (IsBlankSentence(t) && !FNavCursor->NextSentence()) {
+        // Whether the sentence's spoken text is blank, answered at its first spoken character
+        // that is not: a sentence of megabytes is built once, for the engine.
+        auto blank = [this] {
+            const int start = FNavCursor->GetSentenceStart(); // locates the sentence
+            return FNavCursor->SpokenTextAll(start, FNavCursor->Stop.GetPos(), IsBlankChar);
+        };
+        if (blank() && !FNavCursor->NextSentence()) {
             // A blank last sentence: read from the nearest earlier sentence that is not blank.
-            while (FNavCursor->PreviousSentence() && IsBlankSentence(FNavCursor->GetSentenceText())) {
+            while (FNavCursor->PreviousSentence() && blank()) {
             }
             PlusMemo1->SetSelStart(FNavCursor->GetSentenceStart());
         }

@@ -24,6 +24,13 @@ struct Marker {
     int utf16; // word start in UTF-16 units of the text
 };
 
+// The word notice posted and not yet delivered, while the latest-word-only mode is on.
+struct WordSlot {
+    std::mutex m;
+    bool waiting = false;
+    Marker word{};
+};
+
 struct Utt {
     quint64 gen;
     quint64 serial;
@@ -71,6 +78,10 @@ struct EspeakEngine::State {
     qint64 kept = 0;
 
     // Notices.
+    bool latestWordOnly = false;
+    quint64 posts = 0;      // notices posted
+    quint64 wordPostAt = 0; // `posts` just after the waiting word notice was posted
+    std::shared_ptr<WordSlot> word = std::make_shared<WordSlot>();
     ITTSEngineSink *sink = nullptr;
     QObject *receiver = nullptr;
     IAudioSink *audio = nullptr;
@@ -84,9 +95,11 @@ struct EspeakEngine::State {
         ITTSEngineSink *s = sink;
         if (!receiver || !s)
             return;
+        ++posts;
         QMetaObject::invokeMethod(
             receiver, [s, f] { f(s); }, Qt::QueuedConnection);
     }
+    void PostWord(const Marker &mk);
     void StartSynthesis(const std::shared_ptr<State> &self);
 
     // The player thread: hands the samples to the sink and reports what has been heard. The
@@ -328,7 +341,7 @@ void EspeakEngine::State::ReportHeard()
         if (!playing)
             NoticeStart(mk.gen);
         if (!mk.end) {
-            Post([mk](ITTSEngineSink *s) { s->EngineWordPosition(mk.gen, mk.serial, mk.utf16); });
+            PostWord(mk);
             if (probe.WordPosted)
                 probe.WordPosted(mk.serial, mk.utf16, mk.pos);
             continue;
@@ -342,6 +355,37 @@ void EspeakEngine::State::ReportHeard()
             audio->Idle();
         }
     }
+}
+
+void EspeakEngine::State::PostWord(const Marker &mk)
+{
+    // A destination without a pace (a file) has no listener for a mark to be late for.
+    if (!latestWordOnly || audio->Pace() <= 0) {
+        Post([mk](ITTSEngineSink *s) { s->EngineWordPosition(mk.gen, mk.serial, mk.utf16); });
+        return;
+    }
+    {
+        // The waiting notice takes this word when nothing was posted after it (notices keep
+        // their order).
+        std::lock_guard g(word->m);
+        if (word->waiting && wordPostAt == posts) {
+            word->word = mk;
+            return;
+        }
+        word->waiting = true;
+        word->word = mk;
+    }
+    std::shared_ptr<WordSlot> slot = word;
+    Post([slot](ITTSEngineSink *s) {
+        Marker latest;
+        {
+            std::lock_guard g(slot->m);
+            latest = slot->word;
+            slot->waiting = false;
+        }
+        s->EngineWordPosition(latest.gen, latest.serial, latest.utf16);
+    });
+    wordPostAt = posts;
 }
 
 void EspeakEngine::State::DropHeardSamples()
@@ -455,6 +499,7 @@ qint32 EspeakEngine::Open(const TTSModeInfo &mode, ITTSEngineSink *sink, QObject
     st->receiver = receiver;
     st->audio = audio.release();
     st->probe = FProbe;
+    st->latestWordOnly = FLatestWordOnly;
     State *raw = st.get();
     st->player = std::thread([raw] { raw->PlayerLoop(); });
     FState = std::move(st);
@@ -583,6 +628,15 @@ void EspeakEngine::SetPaused(bool paused)
     }
     if (paused)
         FState->audio->Interrupt();
+}
+
+void EspeakEngine::SetLatestWordOnly(bool on)
+{
+    FLatestWordOnly = on;
+    if (!FState)
+        return;
+    std::lock_guard lk(FState->m);
+    FState->latestWordOnly = on;
 }
 
 int EspeakEngine::SampleRate() const

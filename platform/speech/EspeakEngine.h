@@ -45,6 +45,7 @@ public:
     qint32 Speak(quint64 generation, quint64 serial, const QString &text) override;
     void Reset(quint64 newGeneration) override;
     void SetPaused(bool paused) override;
+    void SetLatestWordOnly(bool on) override;
 
     void SetProbe(Probe probe); // before Open
     int SampleRate() const;
@@ -64,4 +65,5 @@ private:
     std::unique_ptr<IAudioSink> FGivenSink;
     std::shared_ptr<State> FState;
     Probe FProbe;
+    bool FLatestWordOnly = false;
 };

@@ -142,6 +142,13 @@ void TTTS::RequireInactive(const char *what) const
                         MisuseCode);
 }
 
+void TTTS::SetLatestWordOnly(bool value)
+{
+    FLatestWordOnly = value;
+    if (FEngine)
+        FEngine->SetLatestWordOnly(value);
+}
+
 void TTTS::SetActive(bool value)
 {
     if (value == FActive)

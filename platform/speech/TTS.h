@@ -118,6 +118,12 @@ public:
     TControlTags ControlTags() const { return FControlTags; }
     void SetControlTags(TControlTags value) { FControlTags = value; }
 
+    // On: while a word notice waits for the event loop, a later word's notice replaces it, so a
+    // window that cannot keep up with the words marks the latest one instead of falling behind.
+    // Off by default: every word is reported (always, into a file).
+    bool LatestWordOnly() const { return FLatestWordOnly; }
+    void SetLatestWordOnly(bool value);
+
     // The engine object (tests reach a fake engine through it).
     ITTSEngine *Engine() const { return FEngine.get(); }
     // True while a cycle is open (spoken and its audio stop not yet delivered).
@@ -147,6 +153,7 @@ private:
     int FModeIndex = -1;
     bool FActive = false;
     bool FPaused = false;
+    bool FLatestWordOnly = false;
     int FPitch = 0;
     unsigned FSpeed = 0;
     TOutputDest FOutputDest = odAudioDevice;

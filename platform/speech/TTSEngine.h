@@ -63,6 +63,10 @@ public:
     virtual void Reset(quint64 newGeneration) = 0;
     // Pauses at the sample / resumes where it stopped. Texts queued meanwhile wait.
     virtual void SetPaused(bool paused) = 0;
+    // On: a word notice not yet delivered when the next word is heard gives way to that word's,
+    // so a receiver slower than the words sees the latest word and never falls further behind.
+    // Off (the default), and for a destination without a pace (a file): every word gets its notice.
+    virtual void SetLatestWordOnly(bool) {}
 };
 
 // Makes the engine that a new TTTS uses. Tests replace it (TTTS::SetEngineFactory).

@@ -63,6 +63,8 @@ private slots:
     void mapSpokenOffset();
     void mapRoundTrip_data();
     void mapRoundTrip();
+    void spokenTextAll_data();
+    void spokenTextAll();
     void ranges_data();
     void ranges();
     void abbreviations();
@@ -75,6 +77,7 @@ private slots:
     void caretMovesScanOncePerChange_data();
     void caretMovesScanOncePerChange();
     void survivesEditorEnd();
+    void sharedScans();
 };
 
 void TestSentences::bounds_data()
@@ -278,6 +281,14 @@ void TestSentences::mapSpokenOffset_data()
                                  << "" << 8 << 6 << 12;
     QTest::newRow("after address") << "Go to http://x.org now."
                                    << "" << 12 << 19 << 3;
+    // A character 1 of the text is passed over like an excluded one.
+    QTest::newRow("character 1") << QString::fromUtf16(u"a\u0001b c") << "" << 1 << 2 << 1;
+    QTest::newRow("past the end") << "a<b>"
+                                  << "<>" << 5 << 7 << 1;
+    QTest::newRow("excluded run") << "x <<<>>> yz"
+                                  << "<>" << 2 << 8 << 1;
+    QTest::newRow("after excluded run") << "x <<<>>> yz"
+                                        << "<>" << 3 << 9 << 2;
 }
 
 void TestSentences::mapSpokenOffset()
@@ -352,6 +363,47 @@ void TestSentences::mapRoundTrip()
         if (!f.cur.NextSentence())
             break;
     }
+}
+
+void TestSentences::spokenTextAll_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("exclude");
+    QTest::newRow("plain") << "One. \" , .\" Two words.\r\n\r\n' ,' x."
+                           << "";
+    QTest::newRow("blank pronunciation") << "Go USA. USA , UK. Then."
+                                         << "";
+    QTest::newRow("excluded") << "a <<>> . <b> ,<>. c"
+                              << "<>";
+    QTest::newRow("web address") << "See http://a.org , and http://... now."
+                                 << "<>";
+    QTest::newRow("paragraph ends") << "x\r\n.\r\n\r\n ,\r\nyz"
+                                    << "";
+    // Longer than the pieces a long range is checked in, with tokens across their bounds.
+    QTest::newRow("long") << QStringLiteral("USA ,<> ").repeated(1500) + "http://a.org/x UK USA."
+                          << "<>";
+}
+
+void TestSentences::spokenTextAll()
+{
+    // Every range: all of its spoken text blank exactly when the text built says so, whatever
+    // dictionary words, web addresses, excluded characters and paragraph ends it holds.
+    QFETCH(QString, text);
+    QFETCH(QString, exclude);
+    Fixture f(text, {{"USA", ", "}, {"UK", "United Kingdom"}});
+    f.cur.ExcludeChars = exclude;
+    auto blank = [](QChar c) { return QStringLiteral(" \t\r\n\"',.").contains(c); };
+    const int L = f.doc.TextLength();
+    const int step = L > 100 ? 613 : 1; // a long text: some of its ranges
+    for (int a = 0; a < L; a += (a < 20 ? 1 : step))
+        for (int b = L; b >= a; b -= (L - b < 40 ? 1 : step)) {
+            const QString spoken = f.cur.TextOfRange(a, b);
+            const bool all = std::all_of(spoken.begin(), spoken.end(), blank);
+            f.cur.SetPosition(3);
+            QVERIFY2(f.cur.SpokenTextAll(a, b, blank) == all,
+                     qPrintable(QStringLiteral("%1..%2 \"%3\"").arg(a).arg(b).arg(spoken)));
+            QCOMPARE(f.cur.Start.GetPos(), 3); // the cursor stays where it was
+        }
 }
 
 void TestSentences::ranges_data()
@@ -574,6 +626,46 @@ void TestSentences::survivesEditorEnd()
     QCOMPARE(cur.GetSentenceText(), QString());
     QVERIFY(!cur.NextSentence());
     QVERIFY(!cur.PreviousSentence());
+}
+
+void TestSentences::sharedScans()
+{
+    // Two cursors over one text, one scanning for the other: the second finds the same sentences
+    // without reading the text again, also with its own least length, and after an edit.
+    Fixture f(QStringLiteral("A first line\r\nof words. Then more.\r\nok\r\nThe end here. Yes."));
+    TpmuSentences other(&f.doc);
+    other.ShareScansWith(f.cur);
+    const QStringList walked = f.Walk();
+    auto walk = [&] {
+        QStringList out;
+        other.SetPosition(0);
+        for (int guard = 0; guard < 100; ++guard) {
+            out << other.GetSentenceText();
+            if (!other.NextSentence())
+                break;
+        }
+        return out;
+    };
+    QCOMPARE(walk(), walked);
+    QCOMPARE(other.CharsScanned(), 0);
+
+    // A least length of its own gives its own sentences, the same as a cursor alone finds.
+    TpmuSentences alone(&f.doc);
+    for (TpmuSentences *c : {&other, &alone})
+        c->MinLength = 12;
+    QStringList expected;
+    alone.SetPosition(0);
+    for (int guard = 0; guard < 100; ++guard) {
+        expected << alone.GetSentenceText();
+        if (!alone.NextSentence())
+            break;
+    }
+    QCOMPARE(walk(), expected);
+    QCOMPARE(f.Walk(), walked);
+
+    QTextCursor(f.doc.Document()).insertText(QStringLiteral("New start. "));
+    other.MinLength = f.cur.MinLength;
+    QCOMPARE(walk(), f.Walk());
 }
 
 QTEST_MAIN(TestSentences)

@@ -15,7 +15,9 @@
 #include <QTextStream>
 #include <QtEndian>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 class TestEspeak : public QObject {
     Q_OBJECT
@@ -29,6 +31,8 @@ private slots:
     void textHandedToEspeak_data();
     void textHandedToEspeak();
     void speedChangeRespeaksTheRest();
+    void busyReceiverGetsTheLatestWord_data();
+    void busyReceiverGetsTheLatestWord();
     void wavFileMatchesTheSamples();
     void modesAreStable();
     void everyEarlierVoiceKeepsItsModes();
@@ -280,6 +284,69 @@ void TestEspeak::speedChangeRespeaksTheRest()
         return;
     }
     QSKIP("the machine is too busy: every speed change came after most words had been heard");
+}
+
+void TestEspeak::busyReceiverGetsTheLatestWord_data()
+{
+    QTest::addColumn<bool>("latestOnly");
+    QTest::newRow("every word") << false;
+    QTest::newRow("latest word only") << true;
+}
+
+void TestEspeak::busyReceiverGetsTheLatestWord()
+{
+    // The receiver is held in its first word notice until the engine has heard four more words.
+    QFETCH(bool, latestOnly);
+    const QString text = QStringLiteral(
+        "alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike november "
+        "oscar papa quebec romeo sierra tango uniform victor whiskey yankee zulu.");
+    const QList<int> offsets = WordOffsets(text);
+    std::mutex m;
+    std::condition_variable cv;
+    int heard = 0;
+    TTTS::SetEngineFactory([&] {
+        auto e = std::make_unique<EspeakEngine>(CreateNullSink(10));
+        EspeakEngine::Probe probe;
+        probe.WordPosted = [&](quint64, int, qint64) {
+            std::lock_guard g(m);
+            ++heard;
+            cv.notify_all();
+        };
+        e->SetProbe(probe);
+        return e;
+    });
+    TTTS tts;
+    TTTS::SetEngineFactory({});
+    tts.SetLatestWordOnly(latestOnly);
+    tts.SetActive(true);
+    QVERIFY(tts.Active());
+    NoticeLog log(&tts);
+    bool held = false;
+    connect(&tts, &TTTS::OnWordPositionEvent, this, [&] {
+        if (held)
+            return;
+        held = true;
+        std::unique_lock g(m);
+        cv.wait_for(g, std::chrono::seconds(30), [&] { return heard >= 5; });
+    });
+    tts.Speak(text);
+    QVERIFY(NoticeLog::WaitFor([&] { return !tts.CycleOpen(); }, 60000));
+    {
+        std::lock_guard g(m);
+        QVERIFY2(heard >= 5, "the engine did not go on while the receiver was busy");
+    }
+    const QList<int> words = log.Words();
+    if (!latestOnly) {
+        QCOMPARE(words, offsets);
+        return;
+    }
+    // The words heard while the receiver was busy gave way to the latest; the rest follow, in
+    // order, up to the last word, and the audio stop comes after them.
+    QVERIFY2(words.size() >= 2 && words[0] == offsets[0] && words[1] >= offsets[4], qPrintable(log.Text()));
+    for (qsizetype i = 1; i < words.size(); ++i)
+        QVERIFY2(words[i] > words[i - 1] && offsets.contains(words[i]), qPrintable(log.Text()));
+    QCOMPARE(words.last(), offsets.last());
+    QCOMPARE(log.Tokens.last(), QStringLiteral("E"));
 }
 
 void TestEspeak::wavFileMatchesTheSamples()

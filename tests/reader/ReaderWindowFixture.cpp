@@ -69,6 +69,10 @@ TReaderWindowFixture::TReaderWindowFixture(TEngine engine, bool manual, int word
     Form = new TfrmMain;
     if (engine == Fake)
         Engine = dynamic_cast<FakeTTSEngine *>(Inside(Form).TTS1()->Engine());
+    // The tests follow the marks word by word: every word gets its notice however long a busy
+    // machine holds the test's event loop (the program marks the latest word instead).
+    if (engine == Espeak)
+        Inside(Form).TTS1()->SetLatestWordOnly(false);
     if (!Inside(Form).FVoice()) {
         TLQNPLanguageList *langs = GetLanguages();
         if (langs && langs->Count() > 0) {

@@ -6,6 +6,7 @@
 #include "FakeTTSEngine.h"
 #include "controls/GlideScroller.h"
 #include "language/LQNPLang.h"
+#include "language/pmUSentences.h"
 #include "editor/PlusMemoU.h"
 #include "speech/TTS.h"
 #include "ui/Menus.h"
@@ -52,6 +53,9 @@ private slots:
         // A blank sentence followed by text is read from where it is.
         QTest::newRow("blank before text") << QStringLiteral("Start here now.\n...\nThe end of it.") << 18 << 17
                                            << QStringLiteral("...\r\n");
+        // Excluded characters are not spoken: a sentence of them and blanks is blank.
+        QTest::newRow("excluded characters") << QStringLiteral("One sentence here. Two words. <<>> , <>") << 33 << 18
+                                             << QStringLiteral(" Two words.");
         // Only blanks: the caret goes to the first sentence.
         QTest::newRow("only blanks") << QStringLiteral("\", ,\"\n\n' , '") << 11 << 0
                                      << QStringLiteral("\", ,\"\r\n");
@@ -69,6 +73,24 @@ private slots:
         QVERIFY(Inside(f.Form).FSpeaking());
         QCOMPARE(Inside(f.Form).FSpeakStart(), readFrom);
         QCOMPARE(f.Spoken().value(0), first);
+    }
+
+    // Play builds the spoken text of a long sentence once: the check for a blank sentence stops
+    // at its first word.
+    void playBuildsTheSentenceOnce()
+    {
+        TReaderWindowFixture f;
+        const QString text = QStringLiteral("word ").repeated(20000) + QStringLiteral("end.");
+        f.SetText(text);
+        f.Select(0, 0);
+        auto built = [&] {
+            return Inside(f.Form).FNavCursor()->CharsBuilt() + Inside(f.Form).FSpeakCursor()->CharsBuilt();
+        };
+        const qint64 before = built();
+        f.Click(Inside(f.Form).sbtnVCRPlay());
+        QVERIFY(Inside(f.Form).FSpeaking());
+        QCOMPARE(f.Spoken().value(0), text);
+        QCOMPARE(built() - before, qint64(text.size()));
     }
 
     // A caret set far into a long text still loading waits there for its text; Play reads from
