@@ -6,11 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -30,24 +25,6 @@ int SpokenPrefixLength(const QString &address)
             return int(prefix.size());
     }
     return 0;
-}
-
-// The buffer of a text of megabytes, about to be written, may be backed by large pages: the
-// first touch of each small page costs far more than copying into it, and a sentence of 20 MB
-// is 10,000 such pages.
-void AdviseLargePages(QString &text)
-{
-#ifdef __linux__
-    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
-    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(text.data());
-    const std::uintptr_t end = begin + std::uintptr_t(text.capacity()) * sizeof(QChar);
-    const std::uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
-    const std::uintptr_t last = end & ~(kLarge - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(text);
-#endif
 }
 
 } // namespace
@@ -659,8 +636,6 @@ QString TpmuSentences::BuildSpokenText(int urlContext)
     // one that lies wholly before the range is not spoken.
     QString out;
     out.reserve(b - a + 16);
-    if (b - a > (1 << 20))
-        AdviseLargePages(out);
     int cur = a;
     for (const Token &t : tokens) {
         if (t.End <= a)
