@@ -4,6 +4,7 @@
 #include "editor/PlusDocument.h"
 #include "editor/PlusMemoU.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <climits>
 
@@ -472,6 +473,31 @@ QString TpmuSentences::GetSentenceText()
     return TextOfRange(Start.GetPos(), Stop.GetPos());
 }
 
+bool TpmuSentences::FormatAhead(int budgetMs)
+{
+    if (Collapsed())
+        Locate(true, true);
+    TPlusDocument *doc = Start.Document();
+    const int a = Start.GetPos();
+    const int b = Stop.GetPos();
+    if (!doc || b <= a)
+        return true;
+    const int last = doc->ParOfPos(b - 1);
+    if (FAhead.Doc != doc || FAhead.Revision != doc->TextRevision() || FAhead.From != a || FAhead.To != b)
+        FAhead = {doc, doc->TextRevision(), a, b, doc->ParOfPos(a)};
+    if (last - FAhead.Par < kAheadPars)
+        return true;
+    // A step formats, the next one builds: not both in one.
+    QElapsedTimer clock;
+    clock.start();
+    while (FAhead.Par <= last) {
+        doc->EnsureFormatted(FAhead.Par++);
+        if (FAhead.Par % 1024 == 0 && clock.elapsed() >= budgetMs)
+            break;
+    }
+    return false;
+}
+
 int TpmuSentences::GetSentenceStart()
 {
     if (Collapsed())
@@ -578,13 +604,14 @@ std::vector<TpmuSentences::Token> TpmuSentences::CollectTokens(int a, int b, int
 
     // Highlighting is valid only where formatting has been: the paragraphs of the range are
     // formatted now if the background formatting has not reached them (only these, so that a
-    // range far down a long text costs no more than one at its top; locked or not).
-    const int lastPar = doc->ParOfPos(b - 1);
-    for (int par = doc->ParOfPos(a); par <= lastPar; ++par)
-        doc->EnsureFormatted(par);
-
-    if (!Dictionary)
+    // range far down a long text costs no more than one at its top; locked or not). The walk
+    // over the runs below formats each paragraph it passes, the whole range.
+    if (!Dictionary) {
+        const int lastPar = doc->ParOfPos(b - 1);
+        for (int par = doc->ParOfPos(a); par <= lastPar; ++par)
+            doc->EnsureFormatted(par);
         return tokens;
+    }
     const int L = doc->TextLength();
     TPlusNavigatorU n(doc);
     n.SetPos(a);

@@ -63,6 +63,12 @@ public:
     void ShareScansWith(TpmuSentences &other) { FScan = other.FScan; }
 
     QString GetSentenceText();
+    // Formats the paragraphs of the current sentence ahead of GetSentenceText, for about
+    // budgetMs at a time; true when its text can be built without formatting many paragraphs
+    // (a sentence of fewer than kAheadPars paragraphs at once). A sentence over a long text still
+    // loading is formatted this way in steps, the window answering between them.
+    static constexpr int kAheadPars = 4096;
+    bool FormatAhead(int budgetMs);
     int GetSentenceStart();
     int GetSentenceEnd();
     bool NextSentence();
@@ -145,6 +151,12 @@ private:
     std::vector<int> FKeptBeforeExcluded;
     qint64 FCharsScanned = 0;
     qint64 FCharsBuilt = 0;
+    // How far FormatAhead came, and over which sentence of which text.
+    struct TAhead {
+        const TPlusDocument *Doc = nullptr;
+        quint64 Revision = 0;
+        int From = -1, To = -1, Par = -1;
+    } FAhead;
     unsigned FUseClock = 0;
     quint64 FCacheTextRev = ~0ull;
     quint64 FCacheStyleRev = ~0ull;

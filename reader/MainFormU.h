@@ -410,6 +410,10 @@ public:
 private:
     void EndOfReading();         // end of reading, run by the audio-stop handler
     void JoinFaceTalkingCycle(); // before the reading speaks into an open cycle
+    bool SentenceReady();        // or its formatting goes on in a step of its own
+    // The step of a sentence's formatting that WMSpeakNext goes on with; a later request to
+    // read on, or a new reading, replaces it.
+    quintptr FSpeakChain = 0;
     bool FSpeaking = false;
     bool FAudioStopSeen = false;
     int FSpeakStart = 0;

@@ -76,14 +76,27 @@ void TfrmMain::StartSpeaking(int From, int To)
     // Kept for the late audio stop of a reading stopped before; this reading's end is its own.
     FKeepSelection = false;
 
+    ++FSpeakChain; // a step of a reading before is not this reading's
     JoinFaceTalkingCycle();
     if (FRangeMode) {
         FSpeakStart = From;
         TTS1->Speak(FSpeakCursor->TextOfRange(From, To));
-    } else {
+    } else if (SentenceReady()) {
         TTS1->Speak(FSpeakCursor->GetSentenceText());
         FSpeakStart = FSpeakCursor->GetSentenceStart();
     }
+}
+
+bool TfrmMain::SentenceReady()
+{
+    // A sentence over a long text that is still loading may span a million paragraphs that the
+    // background formatting has not reached: formatted in steps of their own first, so that the
+    // window keeps answering, and read by WMSpeakNext when done.
+    constexpr int kStepMs = 20;
+    if (FSpeakCursor->FormatAhead(kStepMs))
+        return true;
+    lq::PostMessage(this, WM_SPEAK_NEXT, ++FSpeakChain);
+    return false;
 }
 
 void TfrmMain::TTSold1WordPositionEvent(QObject *, quint64, int Offset)
@@ -204,10 +217,16 @@ void TfrmMain::EndOfReading()
     }
 }
 
-void TfrmMain::WMSpeakNext(TMessage &)
+void TfrmMain::WMSpeakNext(TMessage &Msg)
 {
+    if (Msg.WParam != 0 && Msg.WParam != FSpeakChain)
+        return; // a formatting step that a later request replaced
+    if (Msg.WParam == 0)
+        ++FSpeakChain;
     // A Stop that came after this message was posted: the window is idle, nothing more is read.
     if (!FSpeaking)
+        return;
+    if (!SentenceReady())
         return;
     // A Forward or Back that moved the cursor after this message was posted: the utterance is
     // the cursor's sentence, so its marks and its end are measured from there.

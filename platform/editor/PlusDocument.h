@@ -67,6 +67,10 @@ public:
     bool WrapsAnywhere() const;
     static constexpr qsizetype kLazyTextSize = 256 * 1024; // characters
     static constexpr qsizetype kLoadChunk = 16 * 1024;
+    static constexpr int kLoadPars = 512;
+    // Where a part of a loading text that begins at FROM ends (before a line break), or -1: the
+    // rest goes in whole.
+    static qsizetype PartEnd(const QString &text, qsizetype from);
     QString GetText() const; // paragraph ends as CR LF
     QStringList GetLines() const;
     void SetLines(const QStringList &lines);

@@ -73,7 +73,7 @@ void TPlusDocument::SetText(const QString &text)
     // loop, so that the window answers at once. The model knows the whole text from here on.
     BuildIndexFromText(text);
     // No break after the first part: the text goes in whole, at once.
-    const qsizetype cut = FRawText.indexOf(QChar(QChar::ParagraphSeparator), kLoadChunk);
+    const qsizetype cut = PartEnd(FRawText, 0);
     if (cut >= 0) {
         FPending = FRawText;
         FPendingAt = cut;
@@ -111,10 +111,23 @@ bool TPlusDocument::LoadStep(int budgetMs)
     return Loading();
 }
 
+qsizetype TPlusDocument::PartEnd(const QString &text, qsizetype from)
+{
+    // Parts end before a line break, so that every paragraph arrives whole. Qt's work for a part
+    // grows with its paragraphs too: a part of short lines ends after fewer characters.
+    const qsizetype far = text.indexOf(QChar(QChar::ParagraphSeparator), from + kLoadChunk);
+    const qsizetype scanEnd = far < 0 ? text.size() : far;
+    const QChar *t = text.constData();
+    int breaks = 0;
+    for (qsizetype i = from + 1; i < scanEnd; ++i)
+        if (t[i] == QChar(QChar::ParagraphSeparator) && ++breaks == kLoadPars)
+            return i;
+    return far;
+}
+
 void TPlusDocument::AppendNextPart()
 {
-    // Parts end before a line break, so that every paragraph arrives whole.
-    qsizetype end = FPending.indexOf(QChar(QChar::ParagraphSeparator), FPendingAt + kLoadChunk);
+    qsizetype end = PartEnd(FPending, FPendingAt);
     if (end < 0)
         end = FPending.size();
     AppendPending(end);

@@ -78,6 +78,8 @@ private slots:
     void caretMovesScanOncePerChange();
     void survivesEditorEnd();
     void sharedScans();
+    void formatAhead_data();
+    void formatAhead();
 };
 
 void TestSentences::bounds_data()
@@ -666,6 +668,60 @@ void TestSentences::sharedScans()
     QTextCursor(f.doc.Document()).insertText(QStringLiteral("New start. "));
     other.MinLength = f.cur.MinLength;
     QCOMPARE(walk(), f.Walk());
+}
+
+void TestSentences::formatAhead_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("loading");
+    QTest::addColumn<bool>("editBetween");
+    QTest::addColumn<bool>("steps");
+    QTest::newRow("few paragraphs: built at once") << 100 << false << false << false;
+    QTest::newRow("many paragraphs") << 20000 << false << false << true;
+    QTest::newRow("many paragraphs still loading") << 40000 << true << false << true;
+    QTest::newRow("an edit between the steps") << 20000 << false << true << true;
+}
+
+void TestSentences::formatAhead()
+{
+    // One sentence over many paragraphs (no terminator, no blank line), dictionary words in each:
+    // formatted ahead in steps, then built, it reads as one built at once.
+    QFETCH(int, lines);
+    QFETCH(bool, loading);
+    QFETCH(bool, editBetween);
+    QFETCH(bool, steps);
+    const QString text = QStringLiteral("a USA b\n").repeated(lines) + QStringLiteral("end");
+    Fixture f({}, Entries{{"USA", "United States"}});
+    f.doc.SetLazyLoad(loading);
+    f.doc.SetText(text);
+    QCOMPARE(f.doc.Loading(), loading);
+    f.cur.SetPosition(0);
+    int calls = 1;
+    bool ready = f.cur.FormatAhead(0);
+    QCOMPARE(ready, !steps);
+    if (editBetween) {
+        QTextCursor(f.doc.Document()).insertText(QStringLiteral("Now "));
+        f.cur.SetPosition(0);
+    }
+    for (; !ready && calls < 1000; ++calls)
+        ready = f.cur.FormatAhead(0);
+    QVERIFY(ready);
+    if (steps)
+        QVERIFY2(calls >= (lines - TpmuSentences::kAheadPars) / 1024, "formatted in steps of about a thousand paragraphs");
+    const QString spoken = f.cur.GetSentenceText();
+    const std::vector<TSpokenMapRecord> map = f.cur.Map;
+
+    Fixture fresh({}, Entries{{"USA", "United States"}});
+    fresh.doc.SetText(f.doc.GetText());
+    fresh.cur.SetPosition(0);
+    QCOMPARE(spoken, fresh.cur.GetSentenceText());
+    QCOMPARE(int(map.size()), lines);
+    QCOMPARE(map.size(), fresh.cur.Map.size());
+    for (size_t i = 0; i < map.size(); ++i)
+        QVERIFY(map[i].SourceOffset == fresh.cur.Map[i].SourceOffset
+                && map[i].SpokenOffset == fresh.cur.Map[i].SpokenOffset);
+    QVERIFY(spoken.startsWith(editBetween ? QStringLiteral("Now a United States b\r\na United States b")
+                                          : QStringLiteral("a United States b\r\na United States b")));
 }
 
 QTEST_MAIN(TestSentences)

@@ -23,7 +23,59 @@ private slots:
     void navigatorAfterEdits();
     void navigatorOutlivesModel();
     void textFollowsEdits();
+    void loadParts_data();
+    void loadParts();
 };
+
+// A long text goes into the document in parts, each ending before a line break: after a number
+// of characters, or sooner after a number of paragraphs (Qt's work for a part grows with both);
+// loaded in such parts, the text and its paragraphs are the ones set.
+void TestModel::loadParts_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("end");
+    const int chunk = int(TPlusDocument::kLoadChunk);
+    const int pars = TPlusDocument::kLoadPars;
+    // Lines of 201 characters with their break: the first break at or after the chunk's length.
+    int longEnd = 200;
+    while (longEnd < chunk)
+        longEnd += 201;
+    QTest::newRow("long lines") << QString(200, u'x') << 2000 << 0 << longEnd;
+    QTest::newRow("short lines") << QStringLiteral("a") << 5000 << 0 << 2 * pars - 1;
+    QTest::newRow("short lines, from a break") << QStringLiteral("a") << 5000 << 2 * pars - 1 << 4 * pars - 1;
+    QTest::newRow("empty lines") << QString() << 5000 << 0 << pars;
+    QTest::newRow("the rest shorter than a part") << QStringLiteral("a") << pars / 2 << 0 << -1;
+}
+
+void TestModel::loadParts()
+{
+    QFETCH(QString, line);
+    QFETCH(int, lines);
+    QFETCH(int, from);
+    QFETCH(int, end);
+    const QChar sep(QChar::ParagraphSeparator);
+    QString raw;
+    for (int i = 0; i < lines; ++i)
+        raw += (i ? QString(sep) : QString()) + line;
+    const qsizetype got = TPlusDocument::PartEnd(raw, from);
+    QCOMPARE(int(got), end);
+    if (got >= 0)
+        QCOMPARE(raw.at(got), sep);
+
+    // The same lines loaded in parts, as a long text (with the lines to make it long).
+    QStringList all(int(TPlusDocument::kLazyTextSize / (line.size() + 1)) + lines, line);
+    all << QStringLiteral("end");
+    const QString text = all.join(u'\n');
+    TPlusDocument doc;
+    doc.SetLazyLoad(true);
+    doc.SetText(text);
+    QVERIFY(doc.Loading());
+    doc.FinishLoading();
+    QCOMPARE(doc.Document()->blockCount(), int(all.size()));
+    QCOMPARE(doc.GetText(), all.join(QStringLiteral("\r\n")));
+}
 
 void TestModel::lengthAndParagraphs_data()
 {

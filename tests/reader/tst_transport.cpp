@@ -14,6 +14,7 @@
 #include "ui/Timer.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace {
 const QString kText = QStringLiteral("The first sentence is here. The second one follows.\n"
@@ -114,6 +115,46 @@ private slots:
         QCOMPARE(f.Spoken().value(0), QStringLiteral("Line 140000 of a long text."));
         QVERIFY(memo->Model()->Loading());
         QVERIFY(memo->document()->characterCount() < text.size() / 2);
+    }
+
+    // A sentence over a hundred thousand short lines of a text still loading: Play answers
+    // before the sentence is read (its paragraphs are formatted in steps, the window handling
+    // events between them), and it is read once, whole; a Stop meanwhile reads nothing, and a
+    // Play after that Stop reads it once (at once when the steps are done), not once per Play.
+    void playOverManyParagraphsAnswersFirst_data()
+    {
+        QTest::addColumn<QString>("clicks"); // after the first Play: s Stop, p Play
+        QTest::addColumn<int>("readings");
+        QTest::newRow("Play") << QString() << 1;
+        QTest::newRow("Play, Stop") << QStringLiteral("s") << 0;
+        QTest::newRow("Play, Stop, Play") << QStringLiteral("sp") << 1;
+    }
+    void playOverManyParagraphsAnswersFirst()
+    {
+        QFETCH(QString, clicks);
+        QFETCH(int, readings);
+        TReaderWindowFixture f;
+        const QString text = QStringLiteral("a\n").repeated(150000) + QStringLiteral("end");
+        f.SetText(text);
+        f.Select(0, 0);
+        QVERIFY(Inside(f.Form).PlusMemo1()->Model()->Loading());
+        int spokenWhenAnswered = -1;
+        QTimer::singleShot(0, f.Form, [&] { spokenWhenAnswered = int(f.Spoken().size()); });
+        f.Click(Inside(f.Form).sbtnVCRPlay());
+        QVERIFY(Inside(f.Form).FSpeaking());
+        // Quick clicks: the first Play's next step still waits in the queue.
+        for (QChar c : clicks)
+            f.Click(c == u's' ? Inside(f.Form).sbtnVCRStop() : Inside(f.Form).sbtnVCRPlay());
+        if (readings > 0)
+            QVERIFY(f.PumpUntil([&] { return !f.Spoken().isEmpty(); }, 60000));
+        // A second reading would come with the first: the steps' progress is shared.
+        f.Pump();
+        f.Pump();
+        if (clicks.isEmpty())
+            QCOMPARE(spokenWhenAnswered, 0);
+        QCOMPARE(int(f.Spoken().size()), readings);
+        if (readings > 0)
+            QCOMPARE(f.Spoken().value(0), QString(text).replace(QLatin1String("\n"), QLatin1String("\r\n")));
     }
 
     void playButtonClickedWhileReadingStaysDown()
