@@ -85,7 +85,7 @@ double AnswerAfter(const QElapsedTimer &t)
     bool ran = false;
     QTimer::singleShot(0, [&] { ran = true; });
     // A window that never answers shows as the whole wait.
-    (void)QTest::qWaitFor([&] { return ran; }, 600000);
+    (void)bench::WaitFor([&] { return ran; }, 600000);
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -157,7 +157,7 @@ int main(int argc, char **argv)
     QObject::connect(Inside(form).TTS1(), &TTTS::OnWordPositionEvent, form, [&](QObject *, quint64, int) { ++words; });
     // Waits for 50 words, or the end of the reading; says so when they did not come in time.
     auto ReadFifty = [&] {
-        if (!QTest::qWaitFor([&] { return words >= 50 || !Inside(form).FSpeaking(); }, 20000))
+        if (!bench::WaitFor([&] { return words >= 50 || !Inside(form).FSpeaking(); }, 20000))
             std::printf("  (%d words read within 20 s, not 50)\n", words);
     };
 
@@ -176,7 +176,7 @@ int main(int argc, char **argv)
         // The reader.
         memo->SetText(QString());
         memo->SetModified(false);
-        QTest::qWait(50);
+        bench::Wait(50);
         QElapsedTimer t;
         if (shape.Kind == 0) {
             t.start();
@@ -185,7 +185,7 @@ int main(int argc, char **argv)
         } else if (shape.Kind == 1) {
             form->MnuClipboardClick(Inside(form).mnuPastePlayOptions()->Items()->Items(2));
             QGuiApplication::clipboard()->setText(QStringLiteral("first"));
-            QTest::qWait(100);
+            bench::Wait(100);
             t.start();
             QGuiApplication::clipboard()->setText(text);
             row.Open = AnswerAfter(t);
@@ -212,7 +212,7 @@ int main(int argc, char **argv)
             const int at = int(qint64(L) * ((i * 37) % 50) / 50);
             probe.SetPhase(QStringLiteral("caret move %1 to %2").arg(i).arg(at));
             memo->SetSelStart(at);
-            QTest::qWait(10);
+            bench::Wait(10);
         }
         probe.SetPhase(QStringLiteral("caret to the start"));
         memo->SetSelStart(0);
@@ -224,7 +224,7 @@ int main(int argc, char **argv)
         probe.SetPhase(QStringLiteral("Stop"));
         Inside(form).sbtnVCRStop()->Click();
         probe.SetPhase(QStringLiteral("the wait after Stop"));
-        QTest::qWait(50);
+        bench::Wait(50);
         row.Stall = probe.Stop();
         memo->SetModified(false);
 
@@ -275,7 +275,7 @@ int RunPlain(const QString &text)
         QPlainTextEdit plain;
         plain.resize(600, 400);
         plain.show();
-        QTest::qWait(50);
+        bench::Wait(50);
         t.start();
         plain.setPlainText(text);
         row.QtOpen = AnswerAfter(t);
@@ -285,7 +285,7 @@ int RunPlain(const QString &text)
             QTextCursor c = plain.textCursor();
             c.setPosition(int(qint64(n) * ((i * 37) % 50) / 50));
             plain.setTextCursor(c);
-            QTest::qWait(10);
+            bench::Wait(10);
         }
         // 50 words selected one after another from the top, as marks are.
         QTextCursor c(plain.document());
@@ -294,10 +294,10 @@ int RunPlain(const QString &text)
             c.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
             plain.setTextCursor(c);
             plain.ensureCursorVisible();
-            QTest::qWait(10);
+            bench::Wait(10);
             c.clearSelection();
         }
-        QTest::qWait(50);
+        bench::Wait(50);
         row.QtStall = probe.Stop();
     }
     std::printf("%.0f %.0f\n", row.QtOpen, row.QtStall);
