@@ -28,6 +28,29 @@ int SpokenPrefixLength(const QString &address)
     return 0;
 }
 
+// The tokens of a text built for [a, b) as they are spoken: a token that begins before the range
+// and reaches into it, or reaches beyond its end, is spoken whole for its part [s, e) inside the
+// range; one that lies wholly before the range is not spoken. `visit(token, from, s, e)` gets
+// each in order, with the start of the text before it (the end of the previous part, or a);
+// returns the end of the last part (a when none), or -1 when `visit` returned false.
+template <typename Tokens, typename Visit>
+int WalkSpokenTokens(const Tokens &tokens, int a, int b, Visit &&visit)
+{
+    int cur = a;
+    for (const auto &t : tokens) {
+        if (t.End <= a)
+            continue;
+        const int s = std::max(t.Start, cur);
+        const int e = std::min(t.End, b);
+        if (e <= s)
+            continue;
+        if (!visit(t, cur, s, e))
+            return -1;
+        cur = e;
+    }
+    return cur;
+}
+
 } // namespace
 
 TpmuSentences::TpmuSentences(TPlusMemoU *editor) : TpmuSentences(editor ? editor->Model() : nullptr) {}
@@ -658,20 +681,11 @@ QString TpmuSentences::BuildSpokenText(int urlContext)
         return QString();
     const std::vector<Token> tokens = CollectTokens(a, b, urlContext);
 
-    // The text is built by appending: a token that begins before the range and reaches into
-    // it, or reaches beyond its end, is spoken whole and mapped to its part inside the range;
-    // one that lies wholly before the range is not spoken.
+    // The text is built by appending, each token's replacement mapped to its part inside the range.
     QString out;
     out.reserve(b - a + 16);
-    int cur = a;
-    for (const Token &t : tokens) {
-        if (t.End <= a)
-            continue;
-        const int s = std::max(t.Start, cur);
-        const int e = std::min(t.End, b);
-        if (e <= s)
-            continue;
-        doc->AppendText(cur, s - cur, out);
+    const int cur = WalkSpokenTokens(tokens, a, b, [&](const Token &t, int from, int s, int e) {
+        doc->AppendText(from, s - from, out);
         const QString replacement = Replacement(t);
         TSpokenMapRecord r;
         r.SourceOffset = s - a;
@@ -681,8 +695,8 @@ QString TpmuSentences::BuildSpokenText(int urlContext)
         r.EntryIndex = t.Entry;
         out += replacement;
         Map.push_back(r);
-        cur = e;
-    }
+        return true;
+    });
     doc->AppendText(cur, b - cur, out);
     FCharsBuilt += out.size();
     return out;
@@ -693,65 +707,24 @@ bool TpmuSentences::SpokenTextAll(int a, int b, const std::function<bool(QChar)>
     TPlusDocument *doc = Start.Document();
     if (!doc || b <= a)
         return true;
-    const int L = doc->TextLength();
     auto passes = [&](QChar c) { return Excluded(c) || pred(c); };
-    // The editor characters of [pos, pos + count), paragraph ends as CR LF, as AppendText gives them.
+    // The editor characters of [pos, pos + count), as AppendText gives them.
     auto editorAll = [&](int pos, int count) {
-        pos = std::clamp(pos, 0, L);
-        count = std::min(count, L - pos);
-        if (count <= 0)
-            return true;
-        int par = doc->ParOfPos(pos);
-        int off = pos - doc->ParStart(par);
-        const int n = doc->ParCount();
-        while (count > 0 && par < n) {
-            int len = 0;
-            const QChar *t = doc->ParChars(par, len);
-            if (off < len) {
-                const int take = std::min(count, len - off);
-                for (int i = off; i < off + take; ++i)
-                    if (!passes(t[i]))
-                        return false;
-                count -= take;
-                off += take;
-            }
-            if (count <= 0 || par + 1 >= n)
-                break;
-            if (off == len) {
-                if (!passes(QChar(13)))
-                    return false;
-                --count;
-                ++off;
-            }
-            if (count > 0 && off == len + 1) {
-                if (!passes(QChar(10)))
-                    return false;
-                --count;
-            }
-            ++par;
-            off = 0;
-        }
-        return true;
+        return doc->VisitText(pos, count,
+                              [&](const QChar *chars, int length) { return std::all_of(chars, chars + length, passes); });
     };
     // The walk over the runs from a finds the same tokens before any position m whatever the
     // range end beyond it: the range is checked in growing pieces, so that a long sentence is
     // answered at its first character that fails without collecting its tokens to its end.
     for (int m = std::min(b, a + 4096);; m = int(std::min<qint64>(b, a + 2 * qint64(m - a)))) {
-        int cur = a;
-        for (const Token &t : CollectTokens(a, m, UrlContext)) {
-            if (t.End <= a)
-                continue;
-            const int s = std::max(t.Start, cur);
-            const int e = std::min(t.End, b);
-            if (e <= s)
-                continue;
-            if (!editorAll(cur, s - cur))
+        const int cur = WalkSpokenTokens(CollectTokens(a, m, UrlContext), a, b, [&](const Token &t, int from, int s, int) {
+            if (!editorAll(from, s - from))
                 return false;
             const QString replacement = Replacement(t);
-            if (!std::all_of(replacement.begin(), replacement.end(), passes))
-                return false;
-            cur = e;
-        }
+            return std::all_of(replacement.begin(), replacement.end(), passes);
+        });
+        if (cur < 0)
+            return false;
         if (cur < m && !editorAll(cur, m - cur))
             return false;
         if (m >= b)

@@ -293,41 +293,14 @@ QChar TPlusDocument::CharAt(int pos) const
 
 void TPlusDocument::AppendText(int pos, int count, QString &out) const
 {
-    pos = ClampPos(pos);
-    count = std::min(count, TextLength() - pos);
-    if (count <= 0)
-        return;
-    int par, off;
-    PosToPar(pos, par, off);
-    const int n = ParCount();
     // Written in place: a range may cross a million short paragraphs.
     const qsizetype base = out.size();
-    out.resize(base + count);
+    out.resize(base + std::max(0, std::min(count, TextLength() - ClampPos(pos))));
     QChar *w = out.data() + base;
-    while (count > 0 && par < n) {
-        int len = 0;
-        const QChar *t = ParChars(par, len);
-        if (off < len) {
-            const int take = std::min(count, len - off);
-            std::copy_n(t + off, take, w);
-            w += take;
-            count -= take;
-            off += take;
-        }
-        if (count <= 0 || par + 1 >= n)
-            break;
-        if (off == len) {
-            *w++ = QChar(13);
-            --count;
-            ++off;
-        }
-        if (count > 0 && off == len + 1) {
-            *w++ = QChar(10);
-            --count;
-        }
-        ++par;
-        off = 0;
-    }
+    VisitText(pos, count, [&w](const QChar *chars, int length) {
+        w = std::copy_n(chars, length, w);
+        return true;
+    });
     out.resize(w - out.constData());
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTextBlock>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -99,6 +100,10 @@ public:
     // count characters from pos, CR LF at paragraph ends; nothing for count <= 0.
     QString CopyText(int pos, int count) const;
     void AppendText(int pos, int count, QString &out) const;
+    // The same characters handed to `visit(const QChar *chars, int length)` in pieces, in order,
+    // without a copy; stops at a piece for which it returns false (the result is then false).
+    template <typename Visit>
+    bool VisitText(int pos, int count, Visit &&visit) const;
     // First paragraph of the block of non-empty paragraphs that holds par (walking back over
     // non-empty predecessors).
     int BlockStartPar(int par) const;
@@ -273,3 +278,37 @@ private:
     mutable std::vector<int> FBlockStart;
     std::vector<TPlusNavigatorU *> FNavigators;
 };
+
+template <typename Visit>
+bool TPlusDocument::VisitText(int pos, int count, Visit &&visit) const
+{
+    static constexpr QChar kBreak[2] = {QChar(u'\r'), QChar(u'\n')};
+    pos = ClampPos(pos);
+    count = std::min(count, TextLength() - pos);
+    if (count <= 0)
+        return true;
+    int par, off;
+    PosToPar(pos, par, off);
+    const int n = ParCount();
+    while (count > 0 && par < n) {
+        int len = 0;
+        const QChar *t = ParChars(par, len);
+        if (off < len) {
+            const int take = std::min(count, len - off);
+            if (!visit(t + off, take))
+                return false;
+            count -= take;
+            off += take;
+        }
+        if (count <= 0 || par + 1 >= n)
+            break;
+        // The paragraph end, CR LF, or its LF alone when the range begins there.
+        const int ends = std::min(count, 2 - (off - len));
+        if (!visit(kBreak + (off - len), ends))
+            return false;
+        count -= ends;
+        ++par;
+        off = 0;
+    }
+    return true;
+}
